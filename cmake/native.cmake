@@ -1,0 +1,76 @@
+# Native build: the module as a static library (for the tests), as
+# libtessivar.so (the eight entry points and nothing else), the simulated
+# host, the tests, benchmarks, fuzz targets and artifact checks.
+
+if(TESSIVAR_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+add_library(tessivar_objects OBJECT ${TESSIVAR_MODULE_SOURCES})
+target_include_directories(tessivar_objects PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(tessivar_objects PRIVATE ${TESSIVAR_MODULE_FLAGS})
+set_target_properties(tessivar_objects PROPERTIES
+  POSITION_INDEPENDENT_CODE ON
+  CXX_VISIBILITY_PRESET hidden
+  VISIBILITY_INLINES_HIDDEN ON)
+
+add_library(tessivar_module STATIC $<TARGET_OBJECTS:tessivar_objects>)
+target_include_directories(tessivar_module PUBLIC ${CMAKE_SOURCE_DIR})
+
+# The platform functions stay undefined: the loading process supplies them.
+add_library(tessivar SHARED $<TARGET_OBJECTS:tessivar_objects>)
+target_link_options(tessivar PRIVATE -static-libstdc++ -Wl,--exclude-libs,ALL)
+
+enable_testing()
+
+# The simulated host: the host's side of the request protocol and the
+# platform stand-ins.  The command-line front end lives in hostsim/cli.
+find_package(PkgConfig QUIET)
+find_library(PUGIXML_LIBRARY pugixml)
+file(GLOB TESSIVAR_HOSTSIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hostsim/*.cpp)
+add_library(tessivar_hostsim STATIC ${TESSIVAR_HOSTSIM_SOURCES})
+target_include_directories(tessivar_hostsim PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(tessivar_hostsim PRIVATE -Wall -Wextra)
+if(PUGIXML_LIBRARY)
+  target_link_libraries(tessivar_hostsim PUBLIC ${PUGIXML_LIBRARY})
+endif()
+target_link_libraries(tessivar_hostsim PUBLIC ${CMAKE_DL_LIBS})
+
+file(GLOB TESSIVAR_CLI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hostsim/cli/*.cpp)
+if(TESSIVAR_CLI_SOURCES)
+  add_executable(tessivar-host ${TESSIVAR_CLI_SOURCES})
+  target_link_libraries(tessivar-host PRIVATE tessivar_hostsim)
+  set_target_properties(tessivar-host PROPERTIES ENABLE_EXPORTS ON)
+  add_dependencies(tessivar-host tessivar)
+endif()
+
+# Tests: one GoogleTest executable; it exports the platform functions so a
+# dlopen'ed libtessivar.so finds them, as it would find Windows and the host.
+find_package(GTest)
+if(GTest_FOUND)
+  file(GLOB TESSIVAR_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+  add_executable(tessivar_tests ${TESSIVAR_TEST_SOURCES})
+  target_link_libraries(tessivar_tests PRIVATE
+    -Wl,--whole-archive tessivar_hostsim -Wl,--no-whole-archive
+    tessivar_module GTest::gtest GTest::gtest_main ${CMAKE_DL_LIBS})
+  if(PUGIXML_LIBRARY)
+    target_link_libraries(tessivar_tests PRIVATE ${PUGIXML_LIBRARY})
+  endif()
+  set_target_properties(tessivar_tests PROPERTIES ENABLE_EXPORTS ON)
+  add_dependencies(tessivar_tests tessivar)
+  target_compile_definitions(tessivar_tests PRIVATE
+    TESSIVAR_SO_PATH="$<TARGET_FILE:tessivar>"
+    TESSIVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    TESSIVAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  include(GoogleTest)
+  gtest_discover_tests(tessivar_tests DISCOVERY_TIMEOUT 60)
+endif()
+
+# Artifact checks, benchmarks and fuzz targets each add themselves.
+foreach(part tools bench fuzz resources)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${part}/CMakeLists.txt)
+    add_subdirectory(${part})
+  endif()
+endforeach()

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs every check of the project on a fresh Debian machine: installs what is
+# missing, cross-builds Tessivar.dll, builds natively with AddressSanitizer and
+# UBSan, runs every test with ctest (the DLL checks among them), then gives
+# each fuzz target a short bounded run on its seed corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake g++ make clang libclang-rt-14-dev libgtest-dev libgmock-dev
+          libbenchmark-dev libpugixml-dev g++-mingw-w64-i686 binutils-mingw-w64-i686)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
+fi
+
+jobs=$(nproc)
+
+cmake --preset windows
+cmake --build --preset windows -j "$jobs"
+
+cmake --preset debug -DTESSIVAR_DLL="$PWD/build/windows/Tessivar.dll"
+cmake --build --preset debug -j "$jobs"
+ctest --preset debug -j "$jobs"
+
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
+shopt -s nullglob
+for fuzzer in build/fuzz/fuzz/*_fuzz; do
+  name=$(basename "$fuzzer")
+  corpus="fuzz/corpus/${name%_fuzz}"
+  work=$(mktemp -d)
+  echo "fuzzing $name for 20 seconds"
+  "$fuzzer" -max_total_time=20 -timeout=5 -rss_limit_mb=2048 "$work" "$corpus" >"$work.log" 2>&1 ||
+    { tail -40 "$work.log"; echo "fuzz target $name failed"; exit 1; }
+  rm -rf "$work" "$work.log"
+done
+echo "all checks passed"

@@ -1,0 +1,75 @@
+// The entry points as the host sees them: the version rule, start-up and
+// shut-down against the simulated file service.
+#include <gtest/gtest.h>
+
+#include "host/entry_points.h"
+#include "hostsim/sim_files.h"
+#include "hostsim/sim_system.h"
+
+namespace {
+
+struct EntryPoints : ::testing::Test {
+    void SetUp() override
+    {
+        closeFileServiceSession();
+        hostLink = HostLink{};
+        resetSimFiles();
+        resetSimSystem();
+    }
+};
+
+TEST_F(EntryPoints, VersionRule)
+{
+    struct { int32_t first, second, expected; } cases[] = {
+        {1, 0, 0}, {1, 7, 0}, {1, -1, -1}, {0, 0, -1}, {2, 0, -1},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(c.expected, ApiClientVersionValidate(c.first, c.second))
+            << c.first << "," << c.second;
+}
+
+TEST_F(EntryPoints, RefusedSessionKeepsLinkEmpty)
+{
+    simFiles.refuseSessions = 1;
+    StartupRecord record{nullptr, 42, 1, 2};
+    EXPECT_EQ(1, ApiClientStartup(&record));
+    EXPECT_EQ(0, hostLink.clientId);
+    EXPECT_EQ(0, sessionOpen);
+}
+
+TEST_F(EntryPoints, TwoStartupsOneSessionSecondRecordKept)
+{
+    StartupRecord first{nullptr, 42, 1, 2};
+    StartupRecord second{nullptr, 43, 3, 4};
+    EXPECT_EQ(0, ApiClientStartup(&first));
+    EXPECT_EQ(0, ApiClientStartup(&second));
+    EXPECT_EQ(1, simFiles.sessionsCreated);
+    EXPECT_EQ(43, hostLink.clientId);
+    EXPECT_EQ(3, hostLink.reserved1);
+    EXPECT_EQ(4, hostLink.reserved2);
+}
+
+TEST_F(EntryPoints, ShutdownDestroysOnlyAnOpenSession)
+{
+    EXPECT_EQ(0, ApiClientShutdown());
+    EXPECT_EQ(0, simFiles.sessionsDestroyed);
+    StartupRecord record{nullptr, 42, 0, 0};
+    ASSERT_EQ(0, ApiClientStartup(&record));
+    EXPECT_EQ(0, ApiClientShutdown());
+    EXPECT_EQ(0, ApiClientShutdown());
+    EXPECT_EQ(1, simFiles.sessionsDestroyed);
+    EXPECT_EQ(42, hostLink.clientId);  // shut-down leaves the link filled
+}
+
+TEST_F(EntryPoints, HandleCountAskedOnlyOnVersionThree)
+{
+    for (uint32_t version : {3u, 4u, 0x103u}) {
+        SetUp();
+        simSystem.version = version;
+        ASSERT_EQ(0, openFileServiceSession());
+        EXPECT_EQ(version == 3 ? 1 : 0, simSystem.handleCountCalls) << version;
+        if (version == 3) EXPECT_EQ(35u, simSystem.lastHandleCount);
+    }
+}
+
+}  // namespace
