@@ -7,6 +7,10 @@ if(TESSIVAR_SANITIZE)
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(TESSIVAR_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Coverage for the fuzzers in everything they link.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 add_library(tessivar_objects OBJECT ${TESSIVAR_MODULE_SOURCES})
 target_include_directories(tessivar_objects PUBLIC ${CMAKE_SOURCE_DIR})

@@ -30,7 +30,7 @@ cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
 
 cmake --preset fuzz
-cmake --build --preset fuzz -j "$jobs"
+cmake --build --preset fuzz -j "$jobs" --target fuzzers
 shopt -s nullglob
 for fuzzer in build/fuzz/fuzz/*_fuzz; do
   name=$(basename "$fuzzer")
