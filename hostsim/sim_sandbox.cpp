@@ -1,0 +1,72 @@
+/* The simulated machine's disk. */
+#include "hostsim/sim_sandbox.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+std::string sandboxRoot;   /* owner: simSetSandboxRoot */
+}
+
+void simSetSandboxRoot(const std::string& root)
+{
+    sandboxRoot = root;
+}
+
+const std::string& simSandboxRoot(void)
+{
+    return sandboxRoot;
+}
+
+bool simMapPath(const char* windowsPath, std::string* hostPath)
+{
+    if (sandboxRoot.empty() || windowsPath == nullptr) return false;
+    const char* p = windowsPath;
+    char drive = p[0];
+    if (!((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z'))) return false;
+    if (p[1] != ':' || (p[2] != '\\' && p[2] != '/')) return false;
+    if (drive >= 'A' && drive <= 'Z') drive = (char)(drive - 'A' + 'a');
+
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char* q = p + 3;; q++) {
+        if (*q == '\\' || *q == '/' || *q == 0) {
+            if (part == "..") {
+                if (parts.empty()) return false;
+                parts.pop_back();
+            } else if (!part.empty() && part != ".") {
+                parts.push_back(part);
+            }
+            part.clear();
+            if (*q == 0) break;
+        } else {
+            part += *q;
+        }
+    }
+    std::string result = sandboxRoot + "/" + drive;
+    for (const std::string& component : parts) result += "/" + component;
+    *hostPath = result;
+    return true;
+}
+
+std::string simMakeTemporarySandbox(void)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tessivar-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back(0);
+    if (mkdtemp(buffer.data()) == nullptr) return std::string();
+    std::string root(buffer.data());
+    std::filesystem::create_directories(root + "/c");
+    simSetSandboxRoot(root);
+    return root;
+}
+
+void simRemoveSandbox(void)
+{
+    if (sandboxRoot.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(sandboxRoot, ignored);
+    sandboxRoot.clear();
+}
