@@ -1,0 +1,64 @@
+/* The application's module-wide state. */
+#include "app/app_state.h"
+
+#include "support/memory.h"
+
+int32_t libraryDocId;
+int32_t editDocId;
+char*   editDocName;
+int32_t editDocumentDefId;
+
+StringList expressionNames;
+IdList     expressionIds;
+int32_t    templateExpressionId;
+
+int32_t editMode;
+int32_t expressionDirty;
+int32_t editDocWasOnScreen;
+
+int32_t libraryDialogId;
+int32_t editDialogId;
+int32_t deleteDialogId;
+int32_t libraryList, libraryInsertButton, libraryNewButton, libraryDeleteButton,
+        libraryChangeButton;
+int32_t editList, editNewButton, editSaveButton, editChangeButton, editCancelButton,
+        editCloseButton;
+int32_t deleteList, deleteDeleteButton, deleteCancelButton, deleteDoneButton;
+StringList deleteListNames;
+IdList     deletedIndices;
+
+int32_t quickDocId;
+int32_t quickInsertActive;
+int32_t quickIndex;
+char*   quickTyped;
+
+static void releaseNames(StringList* list)
+{
+    for (int32_t i = 0; list->val != nullptr && i < list->len; i++) release(list->val[i]);
+    release(list->val);
+    *list = StringList{};
+}
+
+void resetApplicationState(void)
+{
+    releaseNames(&expressionNames);
+    releaseNames(&deleteListNames);
+    release(expressionIds.val);
+    release(deletedIndices.val);
+    release(editDocName);
+    release(quickTyped);
+    expressionIds = IdList{};
+    deletedIndices = IdList{};
+    editDocName = nullptr;
+    quickTyped = nullptr;
+
+    libraryDocId = editDocId = editDocumentDefId = templateExpressionId = 0;
+    editMode = expressionDirty = editDocWasOnScreen = 0;
+    libraryDialogId = editDialogId = deleteDialogId = 0;
+    libraryList = libraryInsertButton = libraryNewButton = libraryDeleteButton = 0;
+    libraryChangeButton = 0;
+    editList = editNewButton = editSaveButton = editChangeButton = 0;
+    editCancelButton = editCloseButton = 0;
+    deleteList = deleteDeleteButton = deleteCancelButton = deleteDoneButton = 0;
+    quickDocId = quickInsertActive = quickIndex = 0;
+}

@@ -1,0 +1,60 @@
+/* The application's module-wide state, in one place.
+**
+** Every value is zero (null) when the module is loaded and lives until it is
+** unloaded; shut-down releases none of it.  Each line names the code that
+** writes the value.  Strings and arrays held here are owned by the module.
+*/
+#ifndef TESSIVAR_APP_APP_STATE_H
+#define TESSIVAR_APP_APP_STATE_H
+
+#include <stdint.h>
+
+#include "host/value_records.h"
+
+/* A count and an array of object ids, kept parallel to a StringList. */
+struct IdList {
+    int32_t  len;
+    int32_t* val;
+};
+
+/* Documents */
+extern int32_t libraryDocId;          /* startup (openLibrary); saveLibrary adopts the saved id */
+extern int32_t editDocId;             /* edit window: openEditDocument */
+extern char*   editDocName;           /* edit window: openEditDocument (document property 20) */
+extern int32_t editDocumentDefId;     /* dialogs: showEditDialog ("Edit Document" definition) */
+
+/* The expression lists: names in ascending unsigned byte order, and at the
+** same positions the library elements.  The two counts are always equal. */
+extern StringList expressionNames;    /* library store; edit window (save); deleting */
+extern IdList     expressionIds;      /* library store; edit window (save); deleting */
+extern int32_t    templateExpressionId;  /* library store: the blank expression */
+
+/* Edit window */
+extern int32_t editMode;              /* dialogs: 0 by command 775, 1 from the library dialog */
+extern int32_t expressionDirty;       /* edit window, dialogs, Quick New, notifications */
+extern int32_t editDocWasOnScreen;    /* notifications: visibility before host function 2314 */
+
+/* Dialogs and their items */
+extern int32_t libraryDialogId;       /* startup clears; dialogs */
+extern int32_t editDialogId;          /* startup clears; dialogs; hideEditWindow clears */
+extern int32_t deleteDialogId;        /* startup clears; dialogs; deleting */
+extern int32_t libraryList, libraryInsertButton, libraryNewButton,
+               libraryDeleteButton, libraryChangeButton;          /* dialogs */
+extern int32_t editList, editNewButton, editSaveButton, editChangeButton,
+               editCancelButton, editCloseButton;                 /* dialogs */
+extern int32_t deleteList, deleteDeleteButton, deleteCancelButton,
+               deleteDoneButton;                                  /* dialogs */
+extern StringList deleteListNames;    /* deleting: the names the delete dialog shows */
+extern IdList     deletedIndices;     /* deleting: positions marked, in the order marked */
+
+/* Quick Insert */
+extern int32_t quickDocId;            /* quick insert: the document it runs in */
+extern int32_t quickInsertActive;     /* quick insert */
+extern int32_t quickIndex;            /* quick insert: candidate position, -1 for none */
+extern char*   quickTyped;            /* quick insert: text that chose the candidate, or null */
+
+/* Releases what the state owns and sets every value back to zero, as at
+** load.  For tests that run many sessions in one process. */
+void resetApplicationState(void);
+
+#endif

@@ -1,0 +1,63 @@
+/* Inserting an expression: its content travels from the library document to
+** the active document through the host's clipboard. */
+#include "app/insert.h"
+
+#include "app/app_state.h"
+#include "app/library_store.h"
+#include "host/host_codes.h"
+#include "host/host_requests.h"
+#include "support/format.h"
+#include "support/memory.h"
+#include "support/strings.h"
+
+void insertExpression(int32_t index)
+{
+    int32_t doc = getId(0, 0, PROP_ACTIVE_DOCUMENT);
+    if (doc == 0) {
+        alert("No active document.", ALERT_NOTICE);
+        return;
+    }
+    /* The callers pass list selections the host reports; anything outside the
+    ** lists is treated as no selection. */
+    if (index < 0 || index >= expressionIds.len || index >= expressionNames.len) return;
+
+    /* The lists must still describe the library document at this position. */
+    int32_t element = expressionIds.val[index];
+    char* name = expressionName(libraryDocId, element);
+    if (stringCompare(expressionNames.val[index], name) != 0) {
+        alert("ERROR finding correct expression.", ALERT_NOTICE);
+        printFormatted(nullptr, "elementName: %s\n", name);
+        printFormatted(nullptr, "expressionNames.val[%d]: %s\n", (int)index,
+                       expressionNames.val[index]);
+        release(name);
+        return;
+    }
+    release(name);
+
+    TextRange before = getTextRange(0, doc, PROP_TEXT_SELECTION);
+    if (before.begin.objectId == 0 || before.end.objectId == 0) return;
+
+    /* The body is the name element's next sibling; its text range begins one
+    ** position before its first character. */
+    int32_t content = getId(libraryDocId, getId(libraryDocId, element, PROP_FIRST_CHILD),
+                            PROP_NEXT_SIBLING);
+    TextRange range = getTextRange(libraryDocId, content, PROP_ELEMENT_TEXT_RANGE);
+    range.begin.offset += 1;
+    setTextRange(0, libraryDocId, PROP_TEXT_SELECTION, &range);
+
+    lastHostError = 0;
+    copySelection(libraryDocId, 0);
+    if (lastHostError != 0) {
+        alert("ERROR copying from expression library.", ALERT_NOTICE);
+        return;
+    }
+
+    setTextRange(0, doc, PROP_TEXT_SELECTION, &before);
+    pasteClipboard(doc, 0);
+    TextRange after = getTextRange(0, doc, PROP_TEXT_SELECTION);
+    TextRange inserted = {before.begin, after.end};
+    setTextRange(0, doc, PROP_TEXT_SELECTION, &inserted);
+    hostOp32(doc, doc, 1);
+    setTextRange(0, doc, PROP_TEXT_SELECTION, &after);
+    hostOp51(doc);
+}

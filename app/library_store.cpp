@@ -1,0 +1,227 @@
+/* The expression library: one host document, opened invisibly at start-up
+** and kept open.  Its main flow's root holds the blank template expression,
+** then the expressions in ascending byte order of their names; each
+** expression holds a name element, then a body element. */
+#include "app/library_store.h"
+
+#include "app/app_state.h"
+#include "host/host_codes.h"
+#include "host/host_requests.h"
+#include "host/param_lists.h"
+#include "support/channels.h"
+#include "support/format.h"
+#include "support/memory.h"
+#include "support/paths.h"
+#include "support/strings.h"
+
+/* Platform names the host reports (session property 47) and the character
+** that joins directory and file names on each.  Anything else gets '/'. */
+static const struct {
+    const char* platform;
+    char        separator;
+} separatorTable[] = {
+    {"X Windows", '/'},
+    {"Macintosh", ':'},
+    {"MSWindows", '\\'},
+};
+
+char platformSeparator(void)
+{
+    char* platform = getString(0, 0, PROP_PLATFORM_NAME);
+    char separator = '/';
+    for (const auto& entry : separatorTable)
+        if (stringCompare(platform, entry.platform) == 0) {
+            separator = entry.separator;
+            break;
+        }
+    release(platform);
+    return separator;
+}
+
+int fileIsReadable(const char* name)
+{
+    PathName* path = createPath(name, nullptr, 0);
+    if (path == nullptr) return 0;
+    FileChannel* channel = openChannel(path, "r");
+    int readable = channel != nullptr;
+    if (channel != nullptr) closeChannel(channel);
+    freePath(path);
+    return readable;
+}
+
+/* Open-parameter code and the value the library and edit template need. */
+static const struct {
+    int32_t code;
+    int32_t value;
+} libraryOpenChanges[] = {
+    {5, 0}, {15, 3}, {14, 3}, {23, 1}, {22, 1}, {28, 1},
+};
+
+PropertyValueList makeLibraryOpenParams(void)
+{
+    PropertyValueList params = makeDefaultOpenParams();
+    for (const auto& change : libraryOpenChanges) {
+        int position = findProperty(&params, change.code);
+        /* -4 only for a list that could not be allocated at all. */
+        if (position >= 0) params.val[position].value.payload[0] = change.value;
+    }
+    return params;
+}
+
+/* Formats one file name into a fileNameSize buffer.  A name that would not
+** fit is refused: the buffer is left empty and 0 comes back. */
+static int formatFileName(char* name, const char* format, const char* directory,
+                          char separator)
+{
+    int length = formatStringBounded(name, fileNameSize, format, directory, separator,
+                                     separator);
+    if (length < 0 || length >= fileNameSize) {
+        name[0] = 0;
+        return 0;
+    }
+    return 1;
+}
+
+int32_t openLibrary(void)
+{
+    char separator = platformSeparator();
+    PropertyValueList params = makeLibraryOpenParams();
+    char* directory89 = getString(0, 0, PROP_DIRECTORY_89);
+    char* directory90 = getString(0, 0, PROP_DIRECTORY_90);
+
+    /* The search order: the user's own copy first, then the shipped template. */
+    const struct {
+        const char* format;
+        const char* directory;
+    } candidates[] = {
+        {"%s%cvorn.lib", directory89},
+        {"%s%cfminit%cexprlib.tpl", directory90},
+        {"%s%cfminit%cexprlib.tpl", directory89},
+        {"%s%cexprlib.tpl", directory89},
+    };
+
+    int32_t docId = 0;
+    int found = 0;
+    for (const auto& candidate : candidates) {
+        char name[fileNameSize];
+        if (!formatFileName(name, candidate.format, candidate.directory, separator)) continue;
+        if (!fileIsReadable(name)) continue;
+        found = 1;
+        PropertyValueList* returned = nullptr;
+        lastHostError = 0;
+        docId = openDocument(name, &params, &returned);
+        /* A failed open counts as no document, whatever id came with it. */
+        if (lastHostError != 0) docId = 0;
+        freePropertyValueList(returned);
+        break;
+    }
+    if (!found)
+        alert("There is no expression library present.\n"
+              "Please install <exprlib.tpl> in a proper fminit directory,\n"
+              "or contact Corvandel for assistance.",
+              ALERT_NOTICE);
+
+    release(directory89);
+    release(directory90);
+    freePropertyValueList(&params);
+
+    if (docId == 0) {
+        alert("Error opening expression library.\n", ALERT_NOTICE);
+        bailOut();
+    }
+    return docId;
+}
+
+char* expressionName(int32_t docId, int32_t element)
+{
+    int32_t nameElement = getId(docId, element, PROP_FIRST_CHILD);
+    TextItemList items = getText(docId, nameElement, 1);
+    char* name = nullptr;
+    /* The host is asked for string items only; an item of another kind
+    ** carries no string to read. */
+    if (items.val != nullptr && items.len > 0 && items.val[0].dataType == 1)
+        name = stringDuplicate(items.val[0].value.string);
+    freeTextItemList(&items);
+    return name;
+}
+
+void buildExpressionLists(void)
+{
+    int32_t flow = getId(0, libraryDocId, PROP_MAIN_FLOW);
+    int32_t root = getId(libraryDocId, flow, PROP_FLOW_ROOT);
+    int32_t first = getId(libraryDocId, root, PROP_FIRST_CHILD);
+
+    int32_t count = 0;
+    for (int32_t e = first ? getId(libraryDocId, first, PROP_NEXT_SIBLING) : 0; e != 0;
+         e = getId(libraryDocId, e, PROP_NEXT_SIBLING))
+        count++;
+
+    expressionNames.val = (char**)allocate(count * (int)sizeof(char*), fatalOnFailure);
+    expressionIds.val = (int32_t*)allocate(count * (int)sizeof(int32_t), fatalOnFailure);
+    templateExpressionId = first;
+
+    /* The counts are what the second walk fills: a request that fails half-way
+    ** ends the walk, and no slot is left unfilled. */
+    int32_t filled = 0;
+    for (int32_t e = first ? getId(libraryDocId, first, PROP_NEXT_SIBLING) : 0;
+         e != 0 && filled < count; e = getId(libraryDocId, e, PROP_NEXT_SIBLING)) {
+        char* name = expressionName(libraryDocId, e);
+        /* A name element without text lists as the empty name. */
+        expressionNames.val[filled] = name ? name : stringDuplicate("");
+        if (expressionNames.val[filled] == nullptr) fatalStop();
+        expressionIds.val[filled] = e;
+        filled++;
+    }
+    expressionNames.len = filled;
+    expressionIds.len = filled;
+}
+
+int32_t findNamePosition(const char* name)
+{
+    int32_t i = 0;
+    while (i < expressionNames.len && stringCompare(name, expressionNames.val[i]) > 0) i++;
+    return i;
+}
+
+int32_t findByPrefix(const char* prefix)
+{
+    if (prefix == nullptr) return -1;
+    int n = stringLength(prefix);
+    for (int32_t i = 0; i < expressionNames.len; i++)
+        if (stringEqualFolded(prefix, expressionNames.val[i], n)) return i;
+    return -1;
+}
+
+void saveLibrary(void)
+{
+    char separator = platformSeparator();
+    char* directory89 = getString(0, 0, PROP_DIRECTORY_89);
+    char name[fileNameSize];
+    int fits = formatFileName(name, "%s%cvorn.lib", directory89, separator);
+    release(directory89);
+
+    PropertyValueList params = makeDefaultSaveParams();
+    int32_t savedId = 0;
+    /* A name that does not fit is not saved under a cut name. */
+    if (fits) {
+        PropertyValueList* returned = nullptr;
+        lastHostError = 0;
+        savedId = saveDocument(libraryDocId, name, &params, &returned);
+        if (lastHostError != 0) savedId = 0;
+        freePropertyValueList(returned);
+    }
+    freePropertyValueList(&params);
+
+    if (savedId == 0)
+        alert("Tessivar is unable to save the expression library.", ALERT_NOTICE);
+    else
+        libraryDocId = savedId;
+}
+
+void selectElement(int32_t docId, int32_t element)
+{
+    int32_t parent = getId(docId, element, PROP_PARENT);
+    int32_t next = getId(docId, element, PROP_NEXT_SIBLING);
+    ElementRange range = {{parent, element, 0}, {parent, next, 0}};
+    setElementRange(0, docId, PROP_ELEMENT_SELECTION, &range);
+}

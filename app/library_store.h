@@ -1,0 +1,27 @@
+/* The expression library: finding, opening, listing, looking up and saving
+** it, and the one-element selection that copies and deletes start from. */
+#ifndef TESSIVAR_APP_LIBRARY_STORE_H
+#define TESSIVAR_APP_LIBRARY_STORE_H
+
+#include <stdint.h>
+
+#include "host/value_records.h"
+
+/* File-name buffers: a candidate, save or template name holds at most 255
+** characters; one that would not fit is refused, never cut. */
+enum { fileNameSize = 256 };
+
+char    platformSeparator(void);
+int     fileIsReadable(const char* name);
+/* The default open list with the six values the library and the edit
+** template are opened with.  The caller frees it. */
+PropertyValueList makeLibraryOpenParams(void);
+int32_t openLibrary(void);
+void    buildExpressionLists(void);
+char*   expressionName(int32_t docId, int32_t element);
+int32_t findNamePosition(const char* name);
+int32_t findByPrefix(const char* prefix);
+void    saveLibrary(void);
+void    selectElement(int32_t docId, int32_t element);
+
+#endif

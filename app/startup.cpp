@@ -1,0 +1,85 @@
+/* Start-up and command routing: the banner, the library, the four commands
+** with their menu places, and the notifications the edit window needs. */
+#include "app/app_state.h"
+#include "app/dialogs.h"
+#include "app/edit_window.h"
+#include "app/handlers.h"
+#include "app/library_store.h"
+#include "app/quick_insert.h"
+#include "app/quick_new.h"
+#include "host/entry_points.h"
+#include "host/host_codes.h"
+#include "host/host_requests.h"
+#include "support/format.h"
+#include "support/memory.h"
+
+static const char clientVersion[] = "0.6";
+static const char clientReleaseDate[] = "November 27, 1996";
+
+void initializeClient(int32_t code)
+{
+    if (code != 1) return;
+
+    char* clientName = getClientName();
+    printFormatted(nullptr, "%s: Version %s, Release Date %s\n", clientName, clientVersion,
+                   clientReleaseDate);
+    release(clientName);
+
+    openFileServiceSession();
+    libraryDialogId = 0;
+    deleteDialogId = 0;
+    editDialogId = 0;
+
+    libraryDocId = openLibrary();
+    buildExpressionLists();
+
+    int32_t menu = getNamedObject(0, OBJ_MENU, "SpecialMenu");
+    if (menu == 0) {
+        alert("Tessivar can not find Special menu.", ALERT_NOTICE);
+        bailOut();
+    }
+    int32_t editCommand = defineAndAddCommand(CMD_EXPRESSION_EDIT, menu, "ExpressionEdit",
+                                              "Tessivar", "\\!oee");
+    if (editCommand == 0) {
+        alert("Tessivar unable to add menu command.", ALERT_NOTICE);
+        bailOut();
+    }
+    if (defineAndAddCommand(CMD_EXPRESSION_LIB, menu, "ExpressionLib", "Expression Library",
+                            "\\!oel") == 0) {
+        alert("Tessivar unable to add menu command.", ALERT_NOTICE);
+        bailOut();
+    }
+    if (defineCommand(CMD_QUICK_INSERT, "InsertExpression", "Quick Insert", "") == 0)
+        alert("Unable to add quick insert command.", ALERT_NOTICE);
+    if (defineCommand(CMD_QUICK_NEW, "NewExpression", "Quick New", "") == 0)
+        alert("Unable to add quick insert command.", ALERT_NOTICE);
+
+    int32_t separator = getNamedObject(0, OBJ_MENU_ITEM, "Separator2");
+    addToMenu(menu, separator);
+    setId(menu, separator, PROP_MENU_ITEM_COMMAND, editCommand);
+
+    requestNotification(NOTE_FUNCTION_BEFORE, 1);
+    requestNotification(NOTE_FUNCTION_AFTER, 1);
+}
+
+void handleCommand(int32_t command)
+{
+    switch (command) {
+    case CMD_EXPRESSION_LIB:
+        showLibraryDialog();
+        break;
+    case CMD_EXPRESSION_EDIT:
+        showEditDialog(0);
+        setInt(0, editDocId, PROP_ON_SCREEN, 1);
+        loadExpression(0);
+        break;
+    case CMD_QUICK_INSERT:
+        startQuickInsert();
+        break;
+    case CMD_QUICK_NEW:
+        quickNew();
+        break;
+    default:
+        break;
+    }
+}
