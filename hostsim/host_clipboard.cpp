@@ -93,7 +93,7 @@ void simOpPasteClipboard(SimCall* call)
     SimPoint point;
     simPointAt(doc, begin, &point);
     bool wholeFlow = begin == 0 && end == simFlowLength(doc);
-    if (point.container == -1 && doc->first != -1 && !wholeFlow) {
+    if (point.container == -1 && simFlowStructured(doc) && !wholeFlow) {
         call->error = SIM_ERR_BAD_LOCATION;
         return;
     }

@@ -158,6 +158,7 @@ struct SimPoint {
 };
 
 void    simLayout(SimDocument* doc);
+bool    simFlowStructured(SimDocument* doc);    /* it holds a root element */
 int32_t simFlowLength(SimDocument* doc);
 bool    simPointAt(SimDocument* doc, int32_t offset, SimPoint* point);
 /* The offset of an element location {parent, child, 0}; parent 0 is the top

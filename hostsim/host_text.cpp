@@ -235,6 +235,11 @@ void simLayout(SimDocument* doc)
     doc->laidOut = doc->version;
 }
 
+bool simFlowStructured(SimDocument* doc)
+{
+    return hasTopElement(doc);
+}
+
 int32_t simFlowLength(SimDocument* doc)
 {
     simLayout(doc);
