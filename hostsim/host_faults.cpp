@@ -69,6 +69,21 @@ int32_t simFaultFor(int32_t opcode, int32_t property)
 
 namespace {
 
+FILE* childReport;   /* owner: runChild; the report of the run in this child */
+
+}  // namespace
+
+void simFaultRecordFailed(const std::string& request)
+{
+    simFaults.failedRequest = request;
+    if (childReport != nullptr) {
+        fprintf(childReport, "failed %s\n", request.c_str());
+        fflush(childReport);
+    }
+}
+
+namespace {
+
 std::string readAll(FILE* file)
 {
     std::string text;
@@ -83,9 +98,11 @@ std::string readAll(FILE* file)
 std::string tail(const std::string& text, size_t lines)
 {
     size_t at = text.size();
-    while (lines-- > 0 && at > 0) {
-        at = text.rfind('\n', at - 1);
-        if (at == std::string::npos) return text;
+    while (lines-- > 0) {
+        if (at == 0) return text;
+        size_t newline = text.rfind('\n', at - 1);
+        if (newline == std::string::npos) return text;
+        at = newline;
     }
     return text.substr(at + 1);
 }
@@ -96,13 +113,13 @@ std::string tail(const std::string& text, size_t lines)
                            const SimFaultSweepOptions& options, FILE* report)
 {
     alarm((unsigned)options.timeoutSeconds);
+    childReport = report;
     simReset();
     simSession.onViolation = [](const std::string&) {};
     if (options.scenarioArms) simDisarmFaults();
     if (n > 0) simFailNthRequest(n, options.code);
     scenario();
     fprintf(report, "requests %d\n", simFaults.counted);
-    if (!simFaults.failedRequest.empty()) fprintf(report, "failed %s\n", simFaults.failedRequest.c_str());
     for (const std::string& violation : simSession.violations) fprintf(report, "problem violation: %s\n", violation.c_str());
     for (const std::string& broken : simSession.invariantFailures) fprintf(report, "problem invariant: %s\n", broken.c_str());
     if (simSession.bracketDepth > 0) fprintf(report, "problem %d bracket(s) open at the end\n", simSession.bracketDepth);

@@ -4,7 +4,9 @@
 ** A fault makes a request fail without being carried out, in the form the
 ** module reads for that opcode: a nonzero reply, the error slot, or hostError
 ** (host_catalogue.cpp).  Requests are counted from the moment the faults
-** are armed (simReset arms them).
+** are armed (simReset arms them).  bailOut, beginBracket and
+** setCallbackReturn have no failure word the module reads: they count, but
+** are never failed.
 **
 ** The sweep forks one child process per run.  The module keeps module-wide
 ** state from its load to its unload and offers no way to reset it, so runs
@@ -54,8 +56,10 @@ void simClearFaults(void);
 int  simRequestsSinceArmed(void);
 
 /* Used by the dispatcher: counts the request and gives the code it must
-** fail with, or 0. */
+** fail with, or 0; and records the N-th request once it has failed (in a
+** sweep's child at once, so a crash right after still names it). */
 int32_t simFaultFor(int32_t opcode, int32_t property);
+void    simFaultRecordFailed(const std::string& request);
 
 struct SimFaultOutcome {
     int         n;             /* the request failed; 0 for the run without faults */

@@ -150,7 +150,10 @@ intptr_t HOSTCALL simHostRequest(HostRequest* request)
     }
 
     int32_t property = isPropertyOperation(op->opcode) ? simArgInt(&call, 2) : -1;
+    /* bailOut, beginBracket and setCallbackReturn give the module no word to
+    ** see a failure by: they are counted, never failed. */
     int32_t injected = simSession.started ? simFaultFor(op->opcode, property) : 0;
+    if (op->failure == SIM_FAIL_NONE) injected = 0;
     bool nthFired = injected != 0 && simFaults.failNth != 0 && simFaults.counted == simFaults.failNth;
     simSession.requestDepth++;
     if (!simSession.started) {
@@ -170,7 +173,6 @@ intptr_t HOSTCALL simHostRequest(HostRequest* request)
         entry->injected = injected != 0;
         simLogAnswer(&call, entry);
     }
-    if (nthFired)
-        simFaults.failedRequest = simLog.enabled ? simLog.entries[logIndex].line() : op->name;
+    if (nthFired) simFaultRecordFailed(simLog.enabled ? simLog.entries[logIndex].line() : op->name);
     return 0;
 }

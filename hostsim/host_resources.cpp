@@ -108,7 +108,7 @@ bool sameIgnoringCase(const std::string& a, const char* b)
 
 bool simParseRes(const uint8_t* bytes, size_t size, std::vector<SimResource>* out, std::string* error)
 {
-    out->clear();
+    std::vector<SimResource> found;
     Reader r{bytes, size, 0, true};
     while (r.at < size) {
         size_t start = r.at;
@@ -135,8 +135,9 @@ bool simParseRes(const uint8_t* bytes, size_t size, std::vector<SimResource>* ou
         if (!r.ok) return fail(error, "resource padding runs past the end");
         /* the leading empty record of every .res file carries nothing */
         if (dataSize == 0 && resource.typeIsId && resource.typeId == 0) continue;
-        out->push_back(resource);
+        found.push_back(resource);
     }
+    *out = found;
     return true;
 }
 

@@ -78,7 +78,8 @@ struct SimResourceStore {
 
 extern SimResourceStore simResources;
 
-/* Parses .res bytes; false and a message on any inconsistency. */
+/* Parses .res bytes; false and a message on any inconsistency (out is then
+** left as it was). */
 bool simParseRes(const uint8_t* bytes, size_t size, std::vector<SimResource>* out,
                  std::string* error);
 /* Reads a .res file and makes its resources the ones dialogs are built from. */
