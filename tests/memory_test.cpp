@@ -16,6 +16,9 @@ struct Memory : ::testing::Test {
 
 TEST_F(Memory, ZeroByteRequestsGiveUsableBlocksAndNeverStop)
 {
+    // Not even an exhausted heap refuses them: an empty expression library
+    // allocates its lists this way with the fatal flag.
+    memoryFaultCountdown = 1;
     void* blocks[] = {
         allocate(0, fatalOnFailure),
         allocateZeroed(0, 4, fatalOnFailure),
@@ -27,6 +30,7 @@ TEST_F(Memory, ZeroByteRequestsGiveUsableBlocksAndNeverStop)
         *(char*)block = 'x';   // at least one byte is ours
         EXPECT_EQ(0, release(block));
     }
+    EXPECT_EQ(1, memoryFaultCountdown);   // none of them counted
 }
 
 TEST_F(Memory, ZeroedBlocksAndReallocationKeepContents)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/param_lists.h"
+#include "host/value_records_test_hooks.h"
 #include "hostsim/sim_console.h"
 #include "support/format.h"
 
@@ -150,6 +151,26 @@ TEST(ParamListsDeathTest, TableOfTheWrongLengthStops)
             },
             expected)
             << count;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// With the heap exhausted the lists come back empty, and nothing is filled
+// or stopped: sending an empty list is the caller's affair.
+TEST(ParamListsExhausted, EmptyListWhenTheBlockIsRefused)
+{
+    for (auto make : {makeDefaultOpenParams, makeDefaultSaveParams}) {
+        resetRawAllocationFaults();
+        rawAllocationFaults.failCountdown = 1;
+        PropertyValueList list = make();
+        resetRawAllocationFaults();
+        EXPECT_EQ(0, list.len);
+        EXPECT_EQ(nullptr, list.val);
+        EXPECT_EQ(-4, findProperty(&list, 5));
+        freePropertyValueList(&list);
     }
 }
 
