@@ -16,6 +16,10 @@ typedef void (*StopHook)(void);
 extern StopHook allocationFailureHook;   /* empty at load; the module never sets it */
 extern StopHook assertionHook;           /* fatalStop at load; the module never changes it */
 
+/* Test hook: when N > 0, the N-th allocation from now fails (as if the heap
+** were exhausted), then the hook is off again.  0 at load. */
+extern int memoryFaultCountdown;
+
 void* allocate(int size, int flags);
 void* allocateZeroed(int count, int size, int flags);
 void* reallocate(void* block, int size, int flags);
