@@ -68,7 +68,7 @@ void collapseTo(SimDocument* doc, int32_t offset)
 void simOpCopySelection(SimCall* call)
 {
     SimDocument* doc = documentArgument(call, 0);
-    int32_t begin, end;
+    int32_t begin = 0, end = 0;
     if (doc == nullptr || !selection(call, doc, &begin, &end)) return;
     simCopyRange(doc, begin, end, &simDocs.clipboard);
 }
@@ -76,7 +76,7 @@ void simOpCopySelection(SimCall* call)
 void simOpClearSelection(SimCall* call)
 {
     SimDocument* doc = documentArgument(call, 0);
-    int32_t begin, end;
+    int32_t begin = 0, end = 0;
     if (doc == nullptr || !selection(call, doc, &begin, &end)) return;
     call->error = simDeleteRange(doc, begin, end);
     if (call->error == SIM_OK) collapseTo(doc, begin);
@@ -88,7 +88,7 @@ void simOpClearSelection(SimCall* call)
 void simOpPasteClipboard(SimCall* call)
 {
     SimDocument* doc = documentArgument(call, 0);
-    int32_t begin, end;
+    int32_t begin = 0, end = 0;
     if (doc == nullptr || !selection(call, doc, &begin, &end)) return;
     SimPoint point;
     simPointAt(doc, begin, &point);

@@ -298,7 +298,7 @@ TextRange simTextSelection(int32_t docId)
 {
     TextRange range{{0, 0}, {0, 0}};
     SimDocument* doc = simDocument(docId);
-    int32_t begin, end;
+    int32_t begin = 0, end = 0;
     if (doc == nullptr || !simSelectionOffsets(doc, &begin, &end)) return range;
     range.begin = TextLocation{doc->textObject, begin};
     range.end = TextLocation{doc->textObject, end};
@@ -310,7 +310,7 @@ bool simSelectText(int32_t docId, const std::string& text)
     SimDocument* doc = simDocument(docId);
     if (doc == nullptr || text.empty()) return false;
     size_t found = simFlowText(docId).find(text);
-    int32_t begin, end;
+    int32_t begin = 0, end = 0;
     if (found == std::string::npos ||
         !characterOffsets(doc, found, found + text.size(), &begin, &end))
         return false;

@@ -21,7 +21,7 @@ const int32_t FUNCTION_TYPED_TEXT = 3570;
 void typeInto(int32_t docId, const char* text)
 {
     SimDocument* doc = simDocument(docId);
-    int32_t begin, end;
+    int32_t begin = 0, end = 0;
     if (doc == nullptr || text == nullptr || !simSelectionOffsets(doc, &begin, &end)) return;
     if (begin < end && simDeleteRange(doc, begin, end) != SIM_OK) return;
     int32_t after = begin;
