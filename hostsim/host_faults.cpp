@@ -8,8 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "hostsim/host_errors.h"
 #include "hostsim/host_state.h"
+#include "hostsim/sim_sandbox.h"
 
 SimFaultStore simFaults;
 
@@ -110,10 +114,17 @@ std::string tail(const std::string& text, size_t lines)
 /* In the child: run, then write the report, one item per line:
 ** "requests N", "failed <request>", "problem <text>". */
 [[noreturn]] void runChild(const std::function<void()>& scenario, int n,
-                           const SimFaultSweepOptions& options, FILE* report)
+                           const SimFaultSweepOptions& options, FILE* report, const std::string& disk)
 {
     alarm((unsigned)options.timeoutSeconds);
     childReport = report;
+    if (!disk.empty()) {
+        /* each run starts from the parent's disk, and what it saves stays its own */
+        std::error_code failed;
+        std::filesystem::copy(simSandboxRoot(), disk, std::filesystem::copy_options::recursive, failed);
+        if (failed) fprintf(report, "problem cannot copy the sandbox: %s\n", failed.message().c_str());
+        simSetSandboxRoot(disk);
+    }
     simReset();
     simSession.onViolation = [](const std::string&) {};
     if (options.scenarioArms) simDisarmFaults();
@@ -148,12 +159,19 @@ SimFaultOutcome simFaultRun(const std::function<void()>& scenario, int n,
         if (errors) fclose(errors);
         return outcome;
     }
+    std::string disk;
+    if (!simSandboxRoot().empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tessivar-run-XXXXXX").string();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back(0);
+        if (mkdtemp(name.data()) != nullptr) disk = name.data();
+    }
     fflush(stdout);
     fflush(stderr);
     pid_t child = fork();
     if (child == 0) {
         dup2(fileno(errors), 2);
-        runChild(scenario, n, options, report);
+        runChild(scenario, n, options, report, disk);
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child) {
@@ -188,6 +206,10 @@ SimFaultOutcome simFaultRun(const std::function<void()>& scenario, int n,
     }
     fclose(report);
     fclose(errors);
+    if (!disk.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(disk, ignored);
+    }
     return outcome;
 }
 

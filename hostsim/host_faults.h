@@ -11,8 +11,9 @@
 ** The sweep forks one child process per run.  The module keeps module-wide
 ** state from its load to its unload and offers no way to reset it, so runs
 ** cannot share a process: each child starts from the parent's state (a
-** module that has not run yet), and a crash, a sanitizer abort or a hang in
-** one run is reported while the loop goes on.  A child runs the scenario,
+** module that has not run yet) and from a copy of the parent's sandbox (so
+** what one run saves is not on the next run's disk), and a crash, a
+** sanitizer abort or a hang in one run is reported while the loop goes on.  A child runs the scenario,
 ** then looks for leaks (LeakSanitizer, when linked in), and reports back the
 ** request it failed, the protocol violations (an open bracket among them)
 ** and the invariants the scenario named that broke.

@@ -66,6 +66,14 @@ int simLogCount(const std::string& name, size_t from)
     return count;
 }
 
+std::vector<std::string> simLogFailures(size_t from)
+{
+    std::vector<std::string> lines;
+    for (size_t i = from; i < simLog.entries.size(); i++)
+        if (simLog.entries[i].error != 0) lines.push_back(simLog.entries[i].line());
+    return lines;
+}
+
 std::string simLogText(size_t from)
 {
     std::string text;

@@ -50,6 +50,9 @@ std::vector<std::string> simLogLines(size_t from = 0);   /* line() of each entry
 /* Only the entries of the operations named (e.g. {"setString", "setInt"}). */
 std::vector<std::string> simLogCallsOf(const std::vector<std::string>& names, size_t from = 0);
 int         simLogCount(const std::string& name, size_t from = 0);
+/* line() of every entry whose request failed (unknown ids, wrong kinds,
+** injected faults ...). */
+std::vector<std::string> simLogFailures(size_t from = 0);
 std::string simLogText(size_t from = 0);   /* lines joined with newlines, for messages */
 
 /* Used by the dispatcher: decode the arguments before the call is answered,

@@ -18,7 +18,8 @@
 ** (+ host_text, host_xml, host_clipboard, host_properties,
 ** host_document_files), host_dialogs, host_resources, host_menus,
 ** host_named_objects, host_notifications, host_alerts, host_session_ops,
-** host_faults.  The file format is described in hostsim/FORMAT.md.
+** host_faults, host_disk (files on the sandbox).  The file format and
+** the simulator's choices are described in hostsim/FORMAT.md.
 */
 #ifndef TESSIVAR_HOSTSIM_HOST_SIM_H
 #define TESSIVAR_HOSTSIM_HOST_SIM_H
@@ -26,6 +27,7 @@
 #include "hostsim/host_alerts.h"
 #include "hostsim/host_catalogue.h"
 #include "hostsim/host_dialogs.h"
+#include "hostsim/host_disk.h"
 #include "hostsim/host_documents.h"
 #include "hostsim/host_errors.h"
 #include "hostsim/host_faults.h"

@@ -4,6 +4,8 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
+
 namespace {
 
 // A module with a fault for each of its requests but the first two:
@@ -91,6 +93,35 @@ TEST(HostSimFaults, ScenarioMayArmTheFaultsItself)
     EXPECT_EQ(1, report.requestCount);
     EXPECT_EQ(1, report.firstFailingN) << report.text();
     EXPECT_EQ(0u, report.firstFailingRequest.find("requestNotification(43, 1)"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostSimFaults, EachRunHasItsOwnCopyOfTheDisk)
+{
+    simReset();
+    simMakeTemporarySandbox();
+    SimFaultReport report = simFaultSweep([] {
+        simBeginDirectSession(simSession.clientId);
+        std::string path;
+        simMapPath("C:\\work\\run.doc", &path);
+        FILE* earlier = fopen(path.c_str(), "rb");
+        simCheckInvariant(earlier == nullptr, "no earlier run's file on the disk");
+        if (earlier != nullptr) fclose(earlier);
+        int32_t doc = simOpenDocumentXml("<document><flow>x</flow></document>", "C:\\work\\run.doc");
+        std::filesystem::create_directories(path.substr(0, path.rfind('/')));
+        simSaveDocumentFile(doc, "C:\\work\\run.doc");
+        sendRequest(8, {42, 1});
+        sendRequest(8, {43, 1});
+    });
+    std::string path;
+    simMapPath("C:\\work\\run.doc", &path);
+    EXPECT_FALSE(std::filesystem::exists(path));   // nor on the parent's
+    simRemoveSandbox();
+    EXPECT_EQ(3, report.runs);
+    EXPECT_EQ(-1, report.firstFailingN) << report.text();
 }
 
 }  // namespace

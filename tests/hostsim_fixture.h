@@ -8,7 +8,6 @@
 
 #include <stdio.h>
 
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -38,27 +37,10 @@ struct HostSimTest : ::testing::Test {
     // Writes a file of the sandbox at a Windows path, making its folders.
     static void writeFile(const std::string& windowsPath, const std::string& contents)
     {
-        std::string path;
-        ASSERT_TRUE(simMapPath(windowsPath.c_str(), &path)) << windowsPath;
-        std::filesystem::create_directories(path.substr(0, path.rfind('/')));
-        FILE* file = fopen(path.c_str(), "wb");
-        ASSERT_NE(nullptr, file);
-        fwrite(contents.data(), 1, contents.size(), file);
-        fclose(file);
+        ASSERT_TRUE(simWriteFile(windowsPath, contents)) << windowsPath;
     }
 
-    static std::string readFile(const std::string& windowsPath)
-    {
-        std::string path, contents;
-        if (!simMapPath(windowsPath.c_str(), &path)) return contents;
-        FILE* file = fopen(path.c_str(), "rb");
-        if (file == nullptr) return contents;
-        char buffer[4096];
-        size_t got;
-        while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
-        fclose(file);
-        return contents;
-    }
+    static std::string readFile(const std::string& windowsPath) { return simReadFile(windowsPath); }
 };
 
 // One request record as the module builds it: client id, opcode, argument

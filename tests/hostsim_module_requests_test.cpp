@@ -9,27 +9,13 @@
 
 namespace {
 
-std::string sample(const char* name)
-{
-    std::string path = std::string(TESSIVAR_SOURCE_DIR) + "/samples/" + name;
-    std::string contents;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (file == nullptr) return contents;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
-    fclose(file);
-    return contents;
-}
-
 struct ModuleRequests : HostSimTest {
     PropertyValueList* returned = nullptr;
 
     void SetUp() override
     {
         HostSimTest::SetUp();
-        writeFile("C:\\Host\\fminit\\exprlib.tpl", sample("exprlib.tpl"));
-        writeFile("C:\\Host\\fminit\\editor.tpl", sample("editor.tpl"));
+        ASSERT_TRUE(simCopyHostFiles(std::string(TESSIVAR_SOURCE_DIR) + "/samples", "C:\\Host\\fminit"));
         simUseModule(simLinkedModule());
         ASSERT_EQ(0, simStartup());
         lastHostError = 0;
