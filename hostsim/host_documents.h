@@ -45,7 +45,7 @@ enum SimSelectionKind { SIM_SEL_NONE = 0, SIM_SEL_TEXT, SIM_SEL_ELEMENT };
 
 /* A document has one selection, set last either as a text range (109) or as
 ** an element range (1494); copy, clear and paste act on that one.  Reading
-** the other property gives the same selection seen the other way. */
+** 109 shows it as a text range either way. */
 struct SimSelection {
     int          kind;
     int32_t      begin, end;  /* text: offsets in the flow */
@@ -141,9 +141,10 @@ std::string simClipboardOutline(void);
 bool      simSetTextSelection(int32_t docId, int32_t begin, int32_t end);
 void      simClearDocumentSelection(int32_t docId);   /* no selection: objects 0 */
 TextRange simTextSelection(int32_t docId);
-/* Selects the first occurrence of text in the flow; with collapse the
-** insertion point goes after it (atEnd) or before it. */
+/* Selects the first occurrence of text in the flow's text (it may run
+** across elements), as the user would with the mouse. */
 bool      simSelectText(int32_t docId, const std::string& text);
+/* An insertion point just after (atEnd) or just before that occurrence. */
 bool      simPlaceInsertionPoint(int32_t docId, const std::string& text, bool atEnd);
 
 /* ---- the text model (host_text.cpp) ---- */
@@ -164,8 +165,6 @@ bool    simPointAt(SimDocument* doc, int32_t offset, SimPoint* point);
 /* The offset of an element location {parent, child, 0}; parent 0 is the top
 ** of the flow.  -1 when it names no place in the document. */
 int32_t simElementLocationOffset(SimDocument* doc, const ElementLocation& location);
-/* The element location of an offset (the other view of a selection end). */
-ElementLocation simElementLocationAt(SimDocument* doc, int32_t offset);
 /* The offsets of the current selection; false when there is none. */
 bool    simSelectionOffsets(SimDocument* doc, int32_t* begin, int32_t* end);
 
@@ -183,8 +182,9 @@ int32_t simInsertFragment(SimDocument* doc, int32_t offset,
 int32_t simInsertText(SimDocument* doc, int32_t offset, const std::string& text, int32_t* after);
 /* An empty element of a definition at offset; *elementId is the new element. */
 int32_t simInsertElement(SimDocument* doc, int32_t offset, int32_t definition, int32_t* elementId);
-/* Creates the nodes of content as children of parent (-1: the top of doc's
-** flow), appended; used by the XML loader. */
+/* Appends one node to parent (-1: the top of doc's flow): an element of a
+** definition, or a text run, which joins a text run before it.  Gives the
+** node's index (-1 for empty text, which makes nothing); for the loader. */
 int32_t simAppendNode(SimDocument* doc, int32_t parent, bool element, int32_t definition,
                       const std::string& text);
 

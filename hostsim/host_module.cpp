@@ -18,7 +18,6 @@ void pushFrame(const char* entry, bool takesAnswer)
     frame.bracketDepth = simSession.bracketDepth;
     frame.takesAnswer = takesAnswer;
     frame.callbackReturn = 0;
-    frame.answered = false;
     simSession.frames.push_back(frame);
 }
 

@@ -45,7 +45,6 @@ void simOpSetCallbackReturn(SimCall* call)
     int32_t value = simArgInt(call, 0);
     if (!simSession.frames.empty() && simSession.frames.back().takesAnswer) {
         simSession.frames.back().callbackReturn = value;
-        simSession.frames.back().answered = true;
         return;
     }
     simNote("setCallbackReturn(" + std::to_string(value) + ") outside a notification or dialog event");

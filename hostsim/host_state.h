@@ -50,7 +50,6 @@ struct SimFrame {
     int         bracketDepth;     /* simSession.bracketDepth when the call began */
     bool        takesAnswer;      /* notify and dialog calls take setCallbackReturn */
     int32_t     callbackReturn;   /* 0 unless the module answered */
-    bool        answered;
 };
 
 struct SimSession {

@@ -304,18 +304,6 @@ int32_t simElementLocationOffset(SimDocument* doc, const ElementLocation& locati
     return offsetOf(doc, SimPoint{container, (int32_t)(child - simDocs.nodes.data()), 0});
 }
 
-ElementLocation simElementLocationAt(SimDocument* doc, int32_t offset)
-{
-    ElementLocation location{0, 0, 0};
-    SimPoint point;
-    if (!simPointAt(doc, offset, &point)) return location;
-    location.parent = point.container == -1 ? 0 : node(point.container).id;
-    int32_t next = point.before;
-    if (isText(next)) next = node(next).next;
-    location.child = next == -1 ? 0 : node(next).id;
-    return location;
-}
-
 bool simSelectionOffsets(SimDocument* doc, int32_t* begin, int32_t* end)
 {
     const SimSelection& selection = doc->selection;
@@ -460,7 +448,11 @@ int32_t simAppendNode(SimDocument* doc, int32_t parent, bool element, int32_t de
     if (!element && text.empty()) return -1;
     int32_t built = newNode(doc, element, definition, text);
     linkBefore(doc, parent, -1, built);
-    if (!element) mergeWithNext(doc, node(built).prev);
+    int32_t before = node(built).prev;
+    if (!element && isText(before)) {
+        mergeWithNext(doc, before);   /* text after text: one run */
+        built = before;
+    }
     doc->version++;
     return built;
 }
