@@ -18,6 +18,11 @@ int formatStringBounded(char* destination, int size, const char* format, ...);
 /* To a channel, or to the host console when channel is NULL. */
 int printFormatted(FileChannel* channel, const char* format, ...);
 
+/* One text to the host's console window (cut to pieces by the caller); the
+** text is dropped when there is no console.  NULL does nothing. */
 void consoleWrite(const char* text);
+
+/* Tests: forget the console window, as at load. */
+void forgetConsoleWindow(void);
 
 #endif

@@ -15,10 +15,11 @@ StopHook assertionHook = fatalStop;
 int memoryFaultCountdown = 0;
 
 /* The countdown fault hook: 0 is off; otherwise each allocation counts it
-** down and the one that brings it to 0 fails. */
-static int injectedFailure(void)
+** down and the one that brings it to 0 fails.  A zero-byte request never
+** fails, so it does not count. */
+static int injectedFailure(size_t bytes)
 {
-    if (memoryFaultCountdown <= 0) return 0;
+    if (memoryFaultCountdown <= 0 || bytes == 0) return 0;
     return --memoryFaultCountdown == 0;
 }
 
@@ -33,16 +34,17 @@ static void* failureResult(int flags)
 
 void* allocate(int size, int flags)
 {
-    if (size < 0 || injectedFailure()) return failureResult(flags);
+    if (size < 0 || injectedFailure((size_t)size)) return failureResult(flags);
     void* block = malloc(size == 0 ? 1 : (size_t)size);
     return block ? block : failureResult(flags);
 }
 
 void* allocateZeroed(int count, int size, int flags)
 {
-    if (count < 0 || size < 0 || injectedFailure()) return failureResult(flags);
+    if (count < 0 || size < 0) return failureResult(flags);
     size_t total = (size_t)count * (size_t)size;
     if (size != 0 && total / (size_t)size != (size_t)count) return failureResult(flags);
+    if (injectedFailure(total)) return failureResult(flags);
     void* block = calloc(total == 0 ? 1 : total, 1);
     return block ? block : failureResult(flags);
 }
@@ -56,7 +58,7 @@ void* reallocate(void* block, int size, int flags)
         free(block);
         return nullptr;
     }
-    if (size < 0 || injectedFailure()) return failureResult(flags);
+    if (size < 0 || injectedFailure((size_t)size)) return failureResult(flags);
     void* moved = realloc(block, (size_t)size);
     return moved ? moved : failureResult(flags);
 }

@@ -5,6 +5,7 @@
 #include "host/entry_points.h"
 #include "hostsim/sim_files.h"
 #include "hostsim/sim_system.h"
+#include "tests/fake_host.h"
 
 namespace {
 
@@ -70,6 +71,30 @@ TEST_F(EntryPoints, HandleCountAskedOnlyOnVersionThree)
         EXPECT_EQ(version == 3 ? 1 : 0, simSystem.handleCountCalls) << version;
         if (version == 3) EXPECT_EQ(35u, simSystem.lastHandleCount);
     }
+}
+
+// Started with a host that fails every request it is sent.
+TEST_F(EntryPoints, EntryPointsReturnZeroWhateverTheRequestsDo)
+{
+    fakeHost.reset();
+    fakeHost.answer.reply = 7;
+    fakeHost.answer.hostError = 7;
+    fakeHost.answer.errorSlot = 7;
+    StartupRecord record{fakeHostCallback, 42, 0, 0};
+    ASSERT_EQ(0, ApiClientStartup(&record));
+
+    EXPECT_EQ(0, ApiClientMessage(1, 2, 3));
+    EXPECT_EQ(0, ApiClientMessage(-1, 0, 0x7FFFFFFF));
+    EXPECT_TRUE(fakeHost.seen.empty()) << "ApiClientMessage makes no request";
+
+    EXPECT_EQ(0, ApiClientInitialize(0));
+    EXPECT_TRUE(fakeHost.seen.empty()) << "code 0 makes no request";
+    EXPECT_EQ(0, ApiClientInitialize(1));
+    EXPECT_EQ(0, ApiClientCommand(774));
+    EXPECT_EQ(0, ApiClientNotify(42, 0, "", 2314));
+    EXPECT_EQ(0, ApiClientDialog(301, -1, 0));
+    EXPECT_EQ(0, ApiClientShutdown());
+    fakeHost.reset();
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+/* Dialogs built from the module's resources, their items and properties,
+** the modeless and modal showing, and the user's actions on them.
+**
+** openResource(43, name) makes a new dialog from the DIALOG template and the
+** type-500 item description of that name (found ignoring case): its title is
+** the template's caption and its items, numbered from 0, are those of the
+** description.  A list item holds labels (1703) and a selection (1702, -1 for
+** none, kept across new labels while it still fits); every item is sensitive
+** (1708) and offered (1713) until the module says otherwise; the dialog's
+** double-click flag (1706) tells whether the last list event was a double
+** click.  closeObject takes a dialog away without an event.
+**
+** showModalDialog runs the modal loop inside the request: it delivers the
+** actions the test queued (simQueueModalAction) to ApiClientDialog one by
+** one; the dialog stays up only after an event answered -10000.  A closing
+** event ends it too, and with no action left in the queue the user closes it
+** by its frame.  A modal dialog that went down stays in existence (its id
+** stays valid) unless it was closed by its frame.
+**
+** The user's actions on a shown dialog are refused (false, and noted) when
+** the item is insensitive or not offered, or the list position does not exist.
+**
+** State owned here: simDialogs.
+*/
+#ifndef TESSIVAR_HOSTSIM_HOST_DIALOGS_H
+#define TESSIVAR_HOSTSIM_HOST_DIALOGS_H
+
+#include <stdint.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+struct SimDialogItem {
+    int32_t     id;
+    uint16_t    controlId;
+    int         kind;          /* SimItemKind */
+    std::string text;          /* the control's text in the template */
+    std::vector<std::string> labels;   /* 1703 */
+    int32_t     selection;     /* 1702 */
+    int32_t     sensitive;     /* 1708 */
+    int32_t     offered;       /* 1713 */
+};
+
+struct SimDialog {
+    int32_t     id;
+    bool        alive;
+    std::string resource;      /* the name it was opened by */
+    std::string title;         /* 30 */
+    int32_t     code;          /* the dialog code of the last show; 0 before */
+    bool        shown;
+    bool        modal;
+    int32_t     doubleClick;   /* 1706 */
+    std::vector<SimDialogItem> items;
+};
+
+enum SimDialogActionKind {
+    SIM_ACTION_CLICK,          /* press item n */
+    SIM_ACTION_SELECT,         /* single click on position k of the list */
+    SIM_ACTION_DOUBLE_CLICK,   /* double click on position k of the list */
+    SIM_ACTION_CLOSE           /* close by the frame: event with item -1 */
+};
+
+struct SimDialogAction {
+    int     kind;
+    int32_t item;              /* CLICK: the item number */
+    int32_t position;          /* SELECT, DOUBLE_CLICK: the list position */
+};
+
+SimDialogAction simClickAction(int32_t item);
+SimDialogAction simSelectAction(int32_t position);
+SimDialogAction simDoubleClickAction(int32_t position);
+SimDialogAction simCloseAction(void);
+
+struct SimDialogStore {
+    std::vector<SimDialog>      dialogs;
+    std::deque<SimDialogAction> modalActions;
+};
+
+extern SimDialogStore simDialogs;
+
+void       simResetDialogs(void);
+SimDialog* simDialog(int32_t dialogId);             /* null unless alive */
+SimDialogItem* simDialogItem(int32_t itemId, SimDialog** dialog = nullptr);
+/* The shown dialog last shown with that code; 0 when none is up. */
+int32_t    simShownDialog(int32_t dialogCode);
+int32_t    simDialogListItem(const SimDialog* dialog);   /* item number of the list; -1 */
+
+void simQueueModalAction(const SimDialogAction& action);
+
+/* The user's actions on a shown modeless dialog (a modal one takes its
+** actions from the queue). */
+bool simUserClickItem(int32_t dialogId, int32_t itemNumber);
+bool simUserSelectListPosition(int32_t dialogId, int32_t position);
+bool simUserDoubleClickListPosition(int32_t dialogId, int32_t position);
+bool simUserCloseDialog(int32_t dialogId);
+
+#endif

@@ -1,0 +1,54 @@
+/* Files on the simulated disk, for tests and the command-line host. */
+#include "hostsim/host_disk.h"
+
+#include <stdio.h>
+
+#include <filesystem>
+
+#include "hostsim/sim_sandbox.h"
+
+bool simWriteFile(const std::string& windowsPath, const std::string& contents)
+{
+    std::string path;
+    if (!simMapPath(windowsPath.c_str(), &path)) return false;
+    std::error_code failed;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), failed);
+    FILE* file = fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    bool written = fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+    return fclose(file) == 0 && written;
+}
+
+std::string simReadFile(const std::string& windowsPath)
+{
+    std::string path, contents;
+    if (!simMapPath(windowsPath.c_str(), &path)) return contents;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file == nullptr) return contents;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
+    fclose(file);
+    return contents;
+}
+
+bool simCopyHostFiles(const std::string& hostFolder, const std::string& windowsFolder)
+{
+    std::error_code failed;
+    std::filesystem::directory_iterator entries(hostFolder, failed);
+    if (failed) return false;
+    for (const auto& entry : entries) {
+        if (!entry.is_regular_file()) continue;
+        FILE* file = fopen(entry.path().c_str(), "rb");
+        if (file == nullptr) return false;
+        std::string contents;
+        char buffer[4096];
+        size_t got;
+        while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
+        fclose(file);
+        std::string target = windowsFolder;
+        if (!target.empty() && target.back() != '\\') target += '\\';
+        if (!simWriteFile(target + entry.path().filename().string(), contents)) return false;
+    }
+    return true;
+}

@@ -1,0 +1,326 @@
+/* The document store: documents, definitions, elements, selections. */
+#include "hostsim/host_documents.h"
+
+#include <strings.h>
+
+#include "hostsim/host_errors.h"
+#include "hostsim/host_log.h"
+#include "hostsim/host_state.h"
+
+SimDocumentStore simDocs;
+
+namespace {
+
+SimNode& node(int32_t index)
+{
+    return simDocs.nodes[(size_t)index];
+}
+
+void killNodes(int32_t child)
+{
+    for (; child != -1; child = node(child).next) {
+        killNodes(node(child).first);
+        node(child).alive = false;
+        if (node(child).id != 0) simKillObject(node(child).id);
+    }
+}
+
+void appendText(int32_t child, std::string* out)
+{
+    for (; child != -1; child = node(child).next) {
+        if (node(child).id == 0) out->append(node(child).text);
+        else appendText(node(child).first, out);
+    }
+}
+
+std::string outlineOf(int32_t child)
+{
+    std::string text;
+    for (; child != -1; child = node(child).next) {
+        if (!text.empty()) text += " ";
+        const SimNode& n = node(child);
+        if (n.id == 0) text += simQuote(n.text.c_str());
+        else text += simDefinitionName(n.definition) + "(" + outlineOf(n.first) + ")";
+    }
+    return text;
+}
+
+std::string outlineOfFragment(const std::vector<SimFragmentNode>& content)
+{
+    std::string text;
+    for (const SimFragmentNode& piece : content) {
+        if (!text.empty()) text += " ";
+        if (piece.element) text += piece.definition + "(" + outlineOfFragment(piece.children) + ")";
+        else text += simQuote(piece.text.c_str());
+    }
+    return text;
+}
+
+int32_t findElement(int32_t child, int32_t definition, const std::string& text)
+{
+    for (; child != -1; child = node(child).next) {
+        if (node(child).id == 0) continue;
+        if (node(child).definition == definition && simElementText(node(child).id) == text)
+            return node(child).id;
+        int32_t found = findElement(node(child).first, definition, text);
+        if (found != 0) return found;
+    }
+    return 0;
+}
+
+/* The flow offsets of characters [from, to) of the flow's text (its runs in
+** order): begin before character from, end just after character to - 1 (in
+** the run that holds it, not after any marker that follows). */
+bool characterOffsets(SimDocument* doc, size_t from, size_t to, int32_t* begin, int32_t* end)
+{
+    simLayout(doc);
+    size_t seen = 0;
+    bool haveBegin = false;
+    /* walk the runs in document order with an explicit stack */
+    std::vector<int32_t> stack;
+    int32_t child = doc->first;
+    for (;;) {
+        if (child == -1) {
+            if (stack.empty()) break;
+            child = node(stack.back()).next;
+            stack.pop_back();
+            continue;
+        }
+        const SimNode& n = node(child);
+        if (n.id != 0) {
+            stack.push_back(child);
+            child = n.first;
+            continue;
+        }
+        size_t length = n.text.size();
+        if (!haveBegin && from < seen + length) {
+            *begin = n.start + (int32_t)(from - seen);
+            haveBegin = true;
+        }
+        if (haveBegin && to <= seen + length) {
+            *end = n.start + (int32_t)(to - seen);
+            return true;
+        }
+        seen += length;
+        child = n.next;
+    }
+    return false;
+}
+
+}  // namespace
+
+void simResetDocuments(void)
+{
+    simDocs = SimDocumentStore{};
+}
+
+int32_t simNewDocument(const std::string& name)
+{
+    int32_t index = (int32_t)simDocs.documents.size();
+    SimDocument doc;
+    doc.id = simNewObject(SIM_DOCUMENT, index, index);
+    doc.open = true;
+    doc.name = name;
+    doc.flow = simNewObject(SIM_FLOW, index, 0);
+    doc.frame = simNewObject(SIM_FRAME, index, 0);
+    doc.textObject = simNewObject(SIM_TEXT, index, 0);
+    doc.first = doc.last = -1;
+    doc.visible = 0;
+    doc.mark32 = 0;
+    doc.selection = SimSelection{SIM_SEL_NONE, 0, 0, ElementRange{}};
+    doc.version = 1;
+    doc.laidOut = 0;
+    simDocs.documents.push_back(doc);
+    return index;
+}
+
+SimDocument* simDocument(int32_t docId)
+{
+    const SimObject* object = simObject(docId);
+    if (object == nullptr || object->kind != SIM_DOCUMENT) return nullptr;
+    return &simDocs.documents[(size_t)object->owner];
+}
+
+int32_t simDocumentIndexOf(int32_t docId)
+{
+    const SimObject* object = simObject(docId);
+    if (object == nullptr || object->kind != SIM_DOCUMENT) return -1;
+    return object->owner;
+}
+
+SimDocument* simDocumentOfObject(int32_t objectId)
+{
+    const SimObject* object = simObject(objectId);
+    if (object == nullptr) return nullptr;
+    switch (object->kind) {
+    case SIM_DOCUMENT: case SIM_FLOW: case SIM_FRAME: case SIM_TEXT:
+    case SIM_ELEMENT: case SIM_DEFINITION: {
+        SimDocument* doc = &simDocs.documents[(size_t)object->owner];
+        return doc->open ? doc : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+void simCloseDocument(int32_t docId)
+{
+    SimDocument* doc = simDocument(docId);
+    if (doc == nullptr) return;
+    killNodes(doc->first);
+    for (int32_t definition : doc->definitions) simKillObject(definition);
+    simKillObject(doc->flow);
+    simKillObject(doc->frame);
+    simKillObject(doc->textObject);
+    simKillObject(doc->id);
+    doc->open = false;
+    if (simSession.activeDocument == docId) simSession.activeDocument = 0;
+}
+
+int32_t simFindDocumentByName(const std::string& name)
+{
+    for (const SimDocument& doc : simDocs.documents)
+        if (doc.open && strcasecmp(doc.name.c_str(), name.c_str()) == 0) return doc.id;
+    return 0;
+}
+
+int32_t simDefinitionFor(int32_t docIndex, const std::string& name)
+{
+    SimDocument& doc = simDocs.documents[(size_t)docIndex];
+    for (int32_t id : doc.definitions)
+        if (simDocs.definitions[(size_t)simObject(id)->index].name == name) return id;
+    int32_t index = (int32_t)simDocs.definitions.size();
+    int32_t id = simNewObject(SIM_DEFINITION, docIndex, index);
+    simDocs.definitions.push_back(SimDefinition{id, docIndex, name});
+    doc.definitions.push_back(id);
+    return id;
+}
+
+int32_t simFindDefinition(int32_t docId, const std::string& name)
+{
+    SimDocument* doc = simDocument(docId);
+    if (doc == nullptr) return 0;
+    for (int32_t id : doc->definitions)
+        if (simDocs.definitions[(size_t)simObject(id)->index].name == name) return id;
+    return 0;
+}
+
+std::string simDefinitionName(int32_t definitionId)
+{
+    const SimObject* object = simObject(definitionId);
+    if (object == nullptr || object->kind != SIM_DEFINITION) return std::string();
+    return simDocs.definitions[(size_t)object->index].name;
+}
+
+SimNode* simElementNode(int32_t elementId)
+{
+    const SimObject* object = simObject(elementId);
+    if (object == nullptr || object->kind != SIM_ELEMENT) return nullptr;
+    return &simDocs.nodes[(size_t)object->index];
+}
+
+int32_t simRootElement(int32_t docId)
+{
+    SimDocument* doc = simDocument(docId);
+    if (doc == nullptr) return 0;
+    for (int32_t child = doc->first; child != -1; child = node(child).next)
+        if (node(child).id != 0) return node(child).id;
+    return 0;
+}
+
+std::vector<int32_t> simChildElements(int32_t elementId)
+{
+    std::vector<int32_t> children;
+    SimNode* element = simElementNode(elementId);
+    if (element == nullptr) return children;
+    for (int32_t child = element->first; child != -1; child = node(child).next)
+        if (node(child).id != 0) children.push_back(node(child).id);
+    return children;
+}
+
+std::string simElementText(int32_t elementId)
+{
+    std::string text;
+    SimNode* element = simElementNode(elementId);
+    if (element != nullptr) appendText(element->first, &text);
+    return text;
+}
+
+std::string simFlowText(int32_t docId)
+{
+    std::string text;
+    SimDocument* doc = simDocument(docId);
+    if (doc != nullptr) appendText(doc->first, &text);
+    return text;
+}
+
+int32_t simFindElement(int32_t docId, const std::string& definition, const std::string& text)
+{
+    SimDocument* doc = simDocument(docId);
+    int32_t definitionId = simFindDefinition(docId, definition);
+    if (doc == nullptr || definitionId == 0) return 0;
+    return findElement(doc->first, definitionId, text);
+}
+
+std::string simOutline(int32_t docId)
+{
+    SimDocument* doc = simDocument(docId);
+    return doc != nullptr ? outlineOf(doc->first) : std::string();
+}
+
+std::string simElementOutline(int32_t elementId)
+{
+    SimNode* element = simElementNode(elementId);
+    if (element == nullptr) return std::string();
+    return simDefinitionName(element->definition) + "(" + outlineOf(element->first) + ")";
+}
+
+std::string simClipboardOutline(void)
+{
+    return outlineOfFragment(simDocs.clipboard);
+}
+
+bool simSetTextSelection(int32_t docId, int32_t begin, int32_t end)
+{
+    SimDocument* doc = simDocument(docId);
+    if (doc == nullptr || begin < 0 || begin > end || end > simFlowLength(doc)) return false;
+    doc->selection = SimSelection{SIM_SEL_TEXT, begin, end, ElementRange{}};
+    return true;
+}
+
+void simClearDocumentSelection(int32_t docId)
+{
+    SimDocument* doc = simDocument(docId);
+    if (doc != nullptr) doc->selection = SimSelection{SIM_SEL_NONE, 0, 0, ElementRange{}};
+}
+
+TextRange simTextSelection(int32_t docId)
+{
+    TextRange range{{0, 0}, {0, 0}};
+    SimDocument* doc = simDocument(docId);
+    int32_t begin = 0, end = 0;
+    if (doc == nullptr || !simSelectionOffsets(doc, &begin, &end)) return range;
+    range.begin = TextLocation{doc->textObject, begin};
+    range.end = TextLocation{doc->textObject, end};
+    return range;
+}
+
+bool simSelectText(int32_t docId, const std::string& text)
+{
+    SimDocument* doc = simDocument(docId);
+    if (doc == nullptr || text.empty()) return false;
+    size_t found = simFlowText(docId).find(text);
+    int32_t begin = 0, end = 0;
+    if (found == std::string::npos ||
+        !characterOffsets(doc, found, found + text.size(), &begin, &end))
+        return false;
+    return simSetTextSelection(docId, begin, end);
+}
+
+bool simPlaceInsertionPoint(int32_t docId, const std::string& text, bool atEnd)
+{
+    if (!simSelectText(docId, text)) return false;
+    SimDocument* doc = simDocument(docId);
+    int32_t at = atEnd ? doc->selection.end : doc->selection.begin;
+    return simSetTextSelection(docId, at, at);
+}

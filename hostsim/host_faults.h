@@ -1,0 +1,99 @@
+/* Fault injection, and the sweep that fails each request of a scenario in
+** turn.
+**
+** A fault makes a request fail without being carried out, in the form the
+** module reads for that opcode: a nonzero reply, the error slot, or hostError
+** (host_catalogue.cpp).  Requests are counted from the moment the faults
+** are armed (simReset arms them).  bailOut, beginBracket and
+** setCallbackReturn have no failure word the module reads: they count, but
+** are never failed.
+**
+** The sweep forks one child process per run.  The module keeps module-wide
+** state from its load to its unload and offers no way to reset it, so runs
+** cannot share a process: each child starts from the parent's state (a
+** module that has not run yet) and from a copy of the parent's sandbox (so
+** what one run saves is not on the next run's disk), and a crash, a
+** sanitizer abort or a hang in one run is reported while the loop goes on.  A child runs the scenario,
+** then looks for leaks (LeakSanitizer, when linked in), and reports back the
+** request it failed, the protocol violations (an open bracket among them)
+** and the invariants the scenario named that broke.
+**
+** State owned here: simFaults.
+*/
+#ifndef TESSIVAR_HOSTSIM_HOST_FAULTS_H
+#define TESSIVAR_HOSTSIM_HOST_FAULTS_H
+
+#include <stdint.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "hostsim/host_errors.h"
+
+struct SimFaultRule {
+    int32_t opcode;
+    int32_t property;          /* -1: any; else only property requests of that code */
+    int32_t code;
+};
+
+struct SimFaultStore {
+    bool    armed;             /* faults fire and requests count only while armed */
+    int     failNth;           /* 0: none; else the N-th request since arming fails */
+    int32_t failNthCode;
+    std::vector<SimFaultRule> rules;
+    int     counted;           /* requests since arming */
+    std::string failedRequest; /* the log line of the N-th request, once failed */
+};
+
+extern SimFaultStore simFaults;
+
+void simResetFaults(void);
+void simArmFaults(void);                       /* arms; counting starts again from 0 */
+void simDisarmFaults(void);                    /* nothing fires or counts until armed */
+void simFailNthRequest(int n, int32_t code);
+void simFailOpcode(int32_t opcode, int32_t code, int32_t property = -1);
+void simClearFaults(void);
+int  simRequestsSinceArmed(void);
+
+/* Used by the dispatcher: counts the request and gives the code it must
+** fail with, or 0; and records the N-th request once it has failed (in a
+** sweep's child at once, so a crash right after still names it). */
+int32_t simFaultFor(int32_t opcode, int32_t property);
+void    simFaultRecordFailed(const std::string& request);
+
+struct SimFaultOutcome {
+    int         n;             /* the request failed; 0 for the run without faults */
+    std::string request;       /* that request as the log shows it */
+    std::vector<std::string> problems;   /* crash, sanitizer, leak, violation, invariant */
+};
+
+struct SimFaultReport {
+    int  requestCount;         /* requests of the run without faults */
+    int  runs;
+    std::vector<SimFaultOutcome> failures;   /* only runs with problems */
+    int  firstFailingN;        /* -1 when every run was clean */
+    std::string firstFailingRequest;
+    std::string text() const;  /* a readable summary */
+};
+
+struct SimFaultSweepOptions {
+    int32_t code = SIM_ERR_INJECTED;   /* the code injected */
+    bool    scenarioArms = false;   /* the scenario calls simArmFaults itself */
+    int     timeoutSeconds = 60;    /* a run taking longer counts as a hang */
+    int     firstN = 1;
+    int     lastN = 0;         /* 0: up to the count of the clean run */
+};
+
+/* Runs the scenario once to count its requests, then once per N with the
+** N-th request failing.  The scenario runs after simReset in each child and
+** must not reset the simulator itself; it names its invariants with
+** simCheckInvariant. */
+SimFaultReport simFaultSweep(const std::function<void()>& scenario,
+                             const SimFaultSweepOptions& options = SimFaultSweepOptions());
+
+/* One child run (used by the sweep; n 0 injects nothing). */
+SimFaultOutcome simFaultRun(const std::function<void()>& scenario, int n,
+                            const SimFaultSweepOptions& options, int* requestCount);
+
+#endif

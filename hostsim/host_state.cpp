@@ -1,0 +1,114 @@
+/* The simulated host's session: object ids, session properties, protocol state. */
+#include "hostsim/host_state.h"
+
+#include <stdio.h>
+
+#include "hostsim/host_alerts.h"
+#include "hostsim/host_dialogs.h"
+#include "hostsim/host_documents.h"
+#include "hostsim/host_faults.h"
+#include "hostsim/host_log.h"
+#include "hostsim/host_menus.h"
+#include "hostsim/host_notifications.h"
+#include "hostsim/host_protocol.h"
+
+SimSession simSession;
+
+void simReset(void)
+{
+    simReleaseHostBlocks();
+    std::function<void(const std::string&)> keepHook = simSession.onViolation;
+    simSession = SimSession{};
+    simSession.onViolation = keepHook;
+    simSession.sessionStrings[47] = "MSWindows";
+    simSession.sessionStrings[84] = "C:\\work";
+    simSession.sessionStrings[89] = "C:\\work";
+    simSession.sessionStrings[90] = "C:\\work";
+    simSession.clientName = "Tessivar";
+    simSession.clientId = 0x7E55;
+    simResetLog();
+    simResetFaults();
+    simResetDocuments();
+    simResetDialogs();
+    simResetMenus();
+    simResetNotifications();
+    simResetAlerts();
+}
+
+int32_t simNewObject(int kind, int32_t owner, int32_t index)
+{
+    simSession.objects.push_back(SimObject{kind, owner, index});
+    return (int32_t)(SIM_FIRST_ID + simSession.objects.size() - 1);
+}
+
+const SimObject* simObject(int32_t id)
+{
+    if (id < SIM_FIRST_ID) return nullptr;
+    size_t slot = (size_t)(id - SIM_FIRST_ID);
+    if (slot >= simSession.objects.size()) return nullptr;
+    const SimObject* object = &simSession.objects[slot];
+    return object->kind == SIM_DEAD ? nullptr : object;
+}
+
+int simObjectKind(int32_t id)
+{
+    const SimObject* object = simObject(id);
+    return object != nullptr ? object->kind : SIM_DEAD;
+}
+
+void simKillObject(int32_t id)
+{
+    if (simObject(id) != nullptr) simSession.objects[(size_t)(id - SIM_FIRST_ID)].kind = SIM_DEAD;
+}
+
+int32_t simRenumberObject(int32_t oldId)
+{
+    const SimObject* object = simObject(oldId);
+    if (object == nullptr) return 0;
+    SimObject copy = *object;
+    simKillObject(oldId);
+    return simNewObject(copy.kind, copy.owner, copy.index);
+}
+
+void simSetSessionString(int32_t property, const std::string& value)
+{
+    simSession.sessionStrings[property] = value;
+}
+
+void simSetActiveDocument(int32_t docId)
+{
+    simSession.activeDocument = docId;
+}
+
+int32_t simActiveDocument(void)
+{
+    if (simSession.activeDocument != 0 && simObjectKind(simSession.activeDocument) != SIM_DOCUMENT)
+        simSession.activeDocument = 0;
+    return simSession.activeDocument;
+}
+
+void simViolation(const std::string& message)
+{
+    simSession.violations.push_back(message);
+    if (simSession.onViolation) {
+        simSession.onViolation(message);
+    } else {
+        fprintf(stderr, "hostsim: protocol violation: %s\n", message.c_str());
+    }
+}
+
+void simNote(const std::string& message)
+{
+    simSession.notes.push_back(message);
+}
+
+void simCheckInvariant(bool holds, const std::string& what)
+{
+    if (!holds) simSession.invariantFailures.push_back(what);
+}
+
+void simBeginDirectSession(intptr_t clientId)
+{
+    simSession.clientId = clientId;
+    simSession.started = true;
+}

@@ -1,0 +1,106 @@
+/* The simulated host's session: object ids, session properties, the
+** protocol state (started, entry-point frames, brackets, violations) and the
+** reset that gives a fresh host.
+**
+** State owned here: simSession.  Every other part of the simulator keeps its
+** own store (documents, dialogs, menus, alerts, log, faults) and is reset by
+** simReset through its own reset function.
+*/
+#ifndef TESSIVAR_HOSTSIM_HOST_STATE_H
+#define TESSIVAR_HOSTSIM_HOST_STATE_H
+
+#include <stdint.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+/* What an object id stands for.  Ids are one space for every kind, handed
+** out from SIM_FIRST_ID upwards and never reused within a session. */
+enum SimObjectKind {
+    SIM_DEAD = 0,       /* closed, deleted, or never was */
+    SIM_DOCUMENT,
+    SIM_FLOW,           /* a document's main flow */
+    SIM_FRAME,          /* the flow's text frame (flow property 1169) */
+    SIM_TEXT,           /* the flow's text object (frame property 972) */
+    SIM_ELEMENT,
+    SIM_DEFINITION,     /* an element definition of a document */
+    SIM_DIALOG,
+    SIM_DIALOG_ITEM,
+    SIM_MENU,
+    SIM_MENU_ITEM,
+    SIM_COMMAND
+};
+
+#define SIM_FIRST_ID 1001
+
+/* One row of the object table: the kind and where the object lives in the
+** store of its kind (owner: document or dialog index; index: node, item ...). */
+struct SimObject {
+    int     kind;
+    int32_t owner;
+    int32_t index;
+};
+
+/* One entry-point call in progress.  Frames nest: a modal dialog delivers
+** dialog events while the entry point that showed it has not returned. */
+struct SimFrame {
+    std::string entry;            /* "ApiClientDialog" ... */
+    int         bracketDepth;     /* simSession.bracketDepth when the call began */
+    bool        takesAnswer;      /* notify and dialog calls take setCallbackReturn */
+    int32_t     callbackReturn;   /* 0 unless the module answered */
+};
+
+struct SimSession {
+    std::vector<SimObject> objects;      /* id - SIM_FIRST_ID -> object */
+    std::map<int32_t, std::string> sessionStrings;   /* 47, 84, 89, 90 */
+    int32_t     activeDocument;          /* property 51; 0 for none */
+    std::string clientName;              /* what getClientName answers */
+    intptr_t    clientId;                /* written into the start-up record */
+    bool        started;                 /* start-up returned 0, shut-down not yet called */
+    int         requests;                /* requests answered since the reset */
+    int         requestDepth;            /* requests in progress (a modal loop nests them) */
+    bool        newIdOnSave;             /* saveDocument gives the document a new id */
+    int         bracketDepth;
+    std::vector<SimFrame> frames;
+    std::vector<std::string> violations; /* protocol faults of the module */
+    std::vector<std::string> notes;      /* things worth knowing that are not faults */
+    std::vector<std::string> invariantFailures;
+    int         bailOuts;                /* bailOut requests seen */
+    std::function<void(const std::string&)> onViolation;   /* called for each violation */
+};
+
+extern SimSession simSession;
+
+/* A fresh host: no documents, dialogs or commands; "SpecialMenu" with
+** "Separator2" in it; empty log, queues and faults; session strings 47
+** "MSWindows", 84/89/90 "C:\work"; client name "Tessivar"; not started.
+** The sandbox, the loaded module and the loaded resources are kept. */
+void simReset(void);
+
+/* Object table. */
+int32_t          simNewObject(int kind, int32_t owner, int32_t index);
+const SimObject* simObject(int32_t id);              /* null unless live */
+int              simObjectKind(int32_t id);          /* SIM_DEAD unless live */
+void             simKillObject(int32_t id);
+/* Makes newId name what oldId named and kills oldId (a document saved with
+** a new id). */
+int32_t          simRenumberObject(int32_t oldId);
+
+/* Session properties set by the test. */
+void simSetSessionString(int32_t property, const std::string& value);
+void simSetActiveDocument(int32_t docId);
+int32_t simActiveDocument(void);
+
+/* Records a protocol violation (and calls onViolation), a note, or a broken
+** invariant named by a scenario. */
+void simViolation(const std::string& message);
+void simNote(const std::string& message);
+void simCheckInvariant(bool holds, const std::string& what);
+
+/* Marks the session started without a module, for tests and benchmarks that
+** call simHostRequest directly with records they build. */
+void simBeginDirectSession(intptr_t clientId);
+
+#endif

@@ -1,0 +1,224 @@
+/* Documents as XML (hostsim/FORMAT.md): reading, writing, and the files
+** behind them in the sandbox. */
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <pugixml.hpp>
+
+#include "hostsim/host_documents.h"
+#include "hostsim/host_errors.h"
+#include "hostsim/host_state.h"
+#include "hostsim/sim_sandbox.h"
+
+namespace {
+
+const unsigned parseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+bool fail(std::string* error, const std::string& message)
+{
+    if (error != nullptr) *error = message;
+    return false;
+}
+
+bool whitespaceOnly(const std::string& text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+/* Text that is only whitespace is layout, unless it stands in <text>. */
+bool loadContent(SimDocument* doc, int32_t docIndex, pugi::xml_node parent, int32_t container,
+                 std::string* error)
+{
+    for (pugi::xml_node child : parent.children()) {
+        switch (child.type()) {
+        case pugi::node_pcdata:
+        case pugi::node_cdata:
+            if (!whitespaceOnly(child.value()))
+                simAppendNode(doc, container, false, 0, child.value());
+            break;
+        case pugi::node_comment:
+        case pugi::node_pi:
+            break;
+        case pugi::node_element: {
+            if (strcmp(child.name(), "text") == 0) {
+                simAppendNode(doc, container, false, 0, child.child_value());
+                break;
+            }
+            if (strcmp(child.name(), "element") != 0)
+                return fail(error, std::string("unknown element <") + child.name() + ">");
+            const char* definition = child.attribute("def").value();
+            if (definition[0] == 0) return fail(error, "<element> without a def attribute");
+            int32_t element = simAppendNode(doc, container, true,
+                                            simDefinitionFor(docIndex, definition), std::string());
+            if (!loadContent(doc, docIndex, child, element, error)) return false;
+            break;
+        }
+        default:
+            return fail(error, "unexpected XML node");
+        }
+    }
+    return true;
+}
+
+/* A flow holds one root element, or text only, or nothing. */
+bool flowShapeValid(SimDocument* doc, std::string* error)
+{
+    int elements = 0, texts = 0;
+    for (int32_t child = doc->first; child != -1; child = simDocs.nodes[(size_t)child].next)
+        (simDocs.nodes[(size_t)child].id != 0 ? elements : texts)++;
+    if (elements > 1) return fail(error, "a flow holds more than one root element");
+    if (elements == 1 && texts > 0) return fail(error, "a flow holds text beside its root element");
+    return true;
+}
+
+bool loadDocument(const char* text, size_t size, int32_t docIndex, std::string* error)
+{
+    pugi::xml_document xml;
+    pugi::xml_parse_result parsed = xml.load_buffer(text, size, parseOptions, pugi::encoding_utf8);
+    if (!parsed) return fail(error, std::string("XML: ") + parsed.description());
+    pugi::xml_node root = xml.document_element();
+    if (strcmp(root.name(), "document") != 0) return fail(error, "the root is not <document>");
+    SimDocument* doc = &simDocs.documents[(size_t)docIndex];
+    int flows = 0;
+    for (pugi::xml_node child : root.children()) {
+        if (child.type() != pugi::node_element) {
+            if (child.type() == pugi::node_pcdata) return fail(error, "text outside the flow");
+            continue;
+        }
+        if (strcmp(child.name(), "definitions") == 0) {
+            for (pugi::xml_node definition : child.children("definition")) {
+                const char* name = definition.attribute("name").value();
+                if (name[0] == 0) return fail(error, "<definition> without a name");
+                simDefinitionFor(docIndex, name);
+            }
+        } else if (strcmp(child.name(), "flow") == 0) {
+            if (++flows > 1) return fail(error, "more than one <flow>");
+            if (!loadContent(doc, docIndex, child, -1, error)) return false;
+        } else {
+            return fail(error, std::string("unknown element <") + child.name() + ">");
+        }
+    }
+    if (flows == 0) return fail(error, "no <flow>");
+    return flowShapeValid(doc, error);
+}
+
+void saveContent(int32_t child, pugi::xml_node parent)
+{
+    for (; child != -1; child = simDocs.nodes[(size_t)child].next) {
+        const SimNode& n = simDocs.nodes[(size_t)child];
+        if (n.id == 0) {
+            /* whitespace alone would read back as layout: keep it in <text> */
+            if (whitespaceOnly(n.text)) parent.append_child("text").text().set(n.text.c_str());
+            else parent.append_child(pugi::node_pcdata).set_value(n.text.c_str());
+        } else {
+            pugi::xml_node element = parent.append_child("element");
+            element.append_attribute("def").set_value(simDefinitionName(n.definition).c_str());
+            saveContent(n.first, element);
+        }
+    }
+}
+
+struct StringWriter : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, size_t size) override { text.append((const char*)data, size); }
+};
+
+/* The initial selection: an insertion point at the start of the content. */
+void placeStartSelection(SimDocument* doc)
+{
+    if (doc->first == -1) return;
+    bool structured = simDocs.nodes[(size_t)doc->first].id != 0;
+    int32_t at = structured ? 1 : 0;
+    doc->selection = SimSelection{SIM_SEL_TEXT, at, at, ElementRange{}};
+}
+
+bool readFile(const std::string& path, std::string* contents)
+{
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    char buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) contents->append(buffer, got);
+    bool ok = !ferror(file);
+    fclose(file);
+    return ok;
+}
+
+int32_t openFrom(const std::string& text, const std::string& name, bool visible, int32_t* code,
+                 std::string* error)
+{
+    int32_t index = simNewDocument(name);
+    if (!loadDocument(text.data(), text.size(), index, error)) {
+        simCloseDocument(simDocs.documents[(size_t)index].id);
+        if (code != nullptr) *code = SIM_ERR_BAD_FILE;
+        return 0;
+    }
+    SimDocument* doc = &simDocs.documents[(size_t)index];
+    doc->visible = visible ? 1 : 0;
+    placeStartSelection(doc);
+    if (code != nullptr) *code = SIM_OK;
+    return doc->id;
+}
+
+}  // namespace
+
+std::string simDocumentXml(int32_t docId)
+{
+    SimDocument* doc = simDocument(docId);
+    if (doc == nullptr) return std::string();
+    pugi::xml_document xml;
+    pugi::xml_node declaration = xml.append_child(pugi::node_declaration);
+    declaration.append_attribute("version").set_value("1.0");
+    declaration.append_attribute("encoding").set_value("UTF-8");
+    pugi::xml_node root = xml.append_child("document");
+    pugi::xml_node definitions = root.append_child("definitions");
+    for (int32_t id : doc->definitions)
+        definitions.append_child("definition").append_attribute("name").set_value(
+            simDefinitionName(id).c_str());
+    saveContent(doc->first, root.append_child("flow"));
+    StringWriter writer;
+    xml.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+    return writer.text;
+}
+
+int32_t simOpenDocumentXml(const std::string& xml, const std::string& name, std::string* error)
+{
+    return openFrom(xml, name, true, nullptr, error);
+}
+
+int32_t simOpenDocumentFile(const std::string& windowsPath, bool visible, int32_t* code,
+                            std::string* error)
+{
+    std::string path, contents;
+    if (!simMapPath(windowsPath.c_str(), &path) || !readFile(path, &contents)) {
+        if (code != nullptr) *code = SIM_ERR_NO_FILE;
+        if (error != nullptr) *error = "cannot read " + windowsPath;
+        return 0;
+    }
+    return openFrom(contents, windowsPath, visible, code, error);
+}
+
+int32_t simSaveDocumentFile(int32_t docId, const std::string& windowsPath)
+{
+    static int temporaries;   /* makes each temporary name unique in this process */
+    SimDocument* doc = simDocument(docId);
+    if (doc == nullptr) return SIM_ERR_BAD_ID;
+    std::string path;
+    if (!simMapPath(windowsPath.c_str(), &path)) return SIM_ERR_NO_FILE;
+    std::string text = simDocumentXml(docId);
+    std::string temporary = path + ".tmp-" + std::to_string((long)getpid()) + "-" +
+                            std::to_string(++temporaries);
+    FILE* file = fopen(temporary.c_str(), "wb");
+    if (file == nullptr) return SIM_ERR_WRITE_FAILED;
+    bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = fflush(file) == 0 && written;
+    written = fsync(fileno(file)) == 0 && written;
+    written = fclose(file) == 0 && written;
+    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+        remove(temporary.c_str());
+        return SIM_ERR_WRITE_FAILED;
+    }
+    doc->name = windowsPath;
+    return SIM_OK;
+}

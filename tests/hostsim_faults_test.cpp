@@ -1,0 +1,127 @@
+// The fault sweep: one run per request, each failing that request, with
+// crashes, leaks, open brackets and broken invariants reported.
+#include "tests/hostsim_fixture.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+namespace {
+
+// A module with a fault for each of its requests but the first two:
+//   1 getId(0, 0, 51)         a failure ends the command early
+//   2 beginBracket            never failed (no failure word)
+//   3 getString(doc, 20)      a failure leaves the bracket open and leaks
+//   4 endBracket              a failure crashes it
+//   5 setString(doc, 108)     a failure leaves the status line unset
+__attribute__((noinline)) void leakSomething()
+{
+    char* volatile lost = (char*)malloc(48);
+    lost[0] = 1;
+    lost = nullptr;
+}
+
+void scenario()
+{
+    simUseModule(fakeModuleTable());
+    fake().command = [](int32_t) {
+        int32_t error = 0;
+        int32_t doc = requestId(0, 0, 51, &error);
+        if (error != 0) return;
+        sendRequest(142, {});
+        requestString(0, doc, 20, &error);
+        if (error != 0) {
+            leakSomething();
+            return;
+        }
+        if (sendRequest(143, {}).reply != 0) abort();
+        sendRequest(101, {0, doc, 108, (intptr_t)"done"});
+    };
+    simStartup();
+    int32_t doc = simOpenDocumentXml("<document><flow>x</flow></document>", "C:\\a.doc");
+    simSetActiveDocument(doc);
+    simCommand(776);
+    simCheckInvariant(simDocument(doc)->statusLine == "done", "the status line says done");
+}
+
+bool mentions(const SimFaultOutcome& outcome, const std::string& text)
+{
+    for (const std::string& problem : outcome.problems)
+        if (problem.find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST(HostSimFaults, SweepReportsEachFailingRequest)
+{
+    simReset();
+    SimFaultSweepOptions options;
+    options.timeoutSeconds = 30;
+    SimFaultReport report = simFaultSweep(scenario, options);
+    EXPECT_EQ(5, report.requestCount) << report.text();
+    EXPECT_EQ(6, report.runs);
+    EXPECT_EQ(1, report.firstFailingN) << report.text();
+    EXPECT_EQ("getId(0, 0, 51) -> error -99 (injected) injected", report.firstFailingRequest);
+    ASSERT_EQ(4u, report.failures.size()) << report.text();
+    EXPECT_EQ(1, report.failures[0].n);
+    EXPECT_TRUE(mentions(report.failures[0], "invariant: the status line says done")) << report.text();
+    EXPECT_EQ(3, report.failures[1].n);
+    EXPECT_EQ(0u, report.failures[1].request.find("getString(0, "));
+    EXPECT_TRUE(mentions(report.failures[1], "bracket(s) still open")) << report.text();
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_TRUE(mentions(report.failures[1], "leak")) << report.text();
+#endif
+    EXPECT_EQ(4, report.failures[2].n);
+    EXPECT_EQ("endBracket() -> error -99 (injected) injected", report.failures[2].request);
+    EXPECT_TRUE(mentions(report.failures[2], "crash: signal 6")) << report.text();
+    EXPECT_EQ(5, report.failures[3].n);
+    EXPECT_FALSE(mentions(report.failures[3], "crash"));
+}
+
+TEST(HostSimFaults, ScenarioMayArmTheFaultsItself)
+{
+    simReset();
+    SimFaultSweepOptions options;
+    options.scenarioArms = true;
+    SimFaultReport report = simFaultSweep(
+        [] {
+            simBeginDirectSession(simSession.clientId);
+            sendRequest(8, {42, 1});   // set-up: never failed
+            simArmFaults();
+            if (sendRequest(8, {43, 1}).reply != 0) simCheckInvariant(false, "43 is on");
+        },
+        options);
+    EXPECT_EQ(1, report.requestCount);
+    EXPECT_EQ(1, report.firstFailingN) << report.text();
+    EXPECT_EQ(0u, report.firstFailingRequest.find("requestNotification(43, 1)"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostSimFaults, EachRunHasItsOwnCopyOfTheDisk)
+{
+    simReset();
+    simMakeTemporarySandbox();
+    SimFaultReport report = simFaultSweep([] {
+        simBeginDirectSession(simSession.clientId);
+        std::string path;
+        simMapPath("C:\\work\\run.doc", &path);
+        FILE* earlier = fopen(path.c_str(), "rb");
+        simCheckInvariant(earlier == nullptr, "no earlier run's file on the disk");
+        if (earlier != nullptr) fclose(earlier);
+        int32_t doc = simOpenDocumentXml("<document><flow>x</flow></document>", "C:\\work\\run.doc");
+        std::filesystem::create_directories(path.substr(0, path.rfind('/')));
+        simSaveDocumentFile(doc, "C:\\work\\run.doc");
+        sendRequest(8, {42, 1});
+        sendRequest(8, {43, 1});
+    });
+    std::string path;
+    simMapPath("C:\\work\\run.doc", &path);
+    EXPECT_FALSE(std::filesystem::exists(path));   // nor on the parent's
+    simRemoveSandbox();
+    EXPECT_EQ(3, report.runs);
+    EXPECT_EQ(-1, report.firstFailingN) << report.text();
+}
+
+}  // namespace
