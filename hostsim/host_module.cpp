@@ -48,7 +48,11 @@ bool present(const void* entry, const char* name)
 
 bool simLoadModule(const std::string& path, SimModule* module, std::string* error)
 {
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    /* The module's state lives from its load to the end of the process, as
+    ** under the host, which loads a plug-in once: NODELETE keeps the library
+    ** mapped after dlclose, so what its state holds stays reachable rather
+    ** than reported as leaked, and a second load finds the same module. */
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (library == nullptr) {
         if (error != nullptr) *error = dlerror();
         return false;
