@@ -161,11 +161,18 @@ void buildExpressionLists(void)
     templateExpressionId = first;
 
     /* The counts are what the second walk fills: a request that fails half-way
-    ** ends the walk, and no slot is left unfilled. */
+    ** ends the walk, and no slot is left unfilled.  A name that cannot be read
+    ** ends it too, so the lists hold the library's first expressions in order
+    ** rather than a name that stands for nothing. */
     int32_t filled = 0;
     for (int32_t e = first ? getId(libraryDocId, first, PROP_NEXT_SIBLING) : 0;
          e != 0 && filled < count; e = getId(libraryDocId, e, PROP_NEXT_SIBLING)) {
+        lastHostError = 0;
         char* name = expressionName(libraryDocId, e);
+        if (lastHostError != 0) {
+            release(name);
+            break;
+        }
         /* A name element without text lists as the empty name. */
         expressionNames.val[filled] = name ? name : stringDuplicate("");
         if (expressionNames.val[filled] == nullptr) fatalStop();

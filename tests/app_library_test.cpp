@@ -1,0 +1,184 @@
+// The library store: saving to the user's copy, the lookups the rest of the
+// module relies on, the separator rule, and the lists when the walk fails.
+#include "tests/app_fixture.h"
+
+#include "app/library_store.h"
+#include "host/host_codes.h"
+
+namespace {
+
+struct Library : AppTest {};
+
+TEST_F(Library, SaveGoesToTheUserCopyAndAdoptsTheSavedId)
+{
+    startWith({"Alpha", "Beta"});
+    simSession.newIdOnSave = true;
+    int32_t before = libraryDocId;
+    size_t mark = simLogMark();
+    runInside(saveLibrary);
+    EXPECT_EQ((std::vector<std::string>{"getString(0, 0, 47)", "getString(0, 0, 89)",
+                                        "saveDocument(" + std::to_string(before) +
+                                            ", \"C:\\\\Home\\\\vorn.lib\", params[15])"}),
+              simLogCalls(mark));
+    EXPECT_NE(before, libraryDocId);
+    EXPECT_EQ(libraryDocId, simFindDocumentByName("C:\\Home\\vorn.lib"));
+    EXPECT_TRUE(simAlertTexts().empty());
+    std::string saved = readFile("C:\\Home\\vorn.lib");
+    EXPECT_NE(std::string::npos, saved.find("Alpha"));
+    EXPECT_NE(std::string::npos, saved.find("Beta"));
+
+    // The next start-up finds the user's copy first.
+    TearDown();
+    SetUp();
+    installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Shipped"});
+    writeFile("C:\\Home\\vorn.lib", saved);
+    ASSERT_TRUE(simStartModule());
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta"}), names());
+}
+
+TEST_F(Library, SaveFailures)
+{
+    struct {
+        const char* what;
+        std::function<void()> arrange;
+        int saves;
+    } cases[] = {
+        {"the host refuses the save",
+         [] { simFailOpcode(OP_SAVE_DOCUMENT, SIM_ERR_INJECTED); }, 1},
+        // A directory whose file name would not fit 256 bytes is not saved
+        // under a cut name.
+        {"directory too long", [] { simSetSessionString(89, "C:\\" + std::string(250, 'd')); }, 0},
+    };
+    for (auto& c : cases) {
+        TearDown();
+        SetUp();
+        startWith({"Alpha"});
+        int32_t before = libraryDocId;
+        c.arrange();
+        size_t mark = simLogMark();
+        runInside(saveLibrary);
+        EXPECT_EQ(c.saves, simLogCount("saveDocument", mark)) << c.what;
+        EXPECT_EQ((std::vector<std::string>{"Tessivar is unable to save the expression library."}),
+                  simAlertTexts())
+            << c.what;
+        EXPECT_EQ(before, libraryDocId) << c.what;
+        EXPECT_EQ(0, simSession.bailOuts) << c.what;
+    }
+}
+
+TEST_F(Library, SeparatorByPlatformName)
+{
+    struct {
+        const char* platform;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"MSWindows", "C:\\HOME", "C:\\HOME\\vorn.lib"},
+        {"Macintosh", "HD:Home", "HD:Home:vorn.lib"},
+        {"X Windows", "/home", "/home/vorn.lib"},
+        {"mswindows", "C:\\HOME", "C:\\HOME/vorn.lib"},   // exact, case counts
+        {"Plan 9", "C:\\HOME", "C:\\HOME/vorn.lib"},
+    };
+    startWith({"Alpha"});
+    for (auto& c : cases) {
+        simSetSessionString(47, c.platform);
+        simSetSessionString(89, c.home);
+        size_t mark = simLogMark();
+        runInside(saveLibrary);
+        std::vector<std::string> saves = simLogCallsOf({"saveDocument"}, mark);
+        ASSERT_EQ(1u, saves.size()) << c.platform;
+        EXPECT_NE(std::string::npos, saves[0].find(simQuote(c.expected))) << saves[0];
+    }
+}
+
+TEST_F(Library, Lookups)
+{
+    startWith({"Alpha", "Zeta", "alpha", "beta"});
+    struct {
+        const char* name;
+        int32_t position;
+    } positions[] = {
+        {"Alpha", 0}, {"Aardvark", 0}, {"", 0}, {nullptr, 0}, {"Beta", 1}, {"Zeta", 1},
+        {"ZZ", 1},    {"alpha", 2},    {"b", 3}, {"zzz", 4},
+    };
+    for (auto& p : positions)
+        EXPECT_EQ(p.position, findNamePosition(p.name)) << (p.name ? p.name : "NULL");
+    struct {
+        const char* prefix;
+        int32_t position;
+    } prefixes[] = {
+        {"AL", 0}, {"al", 0}, {"z", 1}, {"BET", 3}, {"", 0}, {nullptr, -1}, {"q", -1},
+        {"alphabet", -1},
+    };
+    for (auto& p : prefixes)
+        EXPECT_EQ(p.position, findByPrefix(p.prefix)) << (p.prefix ? p.prefix : "NULL");
+}
+
+TEST_F(Library, EmptyLibraryLookups)
+{
+    startWith({});
+    EXPECT_EQ(0, expressionNames.len);
+    EXPECT_EQ(0, expressionIds.len);
+    EXPECT_NE(0, templateExpressionId);
+    EXPECT_EQ(0, findNamePosition("anything"));
+    EXPECT_EQ(-1, findByPrefix(""));
+}
+
+TEST_F(Library, SelectElementSelectsExactlyThatElement)
+{
+    startWith({"Alpha", "Beta"});
+    int32_t lib = libraryDocId;
+    int32_t root = simRootElement(lib);
+    for (int i = 0; i < 2; i++) {
+        int32_t e = expressionIds.val[i];
+        int32_t next = i == 0 ? expressionIds.val[1] : 0;
+        size_t mark = simLogMark();
+        runInside([&] { selectElement(lib, e); });
+        std::string R = std::to_string(root), E = std::to_string(e), N = std::to_string(next);
+        std::vector<std::string> calls = simLogCalls(mark);
+        ASSERT_EQ(3u, calls.size());
+        EXPECT_EQ("setElementRange(0, " + std::to_string(lib) + ", 1494, {{" + R + ", " + E +
+                      ", 0}, {" + R + ", " + N + ", 0}})",
+                  calls[2]);
+    }
+}
+
+// A name element without text lists under a real empty name; the name is
+// never a null entry handed on to the host.
+TEST_F(Library, NameWithoutTextIsTheEmptyName)
+{
+    startWith({"", "Beta"});
+    ASSERT_EQ(2, expressionNames.len);
+    ASSERT_NE(nullptr, expressionNames.val[0]);
+    EXPECT_STREQ("", expressionNames.val[0]);
+}
+
+// The second walk of the library ends early when a request fails: the lists
+// hold what was filled, equal in length, no slot left empty.
+TEST_F(Library, ListsKeepOnlyWhatTheWalkFilled)
+{
+    // Start-up's requests up to the walks: name, platform, two directories,
+    // open, flow, root, first child; then the count walk (4), then the name
+    // walk, which begins with the next sibling of the template (request 13),
+    // then per expression: first child, text, next sibling.
+    struct {
+        int n;
+        const char* what;
+    } cases[] = {
+        {16, "the step from the first expression"},
+        {17, "the second expression's name element"},
+        {18, "the second expression's name text"},
+    };
+    for (auto& c : cases) {
+        TearDown();
+        SetUp();
+        installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Beta", "Gamma"});
+        simFailNthRequest(c.n, SIM_ERR_INJECTED);
+        ASSERT_TRUE(simStartModule());
+        EXPECT_EQ(expressionNames.len, expressionIds.len) << c.what;
+        ASSERT_EQ(1, expressionNames.len) << c.what << "\n" << simLogText();
+        EXPECT_STREQ("Alpha", expressionNames.val[0]);
+    }
+}
+
+}  // namespace

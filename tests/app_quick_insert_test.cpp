@@ -1,0 +1,191 @@
+// Quick Insert as the user sees it on the status line, the keys the module
+// keeps from the host and the ones it lets through, and the insertion.
+#include "tests/app_fixture.h"
+
+#include "app/quick_insert.h"
+#include "host/host_codes.h"
+
+namespace {
+
+struct QuickInsert : AppTest {
+    int32_t doc = 0;
+
+    void start(const std::vector<std::string>& library)
+    {
+        startWith(library);
+        doc = openLetter();
+        ASSERT_TRUE(simUserCommand(CMD_QUICK_INSERT));
+    }
+
+    // One key: true when the host carried it out, false when the module kept it.
+    bool type(const char* text) { return simUserTypeText(text); }
+    bool press(int32_t function) { return simUserFunction(function); }
+};
+
+TEST_F(QuickInsert, StartShowsThePromptAndAsksForKeys)
+{
+    startWith({"Alpha"});
+    doc = openLetter();
+    size_t mark = simLogMark();
+    ASSERT_TRUE(simUserCommand(CMD_QUICK_INSERT));
+    EXPECT_EQ((std::vector<std::string>{"getId(0, 0, 51)",
+                                        "setString(0, " + std::to_string(doc) + ", 108, \"Exp: \")",
+                                        "requestNotification(42, 1)", "requestNotification(44, 1)"}),
+              simLogCalls(mark));
+    EXPECT_EQ("Exp: ", status(doc));
+}
+
+TEST_F(QuickInsert, NoActiveDocumentNothingHappens)
+{
+    startWith({"Alpha"});
+    size_t mark = simLogMark();
+    ASSERT_TRUE(simUserCommand(CMD_QUICK_INSERT));
+    EXPECT_EQ((std::vector<std::string>{"getId(0, 0, 51)"}), simLogCalls(mark));
+    EXPECT_TRUE(simAlertTexts().empty());
+    EXPECT_EQ(0, quickInsertActive);
+}
+
+// Alpha, Apple, Beta: the same first byte steps on while the next name
+// shares it; otherwise the search starts again, with case folded.
+TEST_F(QuickInsert, TypeAheadWalk)
+{
+    start({"Alpha", "Apple", "Beta"});
+    struct {
+        const char* typed;
+        const char* shown;
+    } steps[] = {
+        {"A", "Exp: Alpha"}, {"A", "Exp: Apple"}, {"A", "Exp: Alpha"},
+        {"b", "Exp: Beta"},   // folded
+        {"a", "Exp: Alpha"},  // another first byte: afresh, folded
+        {"a", "Exp: Alpha"},  // exact bytes: Apple begins with 'A', not 'a'
+        {"AP", "Exp: Apple"}, // a text is matched whole, on its own
+        {"x", "Exp: "},       // nothing begins with it: no candidate
+        {"B", "Exp: Beta"},
+    };
+    for (auto& step : steps) {
+        EXPECT_FALSE(type(step.typed)) << step.typed;   // kept from the host
+        EXPECT_EQ(step.shown, status(doc)) << "after typing " << step.typed;
+    }
+    EXPECT_EQ("Dear reader, thanks.", simFlowText(doc));   // nothing typed reached it
+}
+
+TEST_F(QuickInsert, StepsWrapAround)
+{
+    start({"Alpha", "Apple", "Beta"});
+    struct {
+        int32_t function;
+        const char* shown;
+    } steps[] = {
+        {FN_NEXT_1, "Exp: Alpha"},      // from no candidate: the first
+        {FN_NEXT_2, "Exp: Apple"},     {FN_NEXT_1, "Exp: Beta"},
+        {FN_NEXT_1, "Exp: Alpha"},      // past the last: the first
+        {FN_PREVIOUS_1, "Exp: Beta"},   // before the first: the last
+        {FN_PREVIOUS_2, "Exp: Apple"},
+    };
+    for (auto& step : steps) {
+        EXPECT_FALSE(press(step.function)) << step.function;
+        EXPECT_EQ(step.shown, status(doc)) << step.function;
+    }
+    // Previous right after a start gives the last name.
+    ASSERT_TRUE(simUserCommand(CMD_QUICK_INSERT));
+    EXPECT_FALSE(press(FN_PREVIOUS_2));
+    EXPECT_EQ("Exp: Beta", status(doc));
+}
+
+TEST_F(QuickInsert, NoNamesStepsReadNothing)
+{
+    start({});
+    for (int32_t function : {FN_NEXT_1, FN_PREVIOUS_1, FN_NEXT_2, FN_PREVIOUS_2}) {
+        EXPECT_FALSE(press(function));
+        EXPECT_EQ("Exp: ", status(doc));
+        EXPECT_EQ(-1, quickIndex);
+    }
+    EXPECT_FALSE(type("a"));
+    EXPECT_EQ("Exp: ", status(doc));
+    // Inserting with no candidate inserts nothing.
+    EXPECT_FALSE(press(FN_INSERT));
+    EXPECT_EQ("Dear reader, thanks.", simFlowText(doc));
+    EXPECT_EQ("", status(doc));
+}
+
+TEST_F(QuickInsert, OtherFunctionsEndTheModeAndAreCarriedOut)
+{
+    start({"Alpha"});
+    EXPECT_TRUE(press(FN_IGNORED));   // passed to the host, mode goes on
+    EXPECT_EQ(1, quickInsertActive);
+    EXPECT_EQ("Exp: ", status(doc));
+    EXPECT_TRUE(press(1234));         // ends the mode, carried out
+    EXPECT_EQ(0, quickInsertActive);
+    EXPECT_EQ("", status(doc));
+    EXPECT_FALSE(simNotificationOn(44));
+    // Typing now goes to the document.
+    EXPECT_TRUE(type("x"));
+    EXPECT_EQ("Dear xreader, thanks.", simFlowText(doc));
+}
+
+// Ending Quick Insert leaves notification 42 on: start-up turned it on for
+// the edit window's handling of host function 2314, which must keep working.
+TEST_F(QuickInsert, EndingLeavesNotificationFortyTwoOn)
+{
+    for (int32_t ending : {(int32_t)FN_INSERT, 1234}) {
+        TearDown();
+        SetUp();
+        start({"Alpha"});
+        size_t mark = simLogMark();
+        press(ending);
+        EXPECT_EQ((std::vector<std::string>{"requestNotification(44, 0)"}),
+                  simLogCallsOf({"requestNotification"}, mark))
+            << ending;
+        EXPECT_TRUE(simNotificationOn(42));
+        EXPECT_TRUE(simNotificationOn(43));
+        EXPECT_FALSE(simNotificationOn(44));
+    }
+}
+
+TEST_F(QuickInsert, InsertPutsTheBodyAtTheInsertionPointAndEndsTheMode)
+{
+    start({"Alpha", "Beta"});
+    EXPECT_FALSE(type("b"));
+    EXPECT_FALSE(press(FN_INSERT));
+    EXPECT_EQ("Dear Body of Betareader, thanks.", simFlowText(doc));
+    EXPECT_EQ("", status(doc));
+    EXPECT_EQ(0, quickInsertActive);
+    // The insertion point stands right behind the inserted content.
+    TextRange selection = simTextSelection(doc);
+    EXPECT_EQ(selection.begin.offset, selection.end.offset);
+    EXPECT_TRUE(type("!"));
+    EXPECT_EQ("Dear Body of Beta!reader, thanks.", simFlowText(doc));
+    // The structure came along: a Para inside the letter's Para.
+    EXPECT_NE(std::string::npos, simOutline(doc).find("Para(\"Body of Beta\")")) << simOutline(doc);
+}
+
+TEST_F(QuickInsert, TwoInsertionsInARow)
+{
+    start({"Alpha", "Beta"});
+    type("A");
+    press(FN_INSERT);
+    ASSERT_TRUE(simUserCommand(CMD_QUICK_INSERT));
+    press(FN_PREVIOUS_1);
+    press(FN_INSERT);
+    EXPECT_EQ("Dear Body of AlphaBody of Betareader, thanks.", simFlowText(doc));
+}
+
+// A name longer than the status line's 256-byte buffer is shown cut.
+TEST_F(QuickInsert, LongNameIsCutOnTheStatusLine)
+{
+    std::string longName(1000, 'N');
+    start({longName});
+    EXPECT_FALSE(type("n"));
+    EXPECT_EQ("Exp: " + std::string(250, 'N'), status(doc));
+    EXPECT_FALSE(press(FN_INSERT));
+    EXPECT_EQ("Dear Body of " + longName + "reader, thanks.", simFlowText(doc));
+}
+
+TEST_F(QuickInsert, AccentedCapitalsFold)
+{
+    start({"\x80pfel", "Zoo"});    // Mac OS Roman capital A with diaeresis
+    EXPECT_FALSE(type("\x8A"));    // its small letter
+    EXPECT_EQ("Exp: \x80pfel", status(doc));
+}
+
+}  // namespace
