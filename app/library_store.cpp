@@ -156,6 +156,11 @@ void buildExpressionLists(void)
          e = getId(libraryDocId, e, PROP_NEXT_SIBLING))
         count++;
 
+    /* A second initialisation lists the library afresh: drop the old lists. */
+    for (int32_t i = 0; expressionNames.val != nullptr && i < expressionNames.len; i++)
+        release(expressionNames.val[i]);
+    release(expressionNames.val);
+    release(expressionIds.val);
     expressionNames.val = (char**)allocate(count * (int)sizeof(char*), fatalOnFailure);
     expressionIds.val = (int32_t*)allocate(count * (int)sizeof(int32_t), fatalOnFailure);
     templateExpressionId = first;

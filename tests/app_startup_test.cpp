@@ -270,3 +270,18 @@ TEST_F(Startup, UnusualNamesLoad)
 }
 
 }  // namespace
+
+namespace {
+
+// The host may initialise twice; the lists are built afresh, the old ones
+// released (the sanitizer build reports a leak otherwise).
+TEST_F(Startup, SecondInitialisationRebuildsTheLists)
+{
+    startWith({"Alpha", "Beta"});
+    installLibrary("C:\\Home\\vorn.lib", {"Gamma"});
+    ASSERT_EQ(0, simInitialize(1));
+    EXPECT_EQ((std::vector<std::string>{"Gamma"}), names());
+    EXPECT_EQ(1, expressionIds.len);
+}
+
+}  // namespace
