@@ -21,11 +21,18 @@ bool sameView(const DocumentMark& a, const DocumentMark& b)
            a.end == b.end;
 }
 
+/* A text of several lines: the later ones indented under the first. */
+std::string hanging(std::string text)
+{
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 5) text.replace(at, 1, "\n    ");
+    return text;
+}
+
 /* Alert type 2 is a notice; 5 asks yes or no, 1 asks OK or cancel. */
 std::string alertLine(const SimAlert& alert)
 {
-    std::string text = alert.text;
-    while (!text.empty() && text.back() == '\n') text.pop_back();
+    std::string text = hanging(alert.text);
     if (alert.type == 5)
         return "question (yes/no): " + text + "\n  -> " + (alert.answer == 0 ? "yes" : "no");
     if (alert.type == 1)
@@ -36,7 +43,7 @@ std::string alertLine(const SimAlert& alert)
 
 std::string promptLine(const SimPrompt& prompt)
 {
-    return "prompt: " + prompt.message + " [" + prompt.defaultText + "] -> " +
+    return "prompt: " + hanging(prompt.message) + " [" + prompt.defaultText + "] -> " +
            (prompt.confirmed ? quotedText(prompt.answer) : std::string("cancelled"));
 }
 
@@ -145,11 +152,11 @@ void reportStep(const StepMark& before, bool showActive)
 {
     for (size_t i = before.violations; i < simSession.violations.size(); i++)
         sayError("protocol violation: " + simSession.violations[i]);
+    reportConsole(before.console);
     for (size_t i = before.alerts; i < simAlerts.alerts.size(); i++)
         sayLine(alertLine(simAlerts.alerts[i]));
     for (size_t i = before.prompts; i < simAlerts.prompts.size(); i++)
         sayLine(promptLine(simAlerts.prompts[i]));
-    reportConsole(before.console);
     for (size_t i = before.notes; i < simSession.notes.size(); i++)
         sayLine("host note: " + simSession.notes[i]);
     if (simSession.bailOuts > before.bailOuts) sayLine("the plug-in asked the host to bail out");
