@@ -135,7 +135,7 @@ void runCommandLine(const std::string& text)
     if (command == nullptr) {
         /* The whole line may name a command of the plug-in. */
         std::string whole = line.rest.empty() ? line.name : line.name + " " + line.rest;
-        if (moduleCommandCode(whole) == 0 || simFindCommand(moduleCommandCode(whole)) == nullptr) {
+        if (moduleCommandCode(whole) == 0) {
             sayError("unknown command " + quotedText(line.name) + " (help lists the commands)");
             return;
         }
@@ -152,5 +152,5 @@ void runCommandLine(const std::string& text)
     cliShell.stepLogEnd = simLogMark();
     if (cliShell.trace)
         for (const std::string& request : simLogLines(before.log)) sayLine("request: " + request);
-    reportStep(before, false);
+    reportStep(before);
 }

@@ -2,10 +2,11 @@
 #include "hostsim/cli/options.h"
 
 #include <limits.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <string.h>
+#include <initializer_list>
 
 namespace {
 

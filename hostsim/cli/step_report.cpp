@@ -148,7 +148,8 @@ void showAllDialogs(void)
     if (!any) sayLine("no dialogs");
 }
 
-void reportStep(const StepMark& before, bool showActive)
+/* What the plug-in said and asked, and what the host noticed. */
+static void reportMessages(const StepMark& before)
 {
     for (size_t i = before.violations; i < simSession.violations.size(); i++)
         sayError("protocol violation: " + simSession.violations[i]);
@@ -160,49 +161,61 @@ void reportStep(const StepMark& before, bool showActive)
     for (size_t i = before.notes; i < simSession.notes.size(); i++)
         sayLine("host note: " + simSession.notes[i]);
     if (simSession.bailOuts > before.bailOuts) sayLine("the plug-in asked the host to bail out");
+}
+
+static void reportCommands(const StepMark& before)
+{
     for (size_t i = before.commands; i < simMenus.commands.size(); i++) {
         const SimCommand& command = simMenus.commands[i];
         sayLine("command defined: " + std::to_string(command.code) + " " + command.name + " " +
-                quotedText(command.label) + (command.shortcut.empty() ? "" : ", shortcut " + command.shortcut));
+                quotedText(command.label) +
+                (command.shortcut.empty() ? "" : ", shortcut " + command.shortcut));
     }
     std::string menu = menuText("SpecialMenu");
     if (menu != before.menu) sayLine("SpecialMenu holds: " + menu);
+}
 
-    std::map<int32_t, DocumentMark> now;
-    for (SimDocument& doc : simDocs.documents)
-        if (doc.open) now[doc.id] = documentMark(doc);
+/* Documents opened, closed, renamed, shown or hidden, and status lines. */
+static void reportDocuments(const StepMark& before, const std::map<int32_t, DocumentMark>& now)
+{
+    int32_t active = simActiveDocument();
     for (const auto& [id, mark] : before.documents)
         if (now.count(id) == 0) sayLine("closed " + mark.name + " (id " + std::to_string(id) + ")");
     for (const auto& [id, mark] : now) {
         auto old = before.documents.find(id);
-        if (old == before.documents.end()) {
-            /* The active one is shown in full below. */
-            if (id != simActiveDocument()) sayLine("opened " + documentHeading(id));
-            continue;
-        }
-        if (old->second.name != mark.name) sayLine("document " + std::to_string(id) + " is now named " + mark.name);
-        if (old->second.visible != mark.visible)
+        bool opened = old == before.documents.end();
+        /* The active one is shown in full at the end. */
+        if (opened && id != active) sayLine("opened " + documentHeading(id));
+        if (!opened && old->second.name != mark.name)
+            sayLine("document " + std::to_string(id) + " is now named " + mark.name);
+        if (!opened && old->second.visible != mark.visible)
             sayLine("document " + documentHeading(id) + (mark.visible ? ": shown now" : ": hidden now"));
+        bool statusChanged = opened ? !mark.status.empty() : old->second.status != mark.status;
+        if (id == active && (statusChanged || !mark.status.empty()))
+            sayLine("status line: " + quotedText(mark.status));
+        else if (id != active && statusChanged)
+            sayLine("status line of " + mark.name + ": " + quotedText(mark.status));
     }
+}
+
+void reportStep(const StepMark& before)
+{
+    reportMessages(before);
+    reportCommands(before);
+    std::map<int32_t, DocumentMark> now;
+    for (SimDocument& doc : simDocs.documents)
+        if (doc.open) now[doc.id] = documentMark(doc);
+    reportDocuments(before, now);
 
     std::string dialogs = shownDialogsText();
     if (dialogs != before.dialogs) sayLine(dialogs.empty() ? "no dialog is shown" : dialogs);
 
     int32_t active = simActiveDocument();
-    for (const auto& [id, mark] : now) {
-        auto old = before.documents.find(id);
-        bool changed = old == before.documents.end() ? !mark.status.empty() : old->second.status != mark.status;
-        if (id == active && (changed || showActive || !mark.status.empty()))
-            sayLine("status line: " + quotedText(mark.status));
-        else if (id != active && changed)
-            sayLine("status line of " + mark.name + ": " + quotedText(mark.status));
-    }
     if (active == 0) {
         if (before.active != 0) sayLine("no active document");
         return;
     }
     auto old = before.documents.find(active);
-    bool viewChanged = old == before.documents.end() || !sameView(old->second, now[active]) ||
-                       before.active != active;
-    if (showActive || viewChanged) showDocument(active);
+    if (old == before.documents.end() || !sameView(old->second, now[active]) || before.active != active)
+        showDocument(active);
 }

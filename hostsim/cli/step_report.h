@@ -33,9 +33,9 @@ struct StepMark {
 
 StepMark markStep(void);
 
-/* Prints what changed since the mark.  showDocument forces the active
-** document's text even when it did not change. */
-void reportStep(const StepMark& before, bool showDocument);
+/* Prints what changed since the mark; the active document's text when it
+** or its selection changed, or another document became the active one. */
+void reportStep(const StepMark& before);
 
 /* The shown dialogs in a few lines each; "" when none is shown. */
 std::string shownDialogsText(void);
