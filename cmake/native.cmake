@@ -45,9 +45,24 @@ target_link_libraries(tessivar_hostsim PUBLIC ${CMAKE_DL_LIBS})
 file(GLOB TESSIVAR_CLI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hostsim/cli/*.cpp)
 if(TESSIVAR_CLI_SOURCES)
   add_executable(tessivar-host ${TESSIVAR_CLI_SOURCES})
-  target_link_libraries(tessivar-host PRIVATE tessivar_hostsim)
+  # Whole archive: the platform functions the loaded module calls are
+  # referenced by nothing in the executable itself.
+  target_link_libraries(tessivar-host PRIVATE
+    -Wl,--whole-archive tessivar_hostsim -Wl,--no-whole-archive)
   set_target_properties(tessivar-host PROPERTIES ENABLE_EXPORTS ON)
   add_dependencies(tessivar-host tessivar)
+  target_compile_definitions(tessivar-host PRIVATE
+    TESSIVAR_SO_PATH="$<TARGET_FILE:tessivar>"
+    TESSIVAR_RES_PATH="${CMAKE_BINARY_DIR}/resources/tessivar.res"
+    TESSIVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # The sample session, and a script of bad lines, checked from the transcript.
+  set(cli_check ${CMAKE_SOURCE_DIR}/tests/cli/check_transcript.cmake)
+  add_test(NAME cli_sample_session COMMAND ${CMAKE_COMMAND}
+    -DHOST=$<TARGET_FILE:tessivar-host> -DSAMPLES=${CMAKE_SOURCE_DIR}/samples
+    -DSCRIPT=${CMAKE_SOURCE_DIR}/samples/session.txt -DWORKDIR=${CMAKE_SOURCE_DIR} -DCASE=session -P ${cli_check})
+  add_test(NAME cli_bad_input COMMAND ${CMAKE_COMMAND}
+    -DHOST=$<TARGET_FILE:tessivar-host> -DSAMPLES=${CMAKE_SOURCE_DIR}/samples
+    -DSCRIPT=${CMAKE_SOURCE_DIR}/tests/cli/bad_input.txt -DWORKDIR=${CMAKE_SOURCE_DIR} -DCASE=bad_input -P ${cli_check})
 endif()
 
 # Tests: one GoogleTest executable; it exports the platform functions so a
@@ -78,3 +93,6 @@ foreach(part tools bench fuzz resources)
     add_subdirectory(${part})
   endif()
 endforeach()
+if(TARGET tessivar-host AND TARGET tessivar_resources)
+  add_dependencies(tessivar-host tessivar_resources)
+endif()

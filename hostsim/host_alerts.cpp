@@ -53,6 +53,8 @@ void simOpAlert(SimCall* call)
         if (!simAlerts.answers.empty()) {
             answer = simAlerts.answers.front();
             simAlerts.answers.pop_front();
+        } else if (simAlerts.askQuestion) {
+            answer = simAlerts.askQuestion(text, type);
         }
     }
     simAlerts.alerts.push_back(SimAlert{text, type, answer});
@@ -82,6 +84,8 @@ void simOpPromptString(SimCall* call)
     if (!simAlerts.promptAnswers.empty()) {
         given = simAlerts.promptAnswers.front();
         simAlerts.promptAnswers.pop_front();
+    } else if (simAlerts.askPrompt) {
+        given = simAlerts.askPrompt(message, prompt.defaultText);
     }
     if (given.confirm) {
         prompt.confirmed = true;

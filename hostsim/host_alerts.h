@@ -5,7 +5,9 @@
 ** the test sets another.  Notices (type 2 and any other type) are answered 0
 ** and take nothing from the queue.
 ** Prompt answers: the next queued one; with the queue empty the user
-** cancels.  An answer longer than 255 bytes is cut to fit the 256-byte
+** cancels.  A front end that asks a person (the command-line host) sets
+** askQuestion and askPrompt: they answer in place of the defaults when the
+** queue is empty.  An answer longer than 255 bytes is cut to fit the 256-byte
 ** buffer, as the host's edit field would.
 **
 ** State owned here: simAlerts.
@@ -16,6 +18,7 @@
 #include <stdint.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,10 @@ struct SimAlertStore {
     int32_t                     defaultAnswer;
     std::vector<SimPrompt>      prompts;
     std::deque<SimPromptAnswer> promptAnswers;
+    /* Asked when the queue is empty; unset, the default answers. */
+    std::function<int32_t(const std::string& text, int32_t type)> askQuestion;
+    std::function<SimPromptAnswer(const std::string& message, const std::string& defaultText)>
+        askPrompt;
 };
 
 extern SimAlertStore simAlerts;

@@ -1,22 +1,44 @@
 #!/usr/bin/env bash
 # The main job: the simulated host driving the plug-in on the shipped sample
-# library.  Builds what is missing, runs the sample session, then leaves a
-# person at the host's prompt when run from a terminal.
+# library.  Builds what is missing (release preset), runs the sample session
+# (samples/session.txt), then leaves a person at the host's prompt when run
+# from a terminal.  Extra arguments go to tessivar-host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ ! -f hostsim/cli/main.cpp ] || [ ! -f samples/session.txt ]; then
-  echo "run.sh: the command-line host (tessivar-host) is not built yet; it comes with the" >&2
-  echo "run.sh: start-up and Quick Insert work. Run scripts/test.sh for the checks that exist." >&2
-  exit 2
+fail() {
+  echo "run.sh: $*" >&2
+  exit 1
+}
+
+# What the build needs, installed when missing as scripts/test.sh does
+# (windres compiles the dialog resources the host builds its dialogs from).
+packages=(cmake g++ make libpugixml-dev binutils-mingw-w64-i686)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "run.sh: installing ${missing[*]}" >&2
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  { $sudo_cmd apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"; } >&2 ||
+    fail "could not install ${missing[*]}"
 fi
 
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target tessivar-host tessivar
-host=build/release/hostsim/tessivar-host
-[ -x "$host" ] || host=build/release/tessivar-host
-if [ -t 0 ]; then
-  exec "$host" --samples samples --script samples/session.txt --interactive "$@"
-else
-  exec "$host" --samples samples --script samples/session.txt "$@"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { cmake --preset release && cmake --build --preset release -j "$(nproc)" --target tessivar-host; } >"$log" 2>&1; then
+  tail -40 "$log" >&2
+  fail "building tessivar-host failed (the build's last lines are above)"
 fi
+host=build/release/tessivar-host
+[ -x "$host" ] || fail "the build made no $host"
+
+args=(--samples samples --script samples/session.txt)
+[ -t 0 ] && args+=(--interactive)
+status=0
+"$host" "${args[@]}" "$@" || status=$?
+[ "$status" -eq 0 ] || echo "run.sh: tessivar-host ended with status $status" >&2
+exit "$status"

@@ -1,0 +1,263 @@
+// The application under a large library: start-up on a generated library,
+// one Quick Insert keystroke on it, and one insertion.
+//
+//   cmake --preset release && cmake --build --preset release --target app_bench
+//   build/release/bench/app_bench
+//
+// The module (linked in) talks to the simulated host through a request
+// function that times every request, and each entry point is timed too.
+// Each benchmark reports, per action:
+//   requests   the requests the action made
+//   host_us    time spent answering them in the simulated host
+//   module_us  time inside the module's entry points less host_us: the
+//              module's own time (the clock reads around each request, some
+//              tens of nanoseconds each, count as host time)
+// The benchmark's own time is the whole action as the user sees it: the
+// simulator delivering the command or key, the module, and its requests.
+// The request log is off, as no host keeps one.
+#include <benchmark/benchmark.h>
+
+#include <stdio.h>
+
+#include <chrono>
+#include <string>
+
+#include "app/app_state.h"
+#include "host/entry_points.h"
+#include "hostsim/host_sim.h"
+#include "hostsim/sim_console.h"
+#include "hostsim/sim_files.h"
+#include "support/format.h"
+
+namespace {
+
+const char* const libraryPath = "C:\\Host\\fminit\\exprlib.tpl";
+const char* const letterPath = "C:\\Home\\letter.doc";
+
+/* What the timed request function and entry points have seen since the
+** last clear. */
+struct Timing {
+    int64_t requests;
+    std::chrono::steady_clock::duration inRequests;
+    std::chrono::steady_clock::duration inEntryPoints;
+};
+Timing timing;
+
+intptr_t HOSTCALL timedHostRequest(HostRequest* request)
+{
+    auto begin = std::chrono::steady_clock::now();
+    intptr_t result = simHostRequest(request);
+    timing.inRequests += std::chrono::steady_clock::now() - begin;
+    timing.requests++;
+    return result;
+}
+
+/* Calls an entry point of the linked module and adds its time. */
+template <typename Entry, typename... Args>
+int32_t timedEntry(Entry entry, Args... args)
+{
+    auto begin = std::chrono::steady_clock::now();
+    int32_t result = entry(args...);
+    timing.inEntryPoints += std::chrono::steady_clock::now() - begin;
+    return result;
+}
+
+/* Start-up hands the module the timed request function in place of the
+** simulator's own. */
+int32_t timedStartup(const StartupRecord* record)
+{
+    StartupRecord timed = *record;
+    timed.callback = timedHostRequest;
+    return timedEntry(ApiClientStartup, (const StartupRecord*)&timed);
+}
+
+int32_t timedInitialize(int32_t code)
+{
+    return timedEntry(ApiClientInitialize, code);
+}
+
+int32_t timedCommand(int32_t command)
+{
+    return timedEntry(ApiClientCommand, command);
+}
+
+int32_t timedNotify(int32_t notification, int32_t objectId, const char* text, int32_t function)
+{
+    return timedEntry(ApiClientNotify, notification, objectId, text, function);
+}
+
+/* Expression i is named by four letters that count up in base 26, then
+** " expression": the names are in byte order, and their first letters run
+** from a to f over 100,000 of them. */
+std::string expressionNameFor(int i)
+{
+    char letters[5] = {0};
+    for (int place = 3, rest = i; place >= 0; place--, rest /= 26) letters[place] = (char)('a' + rest % 26);
+    return std::string(letters) + " expression";
+}
+
+std::string generatedLibrary(int expressions)
+{
+    std::string xml = "<?xml version=\"1.0\"?>\n<document><flow><element def=\"Library\">\n"
+                      "<element def=\"Expression\"><element def=\"Name\"/><element def=\"Body\"/></element>\n";
+    char line[256];
+    for (int i = 0; i < expressions; i++) {
+        snprintf(line, sizeof line,
+                 "<element def=\"Expression\"><element def=\"Name\">%s</element>"
+                 "<element def=\"Body\"><element def=\"Para\">Text of expression %d.</element>"
+                 "</element></element>\n",
+                 expressionNameFor(i).c_str(), i);
+        xml += line;
+    }
+    return xml + "</element></flow></document>\n";
+}
+
+const char* const letter =
+    "<?xml version=\"1.0\"?>\n<document><flow><element def=\"Letter\">"
+    "<element def=\"Para\">Dear customer,</element><element def=\"Para\">Yours.</element>"
+    "</element></flow></document>\n";
+
+int libraryOnDisk = -1;   /* the size of the library written to the sandbox */
+
+/* A fresh host and a module with nothing remembered, as at load; the disk
+** keeps its library. */
+void freshSession(int expressions)
+{
+    if (libraryOnDisk != expressions) {
+        simRemoveSandbox();
+        simMakeTemporarySandbox();
+        simWriteFile(std::string(libraryPath), generatedLibrary(expressions));
+        simWriteFile(std::string(letterPath), std::string(letter));
+        libraryOnDisk = expressions;
+    }
+    if (simSession.started) simShutdown();
+    resetApplicationState();
+    closeFileServiceSession();
+    forgetConsoleWindow();
+    resetSimConsole();
+    resetSimFiles();
+    simReset();
+    simLog.enabled = false;
+    simSetSessionString(84, "C:\\Host");
+    simSetSessionString(89, "C:\\Home");
+    simSetSessionString(90, "C:\\Host");
+    SimModule module = simLinkedModule();
+    module.startup = timedStartup;
+    module.initialize = timedInitialize;
+    module.command = timedCommand;
+    module.notify = timedNotify;
+    simUseModule(module);
+    timing = Timing{};
+}
+
+/* The user's letter open and active, the insertion point at its start. */
+void openLetter(void)
+{
+    int32_t doc = simFindDocumentByName(letterPath);
+    if (doc != 0) simCloseDocument(doc);
+    doc = simOpenDocumentFile(letterPath, true);
+    simSetActiveDocument(doc);
+}
+
+/* Adds the timing of one action to the sum of the iterations. */
+void addTiming(Timing* sum)
+{
+    sum->requests += timing.requests;
+    sum->inRequests += timing.inRequests;
+    sum->inEntryPoints += timing.inEntryPoints;
+}
+
+/* Requests and the two times, per iteration. */
+void report(benchmark::State& state, const Timing& sum)
+{
+    double host = std::chrono::duration<double, std::micro>(sum.inRequests).count();
+    double entry = std::chrono::duration<double, std::micro>(sum.inEntryPoints).count();
+    auto perIteration = benchmark::Counter::kAvgIterations;
+    state.counters["requests"] = benchmark::Counter((double)sum.requests, perIteration);
+    state.counters["host_us"] = benchmark::Counter(host, perIteration);
+    state.counters["module_us"] = benchmark::Counter(entry - host, perIteration);
+}
+
+/* Start-up: ApiClientStartup and ApiClientInitialize(1), which opens the
+** library and lists every expression. */
+void BM_StartUp(benchmark::State& state)
+{
+    int expressions = (int)state.range(0);
+    Timing sum{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshSession(expressions);
+        state.ResumeTiming();
+        bool started = simStartModule();
+        addTiming(&sum);
+        if (!started || expressionNames.len != expressions) state.SkipWithError("start-up failed");
+    }
+    report(state, sum);
+}
+
+/* One key of Quick Insert: typed text that only the last names begin with,
+** so the search goes through the whole list; and the next key. */
+void BM_QuickInsertKey(benchmark::State& state)
+{
+    int expressions = (int)state.range(0);
+    bool typing = state.range(1) == 0;
+    std::string typed = expressionNameFor(expressions - 1).substr(0, 2);
+    freshSession(expressions);
+    simStartModule();
+    openLetter();
+    Timing sum{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        simUserCommand(776);   /* each key starts from no candidate */
+        timing = Timing{};
+        state.ResumeTiming();
+        bool passed = typing ? simUserTypeText(typed.c_str()) : simUserFunction(258);
+        addTiming(&sum);
+        if (passed || quickIndex < 0) state.SkipWithError("the key was not taken");
+    }
+    report(state, sum);
+    state.SetLabel(typing ? "type \"" + typed + "\"" : "next");
+}
+
+/* One insertion: the insert key with the last expression as candidate. */
+void BM_Insert(benchmark::State& state)
+{
+    int expressions = (int)state.range(0);
+    std::string typed = expressionNameFor(expressions - 1);
+    freshSession(expressions);
+    simStartModule();
+    Timing sum{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        openLetter();   /* the same letter every time */
+        simUserCommand(776);
+        simUserTypeText(typed.c_str());
+        timing = Timing{};
+        state.ResumeTiming();
+        simUserFunction(559);
+        addTiming(&sum);
+        if (simFlowText(simActiveDocument()).find("Text of expression") == std::string::npos)
+            state.SkipWithError("nothing was inserted");
+    }
+    report(state, sum);
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartUp)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_QuickInsertKey)
+    ->Args({1000, 0})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Insert)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (simSession.started) simShutdown();
+    simRemoveSandbox();
+    return 0;
+}

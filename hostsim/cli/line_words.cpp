@@ -1,0 +1,104 @@
+/* Splitting one command line into its command word and arguments. */
+#include "hostsim/cli/line_words.h"
+
+#include <ctype.h>
+#include <errno.h>
+#include <stdlib.h>
+
+namespace {
+
+bool blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string trimmed(const std::string& text)
+{
+    size_t begin = 0, end = text.size();
+    while (begin < end && blank(text[begin])) begin++;
+    while (end > begin && blank(text[end - 1])) end--;
+    return text.substr(begin, end - begin);
+}
+
+/* Cuts text into words; false for a quote that is not closed. */
+bool splitWords(const std::string& text, std::vector<std::string>* words)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        if (blank(text[i])) {
+            i++;
+            continue;
+        }
+        std::string word;
+        if (text[i] == '"') {
+            i++;
+            bool closed = false;
+            while (i < text.size()) {
+                char c = text[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < text.size() && (text[i] == '"' || text[i] == '\\')) c = text[i++];
+                word += c;
+            }
+            if (!closed) return false;
+        } else {
+            while (i < text.size() && !blank(text[i])) word += text[i++];
+        }
+        words->push_back(word);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parseCommandLine(const std::string& line, CommandLine* out, std::string* error)
+{
+    *out = CommandLine{};
+    std::string text = trimmed(line);
+    if (text.empty() || text[0] == '#') return true;
+    size_t end = 0;
+    while (end < text.size() && !blank(text[end])) end++;
+    out->name = text.substr(0, end);
+    out->rest = trimmed(text.substr(end));
+    if (!splitWords(out->rest, &out->words)) {
+        *error = "a quote is not closed: " + out->rest;
+        return false;
+    }
+    return true;
+}
+
+std::string restAsText(const CommandLine& line)
+{
+    if (line.words.size() == 1 && !line.rest.empty() && line.rest[0] == '"') return line.words[0];
+    std::string text;
+    for (size_t i = 0; i < line.words.size(); i++) {
+        if (i > 0) text += ' ';
+        text += line.words[i];
+    }
+    return text;
+}
+
+std::string lowerCase(const std::string& text)
+{
+    std::string lower = text;
+    for (char& c : lower) c = (char)tolower((unsigned char)c);
+    return lower;
+}
+
+bool sameName(const std::string& a, const std::string& b)
+{
+    return lowerCase(a) == lowerCase(b);
+}
+
+bool parseNumber(const std::string& text, long* value)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long number = strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != 0) return false;
+    *value = number;
+    return true;
+}

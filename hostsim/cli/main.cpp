@@ -1,0 +1,104 @@
+/* tessivar-host: a person drives the plug-in on the simulated host.  The
+** plug-in (libtessivar.so) is loaded by its entry points on a temporary
+** disk made from the samples; commands come from a script, then from the
+** terminal, and after each step the host shows what the user would see. */
+#include <stdio.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "hostsim/cli/commands.h"
+#include "hostsim/cli/machine.h"
+#include "hostsim/cli/options.h"
+#include "hostsim/cli/shell.h"
+#include "hostsim/cli/terminal_answers.h"
+
+namespace {
+
+/* Runs every line of a stream, showing each as "> line" (comments as
+** written), as a transcript. */
+void runTranscript(std::istream& input)
+{
+    std::string line;
+    while (!cliShell.quit && std::getline(input, line)) {
+        size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos) {
+            printf("\n");
+            continue;
+        }
+        if (line[first] == '#') printf("%s\n", line.c_str() + first);
+        else printf("> %s\n", line.c_str() + first);
+        fflush(stdout);
+        runCommandLine(line);
+    }
+}
+
+/* The person at the terminal: a prompt per line; questions asked there. */
+void runTerminal(void)
+{
+    askAtTerminal(true);
+    printf("Type help for the commands, quit to end.\n");
+    std::string line;
+    while (!cliShell.quit) {
+        printf("tessivar> ");
+        fflush(stdout);
+        if (!std::getline(std::cin, line)) {
+            printf("\n");
+            break;
+        }
+        runCommandLine(line);
+    }
+    askAtTerminal(false);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CliOptions options;
+    std::string problem;
+    if (!parseOptions(argc, argv, &options, &problem)) {
+        fprintf(stderr, "tessivar-host: %s\n", problem.c_str());
+        return 2;
+    }
+    if (options.help) {
+        fputs(usageText(), stdout);
+        return 0;
+    }
+    std::ifstream script;
+    if (!options.script.empty()) {
+        script.open(options.script);
+        if (!script) {
+            fprintf(stderr, "tessivar-host: cannot read the script %s\n", options.script.c_str());
+            return 2;
+        }
+    }
+
+    std::vector<std::string> warnings;
+    if (!setUpMachine(options, &warnings, &problem)) {
+        fprintf(stderr, "tessivar-host: %s\n", problem.c_str());
+        tearDownMachine(false);
+        return 2;
+    }
+    printf("tessivar-host: the plug-in %s on a simulated host\n", options.module.c_str());
+    printf("tessivar-host: disk C:\\Host\\fminit holds %s, C:\\Home\\letter.doc the user's letter\n",
+           options.samples.c_str());
+    for (const std::string& warning : warnings) sayWarning(warning);
+
+    bool terminal = isatty(0) != 0;
+    if (script.is_open()) runTranscript(script);
+    int scriptErrors = cliShell.errors;
+    if (!cliShell.quit && options.script.empty() && !terminal) {
+        runTranscript(std::cin);
+        scriptErrors = cliShell.errors;
+    } else if (!cliShell.quit && terminal && (options.interactive || options.script.empty())) {
+        runTerminal();
+    }
+
+    std::string disk = tearDownMachine(options.keepDisk);
+    if (options.keepDisk) printf("tessivar-host: the simulated disk is kept in %s\n", disk.c_str());
+    return scriptErrors > 0 ? 1 : 0;
+}

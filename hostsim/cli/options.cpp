@@ -1,0 +1,95 @@
+/* The command-line options of tessivar-host and their defaults. */
+#include "hostsim/cli/options.h"
+
+#include <limits.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <initializer_list>
+
+namespace {
+
+/* The folder of the running executable, "" when it cannot be told. */
+std::string executableFolder(void)
+{
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return std::string();
+    path[length] = 0;
+    return std::filesystem::path(path).parent_path().string();
+}
+
+/* The first of the candidates that exists, else the last one. */
+std::string firstExisting(std::initializer_list<std::string> candidates)
+{
+    std::string last;
+    for (const std::string& candidate : candidates) {
+        if (candidate.empty()) continue;
+        std::error_code ignored;
+        if (std::filesystem::exists(candidate, ignored)) return candidate;
+        last = candidate;
+    }
+    return last;
+}
+
+}  // namespace
+
+const char* usageText(void)
+{
+    return "usage: tessivar-host [--samples DIR] [--script FILE] [--interactive]\n"
+           "                     [--module LIBRARY] [--resources FILE] [--keep-disk]\n"
+           "Drives the plug-in (libtessivar.so) on a simulated host whose disk holds the\n"
+           "samples: C:\\Host\\fminit has the templates, C:\\Home\\letter.doc the user's\n"
+           "document.  Commands come from the script, then (with --interactive, or with\n"
+           "no script) from standard input; 'help' lists them.\n"
+           "  --samples DIR      the samples folder (default: samples of the source tree)\n"
+           "  --script FILE      run the commands of FILE first\n"
+           "  --interactive      go on at a prompt after the script when input is a terminal\n"
+           "  --module LIBRARY   the plug-in to load (default: libtessivar.so built with it)\n"
+           "  --resources FILE   the dialog resources (default: the built tessivar.res)\n"
+           "  --keep-disk        keep the simulated disk's folder when the session ends\n"
+           "Exit status: 0, 1 when a line of the script or of piped input was in error,\n"
+           "2 when the host could not be set up.\n";
+}
+
+bool parseOptions(int argc, char** argv, CliOptions* options, std::string* error)
+{
+    *options = CliOptions{};
+    std::string* valueFor = nullptr;
+    const char* optionName = nullptr;
+    for (int i = 1; i < argc; i++) {
+        const char* arg = argv[i];
+        if (valueFor != nullptr) {
+            *valueFor = arg;
+            valueFor = nullptr;
+            continue;
+        }
+        if (strcmp(arg, "--samples") == 0) valueFor = &options->samples;
+        else if (strcmp(arg, "--script") == 0) valueFor = &options->script;
+        else if (strcmp(arg, "--module") == 0) valueFor = &options->module;
+        else if (strcmp(arg, "--resources") == 0) valueFor = &options->resources;
+        else if (strcmp(arg, "--interactive") == 0) options->interactive = true;
+        else if (strcmp(arg, "--keep-disk") == 0) options->keepDisk = true;
+        else if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) options->help = true;
+        else {
+            *error = std::string("unknown option ") + arg + " (--help lists the options)";
+            return false;
+        }
+        optionName = arg;
+    }
+    if (valueFor != nullptr) {
+        *error = std::string("option ") + optionName + " needs a value";
+        return false;
+    }
+
+    std::string here = executableFolder();
+    if (options->module.empty())
+        options->module = firstExisting({here.empty() ? "" : here + "/libtessivar.so", TESSIVAR_SO_PATH});
+    if (options->resources.empty())
+        options->resources = firstExisting(
+            {here.empty() ? "" : here + "/resources/tessivar.res", TESSIVAR_RES_PATH});
+    if (options->samples.empty())
+        options->samples = firstExisting({"samples", std::string(TESSIVAR_SOURCE_DIR) + "/samples"});
+    return true;
+}

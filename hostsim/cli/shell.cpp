@@ -1,0 +1,62 @@
+/* The session's shared state and the lines it prints. */
+#include "hostsim/cli/shell.h"
+
+#include <stdio.h>
+
+CliShell cliShell;
+
+namespace {
+
+/* Newlines inside an error would make it several lines. */
+std::string oneLine(const std::string& text)
+{
+    std::string line;
+    for (char c : text) line += (c == '\n' || c == '\r') ? ' ' : c;
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
+}  // namespace
+
+void sayLine(const std::string& text)
+{
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find('\n', start);
+        std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        printf("  %s\n", piece.c_str());
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    fflush(stdout);
+}
+
+void sayError(const std::string& text)
+{
+    printf("error: %s\n", oneLine(text).c_str());
+    fflush(stdout);
+    cliShell.errors++;
+}
+
+void sayWarning(const std::string& text)
+{
+    printf("warning: %s\n", oneLine(text).c_str());
+    fflush(stdout);
+}
+
+std::string quotedText(const std::string& text)
+{
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else if (c == '"') out += "\\\"";
+        else if (c == '\\') out += "\\\\";
+        else if (c < 0x20 || c == 0x7F) {
+            char escape[8];
+            snprintf(escape, sizeof escape, "\\x%02X", c);
+            out += escape;
+        } else out += (char)c;
+    }
+    return out + "\"";
+}

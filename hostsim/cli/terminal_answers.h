@@ -1,0 +1,14 @@
+/* Questions and prompts of the plug-in put to the person at the terminal,
+** when no answer was queued with `answer` or `reply`. */
+#ifndef TESSIVAR_HOSTSIM_CLI_TERMINAL_ANSWERS_H
+#define TESSIVAR_HOSTSIM_CLI_TERMINAL_ANSWERS_H
+
+/* On: the host asks at the terminal; off: it gives its defaults (yes/OK
+** to questions, cancel to prompts). */
+void askAtTerminal(bool on);
+
+/* An answer to a question as the person writes it: yes, y, ok -> 0;
+** no, n, cancel -> 1; or a number.  False for anything else. */
+bool parseAnswer(const char* text, int* answer);
+
+#endif
