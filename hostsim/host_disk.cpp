@@ -22,14 +22,20 @@ bool simWriteFile(const std::string& windowsPath, const std::string& contents)
 std::string simReadFile(const std::string& windowsPath)
 {
     std::string path, contents;
-    if (!simMapPath(windowsPath.c_str(), &path)) return contents;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (file == nullptr) return contents;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
-    fclose(file);
+    if (simMapPath(windowsPath.c_str(), &path)) simReadHostFile(path, &contents);
     return contents;
+}
+
+bool simReadHostFile(const std::string& hostPath, std::string* contents)
+{
+    FILE* file = fopen(hostPath.c_str(), "rb");
+    if (file == nullptr) return false;
+    char buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) contents->append(buffer, got);
+    bool ok = !ferror(file);
+    fclose(file);
+    return ok;
 }
 
 bool simCopyHostFiles(const std::string& hostFolder, const std::string& windowsFolder)
@@ -39,13 +45,8 @@ bool simCopyHostFiles(const std::string& hostFolder, const std::string& windowsF
     if (failed) return false;
     for (const auto& entry : entries) {
         if (!entry.is_regular_file()) continue;
-        FILE* file = fopen(entry.path().c_str(), "rb");
-        if (file == nullptr) return false;
         std::string contents;
-        char buffer[4096];
-        size_t got;
-        while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
-        fclose(file);
+        if (!simReadHostFile(entry.path().string(), &contents)) return false;
         std::string target = windowsFolder;
         if (!target.empty() && target.back() != '\\') target += '\\';
         if (!simWriteFile(target + entry.path().filename().string(), contents)) return false;

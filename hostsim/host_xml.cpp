@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "hostsim/host_disk.h"
 #include "hostsim/host_documents.h"
 #include "hostsim/host_errors.h"
 #include "hostsim/host_state.h"
@@ -133,17 +134,6 @@ void placeStartSelection(SimDocument* doc)
     doc->selection = SimSelection{SIM_SEL_TEXT, at, at, ElementRange{}};
 }
 
-bool readFile(const std::string& path, std::string* contents)
-{
-    FILE* file = fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    char buffer[65536];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) contents->append(buffer, got);
-    bool ok = !ferror(file);
-    fclose(file);
-    return ok;
-}
 
 int32_t openFrom(const std::string& text, const std::string& name, bool visible, int32_t* code,
                  std::string* error)
@@ -191,7 +181,7 @@ int32_t simOpenDocumentFile(const std::string& windowsPath, bool visible, int32_
                             std::string* error)
 {
     std::string path, contents;
-    if (!simMapPath(windowsPath.c_str(), &path) || !readFile(path, &contents)) {
+    if (!simMapPath(windowsPath.c_str(), &path) || !simReadHostFile(path, &contents)) {
         if (code != nullptr) *code = SIM_ERR_NO_FILE;
         if (error != nullptr) *error = "cannot read " + windowsPath;
         return 0;

@@ -2,6 +2,7 @@
 // report, no leak, no bracket left open, and the lists still whole.
 #include "tests/app_fixture.h"
 
+#include "app/library_store.h"
 #include "host/host_codes.h"
 
 namespace {
@@ -63,6 +64,24 @@ TEST_F(AppFaults, QuickInsertSession)
         simUserFunction(1234);
         checkLists();
         simCheckInvariant(simDocument(doc) != nullptr, "the letter is still open");
+    });
+}
+
+TEST_F(AppFaults, SavingTheLibrary)
+{
+    installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Beta"});
+    sweep([] {
+        hostFolders();
+        simSession.newIdOnSave = true;
+        simStartModule();
+        int32_t before = libraryDocId;
+        runInside(saveLibrary);
+        checkLists();
+        // Either the save went through and the saved document's id was
+        // adopted, or nothing changed.
+        simCheckInvariant(libraryDocId == before || simDocument(libraryDocId) != nullptr,
+                          "the library id is the old one or the saved one's");
+        simCheckInvariant(before == 0 || simDocument(libraryDocId) != nullptr, "the library is open");
     });
 }
 

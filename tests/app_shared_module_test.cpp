@@ -40,6 +40,10 @@ TEST_F(SharedModule, SameRequestsAsTheLinkedModule)
     EXPECT_EQ(linked.first, shared.first);
     EXPECT_EQ(linked.second, shared.second);
     EXPECT_GT(linked.first.size(), 40u);
+    // Its banner reaches the host's console in the same six pieces.
+    EXPECT_EQ((std::vector<std::string>{"Tessivar", ": Version ", "0.6", ", Release Date ",
+                                        "November 27, 1996", "\n"}),
+              simConsole.pieces);
 }
 
 }  // namespace

@@ -8,14 +8,8 @@ namespace {
 
 std::string sample(const char* name)
 {
-    std::string path = std::string(TESSIVAR_SOURCE_DIR) + "/samples/" + name;
-    FILE* file = fopen(path.c_str(), "rb");
     std::string contents;
-    if (file == nullptr) return contents;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
-    fclose(file);
+    simReadHostFile(std::string(TESSIVAR_SOURCE_DIR) + "/samples/" + name, &contents);
     return contents;
 }
 

@@ -67,16 +67,11 @@ std::string importHostFile(const std::string& hostPath)
         sayError("no file " + hostPath);
         return std::string();
     }
-    FILE* file = fopen(hostPath.c_str(), "rb");
-    if (file == nullptr) {
+    std::string contents;
+    if (!simReadHostFile(hostPath, &contents)) {
         sayError("cannot read " + hostPath);
         return std::string();
     }
-    std::string contents;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
-    fclose(file);
     std::string target = std::string(CLI_HOME_FOLDER "\\") + std::filesystem::path(hostPath).filename().string();
     if (!simWriteFile(target, contents)) {
         sayError("cannot copy " + hostPath + " to " + target);
