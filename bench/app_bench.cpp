@@ -23,6 +23,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "bench/generated_library.h"
 #include "host/entry_points.h"
 #include "hostsim/host_sim.h"
 #include "hostsim/sim_console.h"
@@ -86,31 +87,6 @@ int32_t timedNotify(int32_t notification, int32_t objectId, const char* text, in
     return timedEntry(ApiClientNotify, notification, objectId, text, function);
 }
 
-/* Expression i is named by four letters that count up in base 26, then
-** " expression": the names are in byte order, and their first letters run
-** from a to f over 100,000 of them. */
-std::string expressionNameFor(int i)
-{
-    char letters[5] = {0};
-    for (int place = 3, rest = i; place >= 0; place--, rest /= 26) letters[place] = (char)('a' + rest % 26);
-    return std::string(letters) + " expression";
-}
-
-std::string generatedLibrary(int expressions)
-{
-    std::string xml = "<?xml version=\"1.0\"?>\n<document><flow><element def=\"Library\">\n"
-                      "<element def=\"Expression\"><element def=\"Name\"/><element def=\"Body\"/></element>\n";
-    char line[256];
-    for (int i = 0; i < expressions; i++) {
-        snprintf(line, sizeof line,
-                 "<element def=\"Expression\"><element def=\"Name\">%s</element>"
-                 "<element def=\"Body\"><element def=\"Para\">Text of expression %d.</element>"
-                 "</element></element>\n",
-                 expressionNameFor(i).c_str(), i);
-        xml += line;
-    }
-    return xml + "</element></flow></document>\n";
-}
 
 const char* const letter =
     "<?xml version=\"1.0\"?>\n<document><flow><element def=\"Letter\">"
@@ -201,7 +177,7 @@ void BM_QuickInsertKey(benchmark::State& state)
 {
     int expressions = (int)state.range(0);
     bool typing = state.range(1) == 0;
-    std::string typed = expressionNameFor(expressions - 1).substr(0, 2);
+    std::string typed = generatedExpressionName(expressions - 1).substr(0, 2);
     freshSession(expressions);
     simStartModule();
     openLetter();
@@ -223,7 +199,7 @@ void BM_QuickInsertKey(benchmark::State& state)
 void BM_Insert(benchmark::State& state)
 {
     int expressions = (int)state.range(0);
-    std::string typed = expressionNameFor(expressions - 1);
+    std::string typed = generatedExpressionName(expressions - 1);
     freshSession(expressions);
     simStartModule();
     Timing sum{};

@@ -14,37 +14,17 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/generated_library.h"
 #include "hostsim/host_sim.h"
 
 namespace {
 
 const char* const libraryPath = "C:\\Host\\fminit\\exprlib.tpl";
 
-std::string generatedLibrary(int expressions)
-{
-    std::string xml = "<?xml version=\"1.0\"?>\n<document><flow><element def=\"Library\">\n"
-                      "<element def=\"Expression\"><element def=\"Name\"/><element def=\"Body\"/></element>\n";
-    char line[256];
-    for (int i = 0; i < expressions; i++) {
-        snprintf(line, sizeof line,
-                 "<element def=\"Expression\"><element def=\"Name\">Expression %07d</element>"
-                 "<element def=\"Body\"><element def=\"Para\">Text of expression %d.</element>"
-                 "</element></element>\n",
-                 i, i);
-        xml += line;
-    }
-    return xml + "</element></flow></document>\n";
-}
 
 void writeLibrary(int expressions)
 {
-    std::string path;
-    simMapPath(libraryPath, &path);
-    std::filesystem::create_directories(path.substr(0, path.rfind('/')));
-    std::string xml = generatedLibrary(expressions);
-    FILE* file = fopen(path.c_str(), "wb");
-    fwrite(xml.data(), 1, xml.size(), file);
-    fclose(file);
+    simWriteFile(libraryPath, generatedLibrary(expressions));
 }
 
 intptr_t request(int32_t opcode, std::initializer_list<intptr_t> args)

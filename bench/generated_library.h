@@ -1,0 +1,36 @@
+// A generated expression library for the benchmarks, in the simulated host's
+// document format: the blank template, then the expressions in byte order.
+#ifndef TESSIVAR_BENCH_GENERATED_LIBRARY_H
+#define TESSIVAR_BENCH_GENERATED_LIBRARY_H
+
+#include <stdio.h>
+
+#include <string>
+
+// Expression i is named by four letters that count up in base 26, then
+// " expression": the names are in byte order, and their first letters run
+// from a to f over 100,000 of them.
+inline std::string generatedExpressionName(int i)
+{
+    char letters[5] = {0};
+    for (int place = 3, rest = i; place >= 0; place--, rest /= 26) letters[place] = (char)('a' + rest % 26);
+    return std::string(letters) + " expression";
+}
+
+inline std::string generatedLibrary(int expressions)
+{
+    std::string xml = "<?xml version=\"1.0\"?>\n<document><flow><element def=\"Library\">\n"
+                      "<element def=\"Expression\"><element def=\"Name\"/><element def=\"Body\"/></element>\n";
+    char line[256];
+    for (int i = 0; i < expressions; i++) {
+        snprintf(line, sizeof line,
+                 "<element def=\"Expression\"><element def=\"Name\">%s</element>"
+                 "<element def=\"Body\"><element def=\"Para\">Text of expression %d.</element>"
+                 "</element></element>\n",
+                 generatedExpressionName(i).c_str(), i);
+        xml += line;
+    }
+    return xml + "</element></flow></document>\n";
+}
+
+#endif
