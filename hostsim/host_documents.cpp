@@ -76,22 +76,8 @@ bool characterOffsets(SimDocument* doc, size_t from, size_t to, int32_t* begin, 
     simLayout(doc);
     size_t seen = 0;
     bool haveBegin = false;
-    /* walk the runs in document order with an explicit stack */
-    std::vector<int32_t> stack;
-    int32_t child = doc->first;
-    for (;;) {
-        if (child == -1) {
-            if (stack.empty()) break;
-            child = node(stack.back()).next;
-            stack.pop_back();
-            continue;
-        }
-        const SimNode& n = node(child);
-        if (n.id != 0) {
-            stack.push_back(child);
-            child = n.first;
-            continue;
-        }
+    for (int32_t run : simTextRuns(doc->first)) {
+        const SimNode& n = node(run);
         size_t length = n.text.size();
         if (!haveBegin && from < seen + length) {
             *begin = n.start + (int32_t)(from - seen);
@@ -102,12 +88,34 @@ bool characterOffsets(SimDocument* doc, size_t from, size_t to, int32_t* begin, 
             return true;
         }
         seen += length;
-        child = n.next;
     }
     return false;
 }
 
 }  // namespace
+
+std::vector<int32_t> simTextRuns(int32_t first)
+{
+    std::vector<int32_t> runs;
+    std::vector<int32_t> stack;   /* the elements whose children are being walked */
+    int32_t child = first;
+    for (;;) {
+        if (child == -1) {
+            if (stack.empty()) break;
+            child = node(stack.back()).next;
+            stack.pop_back();
+            continue;
+        }
+        if (node(child).id != 0) {
+            stack.push_back(child);
+            child = node(child).first;
+            continue;
+        }
+        runs.push_back(child);
+        child = node(child).next;
+    }
+    return runs;
+}
 
 void simResetDocuments(void)
 {

@@ -136,6 +136,10 @@ std::string simOutline(int32_t docId);
 std::string simElementOutline(int32_t elementId);
 std::string simClipboardOutline(void);
 
+/* The text runs (node indices) from node first on, its siblings after it
+** and everything inside them, in document order. */
+std::vector<int32_t> simTextRuns(int32_t first);
+
 /* ---- selections, in flow offsets ---- */
 
 bool      simSetTextSelection(int32_t docId, int32_t begin, int32_t end);

@@ -373,25 +373,7 @@ void simOpGetText(SimCall* call)
         base = element->start + 1;
     }
     std::vector<int32_t> runs;
-    if (flags & 1) {
-        std::vector<int32_t> stack;
-        int32_t child = first;
-        for (;;) {
-            if (child == -1) {
-                if (stack.empty()) break;
-                child = node(stack.back()).next;
-                stack.pop_back();
-                continue;
-            }
-            if (node(child).id != 0) {
-                stack.push_back(child);
-                child = node(child).first;
-                continue;
-            }
-            runs.push_back(child);
-            child = node(child).next;
-        }
-    }
+    if (flags & 1) runs = simTextRuns(first);
     TextItemList list{(int32_t)runs.size(), nullptr};
     std::string answer = "[";
     if (!runs.empty()) {
