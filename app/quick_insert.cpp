@@ -39,8 +39,11 @@ static void replaceTyped(const char* text)
 
 void startQuickInsert(void)
 {
-    quickDocId = getId(0, 0, PROP_ACTIVE_DOCUMENT);
-    if (quickDocId == 0) return;
+    /* Without an active document nothing changes: a mode already running
+    ** keeps its document and its status line. */
+    int32_t doc = getId(0, 0, PROP_ACTIVE_DOCUMENT);
+    if (doc == 0) return;
+    quickDocId = doc;
     quickInsertActive = 1;
     quickIndex = -1;
     release(quickTyped);

@@ -43,6 +43,20 @@ TEST_F(QuickInsert, NoActiveDocumentNothingHappens)
     EXPECT_EQ((std::vector<std::string>{"getId(0, 0, 51)"}), simLogCalls(mark));
     EXPECT_TRUE(simAlertTexts().empty());
     EXPECT_EQ(0, quickInsertActive);
+
+    // A mode already running keeps its document when the command comes
+    // again with no active document.
+    doc = openLetter();
+    ASSERT_TRUE(simUserCommand(CMD_QUICK_INSERT));
+    EXPECT_FALSE(simUserTypeText("a"));
+    simSetActiveDocument(0);
+    ASSERT_TRUE(simUserCommand(CMD_QUICK_INSERT));
+    simSetActiveDocument(doc);
+    EXPECT_FALSE(simUserFunction(FN_NEXT_1));
+    EXPECT_EQ("Exp: Alpha", status(doc));
+    EXPECT_TRUE(simUserFunction(1234));
+    EXPECT_EQ("", status(doc));
+    EXPECT_EQ(std::vector<std::string>{}, simLogFailures(mark));
 }
 
 // Alpha, Apple, Beta: the same first byte steps on while the next name
