@@ -1,9 +1,159 @@
-/* The library, edit and delete dialogs.  Not built yet: showing a dialog and
-** its events do nothing. */
+/* The three dialogs the host builds from the module's own resources.  Each
+** is opened by name, its handled items looked up by item number, its title
+** set; a dialog that is open already is not opened again. */
 #include "app/dialogs.h"
 
-#include "app/handlers.h"
+#include "app/app_state.h"
+#include "app/edit_window.h"
+#include "host/host_codes.h"
+#include "host/host_requests.h"
 
-void showLibraryDialog(void) {}
-void showEditDialog(int32_t) {}
-void handleDialogEvent(int32_t, int32_t, int32_t) {}
+/* A dialog's handled items: the list first, then the buttons by rising item
+** number.  Lookups and sensitivity both go through them in this order. */
+struct DialogItem {
+    int32_t* id;
+    int32_t  number;
+};
+
+static const DialogItem libraryItems[] = {
+    {&libraryList, 4},         {&libraryInsertButton, 0}, {&libraryNewButton, 1},
+    {&libraryDeleteButton, 2}, {&libraryChangeButton, 3},
+};
+static const DialogItem editItems[] = {
+    {&editList, 5},         {&editNewButton, 0},    {&editSaveButton, 1},
+    {&editChangeButton, 2}, {&editCancelButton, 3}, {&editCloseButton, 4},
+};
+static const DialogItem deleteItems[] = {
+    {&deleteList, 3},
+    {&deleteDeleteButton, 0},
+    {&deleteCancelButton, 1},
+    {&deleteDoneButton, 2},
+};
+
+struct DialogKind {
+    int32_t*          dialogId;
+    const char*       resourceName;
+    const char*       failureMessage;
+    const char*       title;
+    const DialogItem* items;
+    int               itemCount;
+};
+
+#define ITEMS(table) table, (int)(sizeof(table) / sizeof(table[0]))
+
+/* Compared in this order when a dialog id is matched to its kind. */
+static const DialogKind dialogKinds[] = {
+    {&libraryDialogId, "exprlib", "ERROR opening library resource.", "Expression Library",
+     ITEMS(libraryItems)},
+    {&editDialogId, "tessivar", "ERROR opening edit resource.", "Tessivar", ITEMS(editItems)},
+    {&deleteDialogId, "delete", "ERROR opening delete resource.", "Delete Expressions",
+     ITEMS(deleteItems)},
+};
+
+enum { LIBRARY_KIND = 0, EDIT_KIND = 1, DELETE_KIND = 2 };
+
+/* One alert however many items are missing; the ids are kept as found. */
+static void findItems(const DialogKind& kind)
+{
+    int missing = 0;
+    for (int i = 0; i < kind.itemCount; i++) {
+        *kind.items[i].id = dialogItemId(*kind.dialogId, kind.items[i].number);
+        if (*kind.items[i].id == 0) missing = 1;
+    }
+    if (missing) alert("ERROR finding dialog items.", ALERT_NOTICE);
+}
+
+void findLibraryItems(void) { findItems(dialogKinds[LIBRARY_KIND]); }
+void findEditItems(void) { findItems(dialogKinds[EDIT_KIND]); }
+void findDeleteItems(void) { findItems(dialogKinds[DELETE_KIND]); }
+
+/* A resource that cannot be opened asks the host to bail out, and the item
+** lookup still runs (and reports its own message). */
+static void openDialogResource(const DialogKind& kind)
+{
+    if (*kind.dialogId != 0) {
+        enableDialogButtons(*kind.dialogId);
+    } else {
+        *kind.dialogId = openResource(RESOURCE_DIALOG, kind.resourceName);
+        if (*kind.dialogId == 0) {
+            alert(kind.failureMessage, ALERT_NOTICE);
+            bailOut();
+        }
+        findItems(kind);
+    }
+    setString(0, *kind.dialogId, PROP_DIALOG_TITLE, kind.title);
+}
+
+void openLibraryDialogResource(void) { openDialogResource(dialogKinds[LIBRARY_KIND]); }
+void openEditDialogResource(void) { openDialogResource(dialogKinds[EDIT_KIND]); }
+void openDeleteDialogResource(void) { openDialogResource(dialogKinds[DELETE_KIND]); }
+
+static void setItemsSensitive(int32_t dialogId, int32_t sensitive)
+{
+    if (dialogId == 0) return;
+    for (const DialogKind& kind : dialogKinds) {
+        if (*kind.dialogId != dialogId) continue;
+        for (int i = 0; i < kind.itemCount; i++)
+            setInt(dialogId, *kind.items[i].id, PROP_ITEM_SENSITIVE, sensitive);
+        return;
+    }
+}
+
+void disableDialogButtons(int32_t dialogId) { setItemsSensitive(dialogId, 0); }
+void enableDialogButtons(int32_t dialogId) { setItemsSensitive(dialogId, 1); }
+
+int32_t listSelection(int32_t dialogId, int32_t listId)
+{
+    int32_t position = getInt(dialogId, listId, PROP_LIST_SELECTION);
+    if (position < 0 || position >= expressionNames.len) return -1;
+    return position;
+}
+
+void refreshDialogLists(void)
+{
+    setStrings(editDialogId, editList, PROP_LIST_LABELS, &expressionNames);
+    setStrings(libraryDialogId, libraryList, PROP_LIST_LABELS, &expressionNames);
+}
+
+void showLibraryDialog(void)
+{
+    openLibraryDialogResource();
+    setStrings(libraryDialogId, libraryList, PROP_LIST_LABELS, &expressionNames);
+    showModelessDialog(DIALOG_LIBRARY, libraryDialogId);
+}
+
+/* The items mode 1 withdraws, in the order they are withdrawn. */
+static int32_t* const withdrawnInMode1[] = {&editNewButton, &editChangeButton, &editCloseButton};
+
+void showEditDialog(int32_t mode)
+{
+    /* The edit command while the dialog is up from the library dialog: the
+    ** library dialog's work ends here, so its items and the withdrawn edit
+    ** buttons come back; otherwise the library dialog would stay greyed with
+    ** nothing on screen to end it. */
+    int leavingMode1 = mode == 0 && editMode == 1 && editDialogId != 0;
+    editMode = mode;
+    if (editDocId == 0) openEditDocument();
+    setInt(0, editDocId, PROP_EDIT_MARK, 1);
+    editDocumentDefId = getNamedObject(editDocId, OBJ_ELEMENT_DEFINITION, "Edit Document");
+    requestNotification(NOTE_DOCUMENT_SAVE, 1);
+    requestNotification(NOTE_DOCUMENT_CLOSE, 1);
+    openEditDialogResource();
+
+    int32_t selection = -1;
+    if (mode == 1) {
+        if (libraryDialogId != 0) {
+            selection = listSelection(libraryDialogId, libraryList);
+            disableDialogButtons(libraryDialogId);
+        }
+        setInt(editDialogId, editList, PROP_ITEM_SENSITIVE, 0);
+        for (int32_t* item : withdrawnInMode1) setInt(editDialogId, *item, PROP_ITEM_OFFERED, 0);
+    } else if (leavingMode1) {
+        for (int32_t* item : withdrawnInMode1) setInt(editDialogId, *item, PROP_ITEM_OFFERED, 1);
+        enableDialogButtons(libraryDialogId);
+    }
+    setStrings(editDialogId, editList, PROP_LIST_LABELS, &expressionNames);
+    setInt(editDialogId, editList, PROP_LIST_SELECTION, selection);
+    showModelessDialog(DIALOG_EDIT, editDialogId);
+    expressionDirty = 0;
+}

@@ -1,4 +1,216 @@
-/* The edit window.  Not built yet: loading an expression does nothing. */
+/* The edit window: a host document made from "editor.tpl" whose root (of
+** the "Edit Document" definition) holds one expression, a name element and
+** a body element, like the library's.  Content moves in and out of it
+** through the host's clipboard, so every load, new and save replaces what
+** the clipboard held. */
 #include "app/edit_window.h"
 
-void loadExpression(int32_t) {}
+#include "app/app_state.h"
+#include "app/dialogs.h"
+#include "app/library_store.h"
+#include "host/host_codes.h"
+#include "host/host_requests.h"
+#include "host/param_lists.h"
+#include "support/memory.h"
+#include "support/strings.h"
+
+void openEditDocument(void)
+{
+    if (editDocId != 0) return;
+    char separator = platformSeparator();
+    PropertyValueList params = makeLibraryOpenParams();
+    editDocId = 0;
+    char* directory90 = getString(0, 0, PROP_DIRECTORY_90);
+    char* directory84 = getString(0, 0, PROP_DIRECTORY_84);
+    char* directory89 = getString(0, 0, PROP_DIRECTORY_89);
+
+    /* The host's own fminit folders first, then the user's folder. */
+    const struct {
+        const char* format;
+        const char* directory;
+    } candidates[] = {
+        {"%s%cfminit%ceditor.tpl", directory90},
+        {"%s%cfminit%ceditor.tpl", directory84},
+        {"%s%ceditor.tpl", directory89},
+    };
+
+    int found = 0;
+    for (const auto& candidate : candidates) {
+        char name[fileNameSize];
+        if (!formatFileName(name, candidate.format, candidate.directory, separator)) continue;
+        if (!fileIsReadable(name)) continue;
+        found = 1;
+        PropertyValueList* returned = nullptr;
+        lastHostError = 0;
+        int32_t docId = openDocument(name, &params, &returned);
+        /* A failed open counts as no document, whatever id came with it. */
+        editDocId = lastHostError != 0 ? 0 : docId;
+        freePropertyValueList(returned);
+        break;
+    }
+    if (!found)
+        alert("There is no editing template present.\n"
+              "Please install <editor.tpl> in a proper fminit directory,\n"
+              "or contact Corvandel for assistance.",
+              ALERT_NOTICE);
+    if (editDocId == 0) {
+        alert("Error opening edit window.\n"
+              "Please check that there is a valid <editor.tpl> in the appropriate fminit "
+              "directory,\nor contact Corvandel.",
+              ALERT_NOTICE);
+        bailOut();
+    } else {
+        /* The name the host's document notifications carry. */
+        release(editDocName);
+        editDocName = getString(0, editDocId, PROP_NAME);
+    }
+
+    release(directory90);
+    release(directory84);
+    release(directory89);
+    freePropertyValueList(&params);
+}
+
+int32_t checkEditRoot(void)
+{
+    int32_t flow = getId(0, editDocId, PROP_MAIN_FLOW);
+    int32_t root = getId(editDocId, flow, PROP_FLOW_ROOT);
+    if (getId(editDocId, root, PROP_DEFINITION) == editDocumentDefId && root != 0) return root;
+    if (root != 0) {
+        /* The host re-tags the selected root; what it hands back afterwards
+        ** is read again rather than assumed to be the same element. */
+        selectElement(editDocId, root);
+        hostOp89(editDocId, editDocumentDefId);
+        return getId(editDocId, flow, PROP_FLOW_ROOT);
+    }
+    /* An empty flow: the root is made at the start of its text. */
+    int32_t frame = getId(editDocId, flow, PROP_FLOW_ANCHOR);
+    TextLocation start = {getId(editDocId, frame, PROP_ANCHOR_OBJECT), 0};
+    return newElement(editDocId, editDocumentDefId, &start);
+}
+
+void selectEndOf(int32_t docId, int32_t element)
+{
+    ElementRange end = {{element, 0, 0}, {element, 0, 0}};
+    setElementRange(0, docId, PROP_ELEMENT_SELECTION, &end);
+}
+
+TextLocation insideElement(int32_t docId, int32_t element)
+{
+    TextRange range = getTextRange(docId, element, PROP_ELEMENT_TEXT_RANGE);
+    return TextLocation{range.begin.objectId, range.begin.offset + 1};
+}
+
+void replaceEditExpression(int32_t root, int32_t sourceDoc, int32_t sourceElement)
+{
+    int32_t held = getId(editDocId, root, PROP_FIRST_CHILD);
+    if (held != 0) {
+        selectElement(editDocId, held);
+        clearSelection(editDocId, 0);
+    }
+    selectElement(sourceDoc, sourceElement);
+    copySelection(sourceDoc, 0);
+    selectEndOf(editDocId, root);
+    pasteClipboard(editDocId, 0);
+}
+
+/* Asks whether to store a new expression before it is dropped.  Gives 0
+** when the user said yes and the store failed: the expression is then only
+** in the edit window, which must keep it. */
+static int offerToSave(void)
+{
+    if (!expressionDirty || alert("Save Expression?", ALERT_YES_NO) != 0) return 1;
+    saveExpression();
+    return !expressionDirty;
+}
+
+void newExpression(void)
+{
+    if (editDocId == 0) return;
+    if (!offerToSave()) return;
+    expressionDirty = 1;
+    beginBracket();
+    int32_t source = getId(0, 0, PROP_ACTIVE_DOCUMENT);
+    int32_t root = checkEditRoot();
+    replaceEditExpression(root, libraryDocId, templateExpressionId);
+    endBracket();
+
+    int32_t expression = getId(editDocId, root, PROP_FIRST_CHILD);
+    TextLocation nameAt = insideElement(editDocId, getId(editDocId, expression, PROP_FIRST_CHILD));
+    char* answer = nullptr;
+    if (promptString(&answer, "Enter a short name for expression", nullptr) != 0) {
+        /* Cancelled: the blank template stays, still to be stored.  From the
+        ** library dialog, the user goes back to it. */
+        if (editMode == 1) {
+            if (editDocId != 0) setInt(0, editDocId, PROP_ON_SCREEN, 0);
+            if (editDialogId != 0) {
+                closeObject(editDialogId, 0);
+                /* The dialog is gone: the next showing opens a fresh one. */
+                editDialogId = 0;
+            }
+            if (libraryDialogId == 0) showLibraryDialog();
+            enableDialogButtons(libraryDialogId);
+        }
+        release(answer);
+        return;
+    }
+
+    setInt(0, editDocId, PROP_ON_SCREEN, 1);
+    lastHostError = 0;
+    addText(editDocId, &nameAt, answer);
+    if (lastHostError != 0) alert("Error inserting text.", ALERT_NOTICE);
+    selectEndOf(editDocId, getId(editDocId, expression, PROP_LAST_CHILD));
+
+    /* The active document's selection becomes the body, and is given back
+    ** to it as it was.  The library and the edit window give nothing. */
+    if (source != 0 && source != libraryDocId && source != editDocId) {
+        TextRange selected = getTextRange(0, source, PROP_TEXT_SELECTION);
+        if (selected.begin.objectId != selected.end.objectId ||
+            selected.begin.offset != selected.end.offset) {
+            copySelection(source, 0);
+            pasteClipboard(editDocId, 0);
+            setTextRange(0, source, PROP_TEXT_SELECTION, &selected);
+        }
+        hostOp51(source);
+    }
+    release(answer);
+    setId(0, 0, PROP_ACTIVE_DOCUMENT, editDocId);
+}
+
+void loadExpression(int32_t position)
+{
+    if (editDocId == 0) return;
+    /* An empty library, or a position the host reported outside the list,
+    ** loads nothing: the ids are never read past their end. */
+    if (position < 0 || position >= expressionIds.len || position >= expressionNames.len) return;
+
+    if (expressionDirty) {
+        /* Storing the new expression may move the chosen one down the
+        ** list: it is loaded by its name, not by its old position. */
+        char* chosen = stringDuplicate(expressionNames.val[position]);
+        if (chosen == nullptr) return;
+        int goOn = offerToSave();
+        position = findNamePosition(chosen);
+        goOn = goOn && position < expressionNames.len &&
+               stringCompare(chosen, expressionNames.val[position]) == 0;
+        release(chosen);
+        if (!goOn) return;
+    }
+    expressionDirty = 0;
+    beginBracket();
+    int32_t root = checkEditRoot();
+    replaceEditExpression(root, libraryDocId, expressionIds.val[position]);
+    endBracket();
+    selectEndOf(editDocId, getId(editDocId, getId(editDocId, root, PROP_FIRST_CHILD),
+                                 PROP_LAST_CHILD));
+    setId(0, 0, PROP_ACTIVE_DOCUMENT, editDocId);
+}
+
+void hideEditWindow(void)
+{
+    if (editDocId != 0) setInt(0, editDocId, PROP_ON_SCREEN, 0);
+    if (editDialogId != 0) {
+        closeObject(editDialogId, 0);
+        editDialogId = 0;
+    }
+}

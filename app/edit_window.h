@@ -1,9 +1,29 @@
-/* The edit window: one host document holding the expression being edited. */
+/* The edit window: one host document, made from "editor.tpl", holding the
+** expression being created or changed.  It is opened once, on first need,
+** and afterwards only shown and hidden. */
 #ifndef TESSIVAR_APP_EDIT_WINDOW_H
 #define TESSIVAR_APP_EDIT_WINDOW_H
 
 #include <stdint.h>
 
+#include "host/value_records.h"
+
+void openEditDocument(void);
+/* The edit document's root element, repaired to the "Edit Document"
+** definition (or made, in a flow without one). */
+int32_t checkEditRoot(void);
+/* Deletes the expression under root and puts a copy of the source element
+** after root's last child, through the host's clipboard. */
+void replaceEditExpression(int32_t root, int32_t sourceDoc, int32_t sourceElement);
+void newExpression(void);
+/* position: in expressionNames; one outside the list loads nothing. */
 void loadExpression(int32_t position);
+void saveExpression(void);
+void hideEditWindow(void);
+/* The place just inside an element's text: where a typed name goes. */
+TextLocation insideElement(int32_t docId, int32_t element);
+/* Makes the end of the element (after its last child) the document's
+** element selection. */
+void selectEndOf(int32_t docId, int32_t element);
 
 #endif

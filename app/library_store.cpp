@@ -68,10 +68,7 @@ PropertyValueList makeLibraryOpenParams(void)
     return params;
 }
 
-/* Formats one file name into a fileNameSize buffer.  A name that would not
-** fit is refused: the buffer is left empty and 0 comes back. */
-static int formatFileName(char* name, const char* format, const char* directory,
-                          char separator)
+int formatFileName(char* name, const char* format, const char* directory, char separator)
 {
     int length = formatStringBounded(name, fileNameSize, format, directory, separator,
                                      separator);

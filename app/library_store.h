@@ -11,6 +11,9 @@
 ** characters; one that would not fit is refused, never cut. */
 enum { fileNameSize = 256 };
 
+/* Formats one file name into a fileNameSize buffer.  A name that would not
+** fit is refused: the buffer is left empty and 0 comes back. */
+int     formatFileName(char* name, const char* format, const char* directory, char separator);
 char    platformSeparator(void);
 int     fileIsReadable(const char* name);
 /* The default open list with the six values the library and the edit

@@ -1,0 +1,142 @@
+/* The events the host reports for the module's dialogs, through
+** ApiClientDialog: the dialog code, the item number (-1 while the dialog is
+** closing) and a value the module does not use. */
+#include "app/app_state.h"
+#include "app/deleting.h"
+#include "app/dialogs.h"
+#include "app/edit_window.h"
+#include "app/handlers.h"
+#include "app/insert.h"
+#include "host/host_codes.h"
+#include "host/host_requests.h"
+
+/* The reported item is asked of the host by its number and compared with the
+** stored ids.  A closing dialog, or an id the host could not give (0, also
+** what a failed lookup stored), matches no item. */
+static int32_t reportedItem(int32_t dialogId, int32_t itemNumber)
+{
+    int32_t item = dialogItemId(dialogId, itemNumber);
+    return itemNumber == DIALOG_ITEM_CLOSING ? 0 : item;
+}
+
+static int isItem(int32_t reported, int32_t stored)
+{
+    return reported != 0 && reported == stored;
+}
+
+static void handleLibraryEvent(int32_t itemNumber)
+{
+    if (itemNumber == DIALOG_ITEM_CLOSING) libraryDialogId = 0;
+    int32_t item = reportedItem(libraryDialogId, itemNumber);
+    if (item == 0) return;
+
+    if (isItem(item, libraryList)) {
+        /* A single click only selects; a double click inserts. */
+        if (getInt(0, libraryDialogId, PROP_DOUBLE_CLICK) != 0)
+            insertExpression(listSelection(libraryDialogId, libraryList));
+    } else if (isItem(item, libraryInsertButton)) {
+        insertExpression(listSelection(libraryDialogId, libraryList));
+    } else if (isItem(item, libraryNewButton)) {
+        showEditDialog(1);
+        newExpression();
+    } else if (isItem(item, libraryDeleteButton)) {
+        showDeleteDialog();
+    } else if (isItem(item, libraryChangeButton)) {
+        int32_t selection = listSelection(libraryDialogId, libraryList);
+        if (selection == -1) {
+            alert("Select an expression to edit.", ALERT_NOTICE);
+            return;
+        }
+        showEditDialog(1);
+        setInt(0, editDocId, PROP_ON_SCREEN, 1);
+        loadExpression(selection);
+    }
+}
+
+/* Closing the edit dialog by its frame, in either mode: the dialog is gone
+** already, so it is not closed again. */
+static void editDialogClosing(void)
+{
+    if (editDocId != 0) setInt(0, editDocId, PROP_ON_SCREEN, 0);
+    editDialogId = 0;
+    if (expressionDirty && alert("Save Expression?", ALERT_YES_NO) == 0) saveExpression();
+    expressionDirty = 0;
+}
+
+/* Mode 1 offers Save and Cancel only; every way out shows the library
+** dialog again with its items usable. */
+static void handleEditEventMode1(int32_t itemNumber, int32_t item)
+{
+    if (itemNumber == DIALOG_ITEM_CLOSING) {
+        showLibraryDialog();
+    } else if (isItem(item, editSaveButton)) {
+        saveExpression();
+        hideEditWindow();
+        showLibraryDialog();
+    } else if (isItem(item, editCancelButton)) {
+        expressionDirty = 0;
+        hideEditWindow();
+        showLibraryDialog();
+    }
+    enableDialogButtons(libraryDialogId);
+}
+
+static void handleEditEventMode0(int32_t item)
+{
+    if (isItem(item, editList)) {
+        if (getInt(0, editDialogId, PROP_DOUBLE_CLICK) == 0) return;
+        int32_t selection = listSelection(editDialogId, editList);
+        if (selection != -1) loadExpression(selection);
+    } else if (isItem(item, editNewButton)) {
+        newExpression();
+    } else if (isItem(item, editSaveButton)) {
+        saveExpression();
+    } else if (isItem(item, editChangeButton)) {
+        int32_t selection = listSelection(editDialogId, editList);
+        if (selection == -1)
+            alert("Choose an expression to edit.", ALERT_NOTICE);
+        else
+            loadExpression(selection);
+    } else if (isItem(item, editCancelButton)) {
+        /* The changes are dropped: the selected expression is loaded again,
+        ** or with none selected the window goes away, without a question. */
+        expressionDirty = 0;
+        int32_t selection = listSelection(editDialogId, editList);
+        if (selection != -1)
+            loadExpression(selection);
+        else
+            hideEditWindow();
+    } else if (isItem(item, editCloseButton)) {
+        if (expressionDirty && alert("Save Expression?", ALERT_YES_NO) == 0) saveExpression();
+        expressionDirty = 0;
+        hideEditWindow();
+    }
+}
+
+static void handleEditEvent(int32_t itemNumber)
+{
+    if (itemNumber == DIALOG_ITEM_CLOSING) editDialogClosing();
+    int32_t item = reportedItem(editDialogId, itemNumber);
+    if (editMode == 1)
+        handleEditEventMode1(itemNumber, item);
+    else
+        handleEditEventMode0(item);
+    setInt(0, editDocId, PROP_EDIT_MARK, 1);
+}
+
+void handleDialogEvent(int32_t dialogCode, int32_t itemNumber, int32_t)
+{
+    switch (dialogCode) {
+    case DIALOG_LIBRARY:
+        handleLibraryEvent(itemNumber);
+        break;
+    case DIALOG_DELETE:
+        handleDeleteDialogEvent(itemNumber);
+        break;
+    case DIALOG_EDIT:
+        handleEditEvent(itemNumber);
+        break;
+    default:
+        break;
+    }
+}
