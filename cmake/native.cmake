@@ -43,18 +43,41 @@ endif()
 target_link_libraries(tessivar_hostsim PUBLIC ${CMAKE_DL_LIBS})
 
 file(GLOB TESSIVAR_CLI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hostsim/cli/*.cpp)
+# The command-line host: its commands and report in a library the tests
+# link too; the executable adds main and the terminal's line reader, which
+# alone uses libedit (never the module, never the tests).
+set(TESSIVAR_CLI_MAIN_SOURCES
+  ${CMAKE_SOURCE_DIR}/hostsim/cli/main.cpp
+  ${CMAKE_SOURCE_DIR}/hostsim/cli/line_reader.cpp)
+list(REMOVE_ITEM TESSIVAR_CLI_SOURCES ${TESSIVAR_CLI_MAIN_SOURCES})
 if(TESSIVAR_CLI_SOURCES)
-  add_executable(tessivar-host ${TESSIVAR_CLI_SOURCES})
-  # Whole archive: the platform functions the loaded module calls are
-  # referenced by nothing in the executable itself.
-  target_link_libraries(tessivar-host PRIVATE
-    -Wl,--whole-archive tessivar_hostsim -Wl,--no-whole-archive)
-  set_target_properties(tessivar-host PROPERTIES ENABLE_EXPORTS ON)
-  add_dependencies(tessivar-host tessivar)
-  target_compile_definitions(tessivar-host PRIVATE
+  add_library(tessivar_cli STATIC ${TESSIVAR_CLI_SOURCES})
+  target_include_directories(tessivar_cli PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(tessivar_cli PRIVATE -Wall -Wextra)
+  add_dependencies(tessivar_cli tessivar_hostsim)
+  target_compile_definitions(tessivar_cli PRIVATE
     TESSIVAR_SO_PATH="$<TARGET_FILE:tessivar>"
     TESSIVAR_RES_PATH="${CMAKE_BINARY_DIR}/resources/tessivar.res"
     TESSIVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+  add_executable(tessivar-host ${TESSIVAR_CLI_MAIN_SOURCES})
+  target_compile_options(tessivar-host PRIVATE -Wall -Wextra)
+  # Whole archive: the platform functions the loaded module calls are
+  # referenced by nothing in the executable itself.
+  target_link_libraries(tessivar-host PRIVATE tessivar_cli
+    -Wl,--whole-archive tessivar_hostsim -Wl,--no-whole-archive)
+  set_target_properties(tessivar-host PROPERTIES ENABLE_EXPORTS ON)
+  add_dependencies(tessivar-host tessivar)
+  # Line editing and history at the tessivar> prompt (Debian libedit-dev).
+  find_path(EDITLINE_INCLUDE_DIR editline/readline.h)
+  find_library(EDITLINE_LIBRARY edit)
+  if(EDITLINE_INCLUDE_DIR AND EDITLINE_LIBRARY)
+    target_include_directories(tessivar-host PRIVATE ${EDITLINE_INCLUDE_DIR})
+    target_link_libraries(tessivar-host PRIVATE ${EDITLINE_LIBRARY})
+    target_compile_definitions(tessivar-host PRIVATE TESSIVAR_HAVE_LIBEDIT)
+  else()
+    message(STATUS "libedit not found: tessivar-host reads plain lines at its prompt (install libedit-dev)")
+  endif()
   # The sample session, and a script of bad lines, checked from the transcript.
   set(cli_check ${CMAKE_SOURCE_DIR}/tests/cli/check_transcript.cmake)
   add_test(NAME cli_sample_session COMMAND ${CMAKE_COMMAND}
@@ -71,9 +94,17 @@ find_package(GTest)
 if(GTest_FOUND)
   file(GLOB TESSIVAR_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
   add_executable(tessivar_tests ${TESSIVAR_TEST_SOURCES})
-  target_link_libraries(tessivar_tests PRIVATE
+  target_link_libraries(tessivar_tests PRIVATE tessivar_cli
     -Wl,--whole-archive tessivar_hostsim -Wl,--no-whole-archive
     tessivar_module GTest::gtest GTest::gtest_main ${CMAKE_DL_LIBS})
+  if(TARGET tessivar-host)
+    # The terminal tests run the built command-line host on a pseudo-terminal.
+    add_dependencies(tessivar_tests tessivar-host)
+    target_compile_definitions(tessivar_tests PRIVATE TESSIVAR_HOST_PATH="$<TARGET_FILE:tessivar-host>")
+    if(EDITLINE_INCLUDE_DIR AND EDITLINE_LIBRARY)
+      target_compile_definitions(tessivar_tests PRIVATE TESSIVAR_HOST_HAS_LIBEDIT)
+    endif()
+  endif()
   if(PUGIXML_LIBRARY)
     target_link_libraries(tessivar_tests PRIVATE ${PUGIXML_LIBRARY})
   endif()

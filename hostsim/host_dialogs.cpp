@@ -36,6 +36,7 @@ int32_t buildDialog(const char* name, int32_t* dialogId)
     dialog.code = 0;
     dialog.shown = false;
     dialog.modal = false;
+    dialog.shownOrder = 0;
     dialog.doubleClick = 0;
     for (const SimItemRecord& record : items.items) {
         const SimDialogControl* control = nullptr;
@@ -82,55 +83,35 @@ SimDialog* dialogArgument(SimCall* call, int i)
     return dialog;
 }
 
-/* Whether the user can act on item n of a shown dialog. */
-bool usable(SimDialog* dialog, int32_t itemNumber, int kind)
+/* The item an action works on: the clicked item, or the list. */
+int32_t actionItem(const SimDialog* dialog, const SimDialogAction& action)
 {
-    if (dialog == nullptr || !dialog->shown) {
-        simNote("user action on a dialog that is not shown");
-        return false;
-    }
-    if (itemNumber < 0 || itemNumber >= (int32_t)dialog->items.size() ||
-        (kind != 0 && dialog->items[(size_t)itemNumber].kind != kind)) {
-        simNote("user action on item " + std::to_string(itemNumber) + " that " + dialog->resource +
-                " does not have");
-        return false;
-    }
-    const SimDialogItem& item = dialog->items[(size_t)itemNumber];
-    if (!item.sensitive || !item.offered) {
-        simNote("user action on item " + std::to_string(itemNumber) + " of " + dialog->resource +
-                ", which is greyed out or withdrawn");
-        return false;
-    }
-    return true;
+    return action.kind == SIM_ACTION_CLICK ? action.item : simDialogListItem(dialog);
 }
 
 /* Applies an action to the dialog's state; gives the item number of the
-** event to deliver, or -2 when the action is refused. */
+** event to deliver, or -2 when the action is refused (and noted). */
 int32_t prepare(SimDialog* dialog, const SimDialogAction& action)
 {
-    switch (action.kind) {
-    case SIM_ACTION_CLICK:
-        if (!usable(dialog, action.item, 0)) return -2;
-        dialog->doubleClick = 0;
-        return action.item;
-    case SIM_ACTION_SELECT:
-    case SIM_ACTION_DOUBLE_CLICK: {
-        int32_t list = simDialogListItem(dialog);
-        if (!usable(dialog, list, SIM_ITEM_LIST)) return -2;
-        SimDialogItem& item = dialog->items[(size_t)list];
-        if (action.position < 0 || action.position >= (int32_t)item.labels.size()) {
-            simNote("user click on list position " + std::to_string(action.position) +
-                    " of a list of " + std::to_string(item.labels.size()));
-            return -2;
-        }
-        item.selection = action.position;
-        dialog->doubleClick = action.kind == SIM_ACTION_DOUBLE_CLICK ? 1 : 0;
-        return list;
+    std::string refusal = simDialogRefusal(dialog != nullptr ? dialog->id : 0, action);
+    if (!refusal.empty()) {
+        simNote("user action refused" + (dialog != nullptr ? " by " + dialog->resource : std::string()) +
+                ": " + refusal);
+        return -2;
     }
-    default:
-        if (dialog == nullptr || !dialog->shown) return -2;
-        return -1;
-    }
+    if (action.kind == SIM_ACTION_CLOSE) return -1;
+    int32_t item = actionItem(dialog, action);
+    dialog->doubleClick = action.kind == SIM_ACTION_DOUBLE_CLICK ? 1 : 0;
+    if (action.kind != SIM_ACTION_CLICK) dialog->items[(size_t)item].selection = action.position;
+    return item;
+}
+
+void show(SimDialog* dialog, int32_t code, bool modal)
+{
+    dialog->code = code;
+    dialog->shown = true;
+    dialog->modal = modal;
+    dialog->shownOrder = ++simDialogs.shows;
 }
 
 /* Delivers one modeless event; a dialog closed by its frame is gone
@@ -156,6 +137,32 @@ SimDialogAction simClickAction(int32_t item)           { return SimDialogAction{
 SimDialogAction simSelectAction(int32_t position)      { return SimDialogAction{SIM_ACTION_SELECT, 0, position}; }
 SimDialogAction simDoubleClickAction(int32_t position) { return SimDialogAction{SIM_ACTION_DOUBLE_CLICK, 0, position}; }
 SimDialogAction simCloseAction(void)                   { return SimDialogAction{SIM_ACTION_CLOSE, -1, 0}; }
+
+std::string simDialogRefusal(int32_t dialogId, const SimDialogAction& action)
+{
+    const SimDialog* dialog = simDialog(dialogId);
+    if (dialog == nullptr) return "there is no such dialog";
+    if (!dialog->shown) return "the dialog is not shown";
+    if (action.kind == SIM_ACTION_CLOSE) return std::string();
+    int32_t number = actionItem(dialog, action);
+    if (number < 0 || number >= (int32_t)dialog->items.size()) {
+        if (action.kind != SIM_ACTION_CLICK) return "the dialog has no list";
+        return "the dialog has no item " + std::to_string(number) + " (its items are 0 to " +
+               std::to_string((int)dialog->items.size() - 1) + ")";
+    }
+    const SimDialogItem& item = dialog->items[(size_t)number];
+    std::string what = "item " + std::to_string(number) +
+                       (item.text.empty() ? std::string() : " \"" + item.text + "\"");
+    if (action.kind != SIM_ACTION_CLICK) what = "the list (item " + std::to_string(number) + ")";
+    if (!item.offered) return what + " is withdrawn";
+    if (!item.sensitive) return what + " is greyed out";
+    if (action.kind != SIM_ACTION_CLICK && (action.position < 0 || action.position >= (int32_t)item.labels.size())) {
+        if (item.labels.empty()) return "the list is empty";
+        return "the list has no position " + std::to_string(action.position) + " (its positions are 0 to " +
+               std::to_string(item.labels.size() - 1) + ")";
+    }
+    return std::string();
+}
 
 void simResetDialogs(void)
 {
@@ -250,9 +257,7 @@ void simOpShowModelessDialog(SimCall* call)
 {
     SimDialog* dialog = dialogArgument(call, 1);
     if (dialog == nullptr) return;
-    dialog->code = simArgInt(call, 0);
-    dialog->shown = true;
-    dialog->modal = false;
+    show(dialog, simArgInt(call, 0), false);
 }
 
 /* The modal loop.  The dialog is looked up again after every event: the
@@ -263,19 +268,27 @@ void simOpShowModalDialog(SimCall* call)
     if (dialog == nullptr) return;
     int32_t dialogId = dialog->id;
     int32_t code = simArgInt(call, 0);
-    dialog->code = code;
-    dialog->shown = true;
-    dialog->modal = true;
+    show(dialog, code, true);
     for (;;) {
         dialog = simDialog(dialogId);
         if (dialog == nullptr || !dialog->shown) break;
         SimDialogAction action = simCloseAction();
-        if (simDialogs.modalActions.empty()) {
-            simNote("modal dialog " + dialog->resource + ": no action queued, closed by its frame");
-        } else {
+        int source = SIM_MODAL_QUEUED;
+        if (!simDialogs.modalActions.empty()) {
             action = simDialogs.modalActions.front();
             simDialogs.modalActions.pop_front();
+        } else if (simDialogs.askModalAction && simDialogs.askModalAction(dialogId, &action)) {
+            source = SIM_MODAL_ASKED;
+        } else {
+            action = simCloseAction();
+            source = SIM_MODAL_FRAME;
+            simNote("modal dialog " + dialog->resource + ": no action queued, closed by its frame");
         }
+        if (simDialogs.onModalAction) simDialogs.onModalAction(dialogId, action, source);
+        /* The hooks may not take the dialog away, but they run outside the
+        ** loop's control: look it up again. */
+        dialog = simDialog(dialogId);
+        if (dialog == nullptr) break;
         int32_t item = prepare(dialog, action);
         if (item == -2) continue;
         if (item == -1) {

@@ -13,12 +13,15 @@
 ** showModalDialog runs the modal loop inside the request: it delivers the
 ** actions the test queued (simQueueModalAction) to ApiClientDialog one by
 ** one; the dialog stays up only after an event answered -10000.  A closing
-** event ends it too, and with no action left in the queue the user closes it
-** by its frame.  A modal dialog that went down stays in existence (its id
-** stays valid) unless it was closed by its frame.
+** event ends it too.  With no action left in the queue the loop asks the
+** askModalAction hook (a person at a terminal), and without one, or when it
+** gives nothing, the user closes the dialog by its frame.  A modal dialog
+** that went down stays in existence (its id stays valid) unless it was
+** closed by its frame.
 **
-** The user's actions on a shown dialog are refused (false, and noted) when
-** the item is insensitive or not offered, or the list position does not exist.
+** The user's actions on a shown dialog are refused (false, and noted with
+** the reason simDialogRefusal gives) when the item is insensitive or not
+** offered, or the list position does not exist.
 **
 ** State owned here: simDialogs.
 */
@@ -28,6 +31,7 @@
 #include <stdint.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +54,7 @@ struct SimDialog {
     int32_t     code;          /* the dialog code of the last show; 0 before */
     bool        shown;
     bool        modal;
+    uint32_t    shownOrder;    /* rises with every show: the highest is in front */
     int32_t     doubleClick;   /* 1706 */
     std::vector<SimDialogItem> items;
 };
@@ -72,9 +77,22 @@ SimDialogAction simSelectAction(int32_t position);
 SimDialogAction simDoubleClickAction(int32_t position);
 SimDialogAction simCloseAction(void);
 
+/* Where the modal loop got the action it takes. */
+enum SimModalSource {
+    SIM_MODAL_QUEUED,          /* simQueueModalAction */
+    SIM_MODAL_ASKED,           /* the askModalAction hook */
+    SIM_MODAL_FRAME            /* nothing queued or given: closed by its frame */
+};
+
 struct SimDialogStore {
     std::vector<SimDialog>      dialogs;
     std::deque<SimDialogAction> modalActions;
+    uint32_t                    shows;       /* the last shownOrder given */
+    /* Asked for the next action of the shown modal dialog when none is
+    ** queued; false leaves the user to close it by its frame. */
+    std::function<bool(int32_t dialogId, SimDialogAction* action)> askModalAction;
+    /* Told of every action the modal loop takes, before it is applied. */
+    std::function<void(int32_t dialogId, const SimDialogAction& action, int source)> onModalAction;
 };
 
 extern SimDialogStore simDialogs;
@@ -87,6 +105,10 @@ int32_t    simShownDialog(int32_t dialogCode);
 int32_t    simDialogListItem(const SimDialog* dialog);   /* item number of the list; -1 */
 
 void simQueueModalAction(const SimDialogAction& action);
+
+/* Why the user cannot take the action on the dialog now, in a few words
+** ("item 2 \"Delete...\" is greyed out"); "" when the dialog takes it. */
+std::string simDialogRefusal(int32_t dialogId, const SimDialogAction& action);
 
 /* The user's actions on a shown modeless dialog (a modal one takes its
 ** actions from the queue). */

@@ -12,8 +12,9 @@ fail() {
 }
 
 # What the build needs, installed when missing as scripts/test.sh does
-# (windres compiles the dialog resources the host builds its dialogs from).
-packages=(cmake g++ make libpugixml-dev binutils-mingw-w64-i686)
+# (windres compiles the dialog resources the host builds its dialogs from;
+# libedit gives the host's prompt line editing and history).
+packages=(cmake g++ make libpugixml-dev libedit-dev binutils-mingw-w64-i686)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make clang libclang-rt-14-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libpugixml-dev g++-mingw-w64-i686 binutils-mingw-w64-i686)
+          libbenchmark-dev libpugixml-dev libedit-dev g++-mingw-w64-i686 binutils-mingw-w64-i686)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

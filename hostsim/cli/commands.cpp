@@ -2,7 +2,7 @@
 ** of what the step changed. */
 #include "hostsim/cli/commands.h"
 
-#include <stdio.h>
+#include <algorithm>
 
 #include "hostsim/cli/shell.h"
 #include "hostsim/cli/step_report.h"
@@ -39,7 +39,7 @@ const CliCommand commandTable[] = {
     {"open", "PATH", "open a document and make it active: C:\\Home\\letter.doc, or a\n"
              "file of this machine (copied to C:\\Home first)", commandOpen, true},
     {"show", "[DOC]", "print a document (default: the active one; 'library' for the\n"
-             "plug-in's library)", commandShow, false},
+             "plug-in's library, 'editor' for its edit window)", commandShow, false},
     {"docs", "", "list the open documents", commandDocuments, false},
     {"activate", "DOC", "make an open document the active one (by id or name)", commandActivate, true},
     {"select", "TEXT | FROM TO", "select a text of the active document, or a range of offsets", commandSelect, true},
@@ -48,13 +48,14 @@ const CliCommand commandTable[] = {
     {"save", "[PATH]", "save the active document (under its name, or a Windows path)", commandSave, true},
     {"close", "[DOC]", "close a document as the user would", commandClose, true},
     {"cat", "PATH", "print a file of the simulated disk, e.g. C:\\Home\\vorn.lib", commandCat, false},
-    {"dialogs", "", "list the plug-in's dialogs and their items", commandDialogs, false},
-    {"click", "ITEM [DIALOG]", "press an item of the shown dialog", commandClick, true},
-    {"pick", "POS [DIALOG]", "select a position of the shown dialog's list", commandPick, true},
-    {"double", "POS [DIALOG]", "double-click a position of the shown dialog's list", commandDoubleClick, true},
-    {"close-dialog", "[DIALOG]", "close the shown dialog by its frame", commandCloseDialog, true},
-    {"modal", "ACTION", "queue an action for the next modal dialog: click N,\n"
-              "pick N, double N or close", commandModal, false},
+    {"dialogs", "", "list the plug-in's dialogs, their items and the queued modal actions", commandDialogs, false},
+    {"click", "ITEM [DIALOG]", "press item ITEM (its number) of the dialog in front, or of\n"
+              "DIALOG (its id, resource name or title)", commandClick, true},
+    {"pick", "POS [DIALOG]", "select position POS of the dialog's list (0 is the first)", commandPick, true},
+    {"double", "POS [DIALOG]", "double-click position POS of the dialog's list", commandDoubleClick, true},
+    {"close-dialog", "[DIALOG]", "close the dialog by its frame", commandCloseDialog, true},
+    {"modal", "ACTION|clear", "queue an action for the next modal dialog: click N, pick N,\n"
+              "double N or close; alone, list the queue", commandModal, false},
     {"answer", "yes|no|ok|cancel|N ...", "answer the next question(s) the plug-in asks", commandAnswer, false},
     {"reply", "TEXT", "answer the next prompt with a text", commandReply, false},
     {"cancel", "", "cancel the next prompt", commandCancel, false},
@@ -67,20 +68,25 @@ const CliCommand commandTable[] = {
 
 void commandHelp(const CommandLine&)
 {
-    printf("Commands (a line starting with # is a comment):\n");
+    std::string text = "Commands (a line starting with # is a comment):\n";
     for (const CliCommand& command : commandTable) {
         std::string head = std::string(command.name) + " " + command.arguments;
-        std::string summary;
+        head.resize(std::max(head.size(), (size_t)30), ' ');
+        text += "  " + head + "  ";
         for (const char* c = command.summary; *c != 0; c++) {
-            summary += *c;
-            if (*c == '\n') summary += std::string(34, ' ');
+            text += *c;
+            if (*c == '\n') text += std::string(34, ' ');
         }
-        printf("  %-30s  %s\n", head.c_str(), summary.c_str());
+        text += "\n";
     }
-    printf("A command of the plug-in may also be given alone: InsertExpression, 776, Quick Insert.\n"
-           "Questions and prompts take the answers queued with answer and reply; at the\n"
-           "terminal they are asked there, otherwise questions get yes/OK and prompts are cancelled.\n");
-    fflush(stdout);
+    text += "A command of the plug-in may also be given alone: InsertExpression, 776, Quick Insert.\n"
+            "Dialogs are worked by item number and list position, as the dialog report shows\n"
+            "them; a greyed or withdrawn item refuses the click and says so.  A modal dialog\n"
+            "runs inside the plug-in's request: it takes the actions queued with modal, and at\n"
+            "the terminal it asks for the next one when none is queued.\n"
+            "Questions and prompts take the answers queued with answer and reply; at the\n"
+            "terminal they are asked there, otherwise questions get yes/OK and prompts are cancelled.\n";
+    sayText(text);
 }
 
 void commandLog(const CommandLine&)
@@ -102,8 +108,7 @@ void commandTrace(const CommandLine& line)
 
 void commandEcho(const CommandLine& line)
 {
-    printf("%s\n", restAsText(line).c_str());
-    fflush(stdout);
+    sayText(restAsText(line) + "\n");
 }
 
 void commandQuit(const CommandLine&)

@@ -1,31 +1,31 @@
 /* The plug-in's dialogs as the user works them: a shown modeless dialog
 ** takes clicks at once; a modal one runs inside the request that shows it,
-** so its actions are queued beforehand with `modal`. */
+** so its actions are queued beforehand with `modal` (or asked for at the
+** terminal while it is up, modal_dialog.cpp). */
 #include "hostsim/cli/commands.h"
+#include "hostsim/cli/dialog_view.h"
+#include "hostsim/cli/modal_dialog.h"
 #include "hostsim/cli/shell.h"
 #include "hostsim/cli/step_report.h"
 #include "hostsim/host_sim.h"
 
 namespace {
 
-/* The dialog a command acts on: the id given as its second word, else the
-** modeless dialog shown last.  0 after printing an error. */
+/* The dialog a command acts on: the one named by the given word (id,
+** resource or title), else the modeless dialog in front.  0 after printing
+** an error. */
 int32_t targetDialog(const CommandLine& line, size_t word)
 {
     if (line.words.size() > word) {
-        long id = 0;
-        if (!parseNumber(line.words[word], &id) || simDialog((int32_t)id) == nullptr) {
-            sayError("no dialog has the id " + line.words[word] + " (dialogs lists them)");
-            return 0;
-        }
-        return (int32_t)id;
+        std::string name = line.words[word];
+        for (size_t i = word + 1; i < line.words.size(); i++) name += " " + line.words[i];
+        int32_t id = dialogNamed(name);
+        if (id == 0) sayError("no dialog is named " + quotedText(name) + " (dialogs lists them)");
+        return id;
     }
-    for (size_t i = simDialogs.dialogs.size(); i > 0; i--) {
-        const SimDialog& dialog = simDialogs.dialogs[i - 1];
-        if (dialog.alive && dialog.shown && !dialog.modal) return dialog.id;
-    }
-    sayError("no dialog is shown");
-    return 0;
+    int32_t front = frontDialog();
+    if (front == 0) sayError("no dialog is shown");
+    return front;
 }
 
 /* The number that is the command's first word; false after an error. */
@@ -36,9 +36,32 @@ bool firstNumber(const CommandLine& line, const char* what, long* number)
     return false;
 }
 
-void refused(const std::string& what)
+/* Gives the action to the dialog unless the dialog would refuse it; then
+** the person is told why. */
+void act(const CommandLine& line, int32_t dialogId, const SimDialogAction& action)
 {
-    sayError("the dialog does not take " + what + " (greyed, withdrawn or not there)");
+    std::string refusal = simDialogRefusal(dialogId, action);
+    const SimDialog* dialog = simDialog(dialogId);
+    if (refusal.empty() && dialog->modal) refusal = "it is modal: queue its actions with modal";
+    if (!refusal.empty()) {
+        sayError(line.name + (line.rest.empty() ? "" : " " + line.rest) + " refused: " + refusal);
+        return;
+    }
+    sayLine(dialogActionText(action) + " in " + dialogName(*dialog));
+    switch (action.kind) {
+    case SIM_ACTION_CLICK:        simUserClickItem(dialogId, action.item); break;
+    case SIM_ACTION_SELECT:       simUserSelectListPosition(dialogId, action.position); break;
+    case SIM_ACTION_DOUBLE_CLICK: simUserDoubleClickListPosition(dialogId, action.position); break;
+    default:                      simUserCloseDialog(dialogId); break;
+    }
+}
+
+void listAction(const CommandLine& line, SimDialogAction (*make)(int32_t))
+{
+    long position = 0;
+    if (!firstNumber(line, "a list position (0 is the first)", &position)) return;
+    int32_t dialog = targetDialog(line, 1);
+    if (dialog != 0) act(line, dialog, make((int32_t)position));
 }
 
 }  // namespace
@@ -53,56 +76,44 @@ void commandClick(const CommandLine& line)
     long item = 0;
     if (!firstNumber(line, "an item number", &item)) return;
     int32_t dialog = targetDialog(line, 1);
-    if (dialog == 0) return;
-    if (!simUserClickItem(dialog, (int32_t)item)) refused("a click on item " + line.words[0]);
+    if (dialog != 0) act(line, dialog, simClickAction((int32_t)item));
 }
 
 void commandPick(const CommandLine& line)
 {
-    long position = 0;
-    if (!firstNumber(line, "a list position", &position)) return;
-    int32_t dialog = targetDialog(line, 1);
-    if (dialog == 0) return;
-    if (!simUserSelectListPosition(dialog, (int32_t)position))
-        refused("list position " + line.words[0]);
+    listAction(line, simSelectAction);
 }
 
 void commandDoubleClick(const CommandLine& line)
 {
-    long position = 0;
-    if (!firstNumber(line, "a list position", &position)) return;
-    int32_t dialog = targetDialog(line, 1);
-    if (dialog == 0) return;
-    if (!simUserDoubleClickListPosition(dialog, (int32_t)position))
-        refused("a double click on list position " + line.words[0]);
+    listAction(line, simDoubleClickAction);
 }
 
 void commandCloseDialog(const CommandLine& line)
 {
     int32_t dialog = targetDialog(line, 0);
-    if (dialog == 0) return;
-    if (!simUserCloseDialog(dialog)) refused("closing");
+    if (dialog != 0) act(line, dialog, simCloseAction());
 }
 
 void commandModal(const CommandLine& line)
 {
-    const char* usage = "modal needs click N, pick N, double N or close";
     if (line.words.empty()) {
-        sayError(usage);
+        std::string queued;
+        for (const SimDialogAction& action : simDialogs.modalActions)
+            queued += (queued.empty() ? "" : ", ") + dialogActionText(action);
+        sayLine(queued.empty() ? "no action is queued for modal dialogs" : "queued for modal dialogs: " + queued);
         return;
     }
-    const std::string& kind = line.words[0];
-    long number = 0;
-    bool hasNumber = line.words.size() == 2 && parseNumber(line.words[1], &number);
+    if (line.words.size() == 1 && sameName(line.words[0], "clear")) {
+        simDialogs.modalActions.clear();
+        sayLine("no action is queued for modal dialogs now");
+        return;
+    }
     SimDialogAction action;
-    if (sameName(kind, "close") && line.words.size() == 1) action = simCloseAction();
-    else if (sameName(kind, "click") && hasNumber) action = simClickAction((int32_t)number);
-    else if (sameName(kind, "pick") && hasNumber) action = simSelectAction((int32_t)number);
-    else if (sameName(kind, "double") && hasNumber) action = simDoubleClickAction((int32_t)number);
-    else {
-        sayError(usage);
+    if (!parseDialogAction(line.words, &action)) {
+        sayError("modal needs click N, pick N, double N, close, or clear");
         return;
     }
     simQueueModalAction(action);
-    sayLine("queued for the next modal dialog: " + line.rest);
+    sayLine("queued for the next modal dialog: " + dialogActionText(action));
 }

@@ -34,8 +34,8 @@ bool endsWith(const std::string& text, const std::string& tail)
 }
 
 /* A document named by the person: its id, its path or file name, "active"
-** or nothing for the active one, "library" for the one the plug-in keeps.
-** 0 after printing an error. */
+** or nothing for the active one, "library" for the library the plug-in
+** keeps, "editor" for its edit window.  0 after printing an error. */
 int32_t documentNamed(const std::string& text)
 {
     if (text.empty() || sameName(text, "active")) {
@@ -54,6 +54,7 @@ int32_t documentNamed(const std::string& text)
         if (sameName(text, doc.name) || sameName(text, baseName(doc.name))) return doc.id;
         if (sameName(text, "library") && (endsWith(doc.name, "vorn.lib") || endsWith(doc.name, "exprlib.tpl")))
             return doc.id;
+        if (sameName(text, "editor") && endsWith(doc.name, "editor.tpl")) return doc.id;
     }
     sayError("no open document is named " + text + " (docs lists them)");
     return 0;

@@ -156,9 +156,9 @@ std::string documentHeading(int32_t docId)
     return heading + ")";
 }
 
-void showDocument(int32_t docId)
+void showDocument(int32_t docId, const std::string& note)
 {
-    sayLine("document " + documentHeading(docId));
+    sayLine("document " + documentHeading(docId) + (note.empty() ? "" : ": " + note));
     for (const std::string& line : documentLines(docId)) sayLine("  " + line);
     sayLine("  " + selectionText(docId));
 }

@@ -19,7 +19,8 @@ std::string selectionText(int32_t docId);
 /* The document's name, id and how it is shown. */
 std::string documentHeading(int32_t docId);
 
-/* Heading, content lines, selection: what `show` prints. */
-void showDocument(int32_t docId);
+/* Heading, content lines, selection: what `show` prints.  A note ("shown
+** now") follows the heading. */
+void showDocument(int32_t docId, const std::string& note = std::string());
 
 #endif

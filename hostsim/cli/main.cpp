@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "hostsim/cli/commands.h"
+#include "hostsim/cli/line_reader.h"
 #include "hostsim/cli/machine.h"
+#include "hostsim/cli/modal_dialog.h"
 #include "hostsim/cli/options.h"
 #include "hostsim/cli/shell.h"
 #include "hostsim/cli/terminal_answers.h"
@@ -36,22 +38,23 @@ void runTranscript(std::istream& input)
     }
 }
 
-/* The person at the terminal: a prompt per line; questions asked there. */
+/* The person at the terminal: a prompt per line, with line editing and
+** history; questions and modal dialogs are asked there. */
 void runTerminal(void)
 {
+    cliShell.readLine = readTerminalLine;
     askAtTerminal(true);
     printf("Type help for the commands, quit to end.\n");
     std::string line;
     while (!cliShell.quit) {
-        printf("tessivar> ");
-        fflush(stdout);
-        if (!std::getline(std::cin, line)) {
+        if (!readTerminalLine("tessivar> ", &line, true)) {
             printf("\n");
             break;
         }
         runCommandLine(line);
     }
     askAtTerminal(false);
+    cliShell.readLine = nullptr;
 }
 
 }  // namespace
@@ -87,6 +90,7 @@ int main(int argc, char** argv)
     printf("tessivar-host: disk C:\\Host\\fminit holds %s, C:\\Home\\letter.doc the user's letter\n",
            options.samples.c_str());
     for (const std::string& warning : warnings) sayWarning(warning);
+    watchModalDialogs();
 
     bool terminal = isatty(0) != 0;
     if (script.is_open()) runTranscript(script);

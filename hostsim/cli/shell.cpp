@@ -18,30 +18,38 @@ std::string oneLine(const std::string& text)
 
 }  // namespace
 
+void sayText(const std::string& text)
+{
+    if (cliShell.capture != nullptr) {
+        *cliShell.capture += text;
+        return;
+    }
+    fputs(text.c_str(), stdout);
+    fflush(stdout);
+}
+
 void sayLine(const std::string& text)
 {
+    std::string lines;
     size_t start = 0;
     for (;;) {
         size_t end = text.find('\n', start);
-        std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        printf("  %s\n", piece.c_str());
+        lines += "  " + text.substr(start, end == std::string::npos ? std::string::npos : end - start) + "\n";
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    fflush(stdout);
+    sayText(lines);
 }
 
 void sayError(const std::string& text)
 {
-    printf("error: %s\n", oneLine(text).c_str());
-    fflush(stdout);
+    sayText("error: " + oneLine(text) + "\n");
     cliShell.errors++;
 }
 
 void sayWarning(const std::string& text)
 {
-    printf("warning: %s\n", oneLine(text).c_str());
-    fflush(stdout);
+    sayText("warning: " + oneLine(text) + "\n");
 }
 
 std::string quotedText(const std::string& text)

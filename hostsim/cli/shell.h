@@ -8,6 +8,11 @@
 
 #include <string>
 
+/* Reads one line typed by the person after showing prompt; remember puts
+** it in the history that the arrow keys step through.  False at the end of
+** input. */
+typedef bool (*CliLineReader)(const std::string& prompt, std::string* line, bool remember);
+
 struct CliShell {
     bool   started;        /* the plug-in's start-up returned 0 */
     bool   stopped;        /* ApiClientShutdown was called */
@@ -16,11 +21,19 @@ struct CliShell {
     int    errors;         /* error lines printed */
     size_t stepLogBegin;   /* the requests of the last step: [begin, end) in the log */
     size_t stepLogEnd;
+    size_t notesReported;  /* the host's notes printed so far in this step */
+    /* The person at the terminal (main sets it when input is a terminal);
+    ** null: no one is asked, scripts queue their answers. */
+    CliLineReader readLine;
+    /* Not null: what the session prints is appended here instead (tests). */
+    std::string* capture;
 };
 
 /* The one session, owned by main. */
 extern CliShell cliShell;
 
+/* Text printed as it is. */
+void sayText(const std::string& text);
 /* "  text": a line of what happened.  Each line of a text that holds
 ** several starts with the same indentation. */
 void sayLine(const std::string& text);

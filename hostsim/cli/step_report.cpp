@@ -1,7 +1,11 @@
 /* Printing what one step of the session changed. */
 #include "hostsim/cli/step_report.h"
 
+#include <vector>
+
+#include "hostsim/cli/dialog_view.h"
 #include "hostsim/cli/document_view.h"
+#include "hostsim/cli/modal_dialog.h"
 #include "hostsim/cli/shell.h"
 #include "hostsim/host_sim.h"
 #include "hostsim/sim_console.h"
@@ -62,47 +66,130 @@ void reportConsole(size_t from)
     }
 }
 
-const char* itemKindName(int kind)
-{
-    switch (kind) {
-    case SIM_ITEM_BUTTON: return "button";
-    case SIM_ITEM_LABEL:  return "label";
-    case SIM_ITEM_LIST:   return "list";
-    default:              return "item";
-    }
-}
-
-/* One item: number, kind, text; a list's labels with the selection starred. */
-std::string itemText(size_t number, const SimDialogItem& item)
-{
-    std::string text = std::to_string(number) + " " + itemKindName(item.kind);
-    if (!item.text.empty()) text += " " + quotedText(item.text);
-    if (!item.sensitive) text += " (greyed)";
-    if (!item.offered) text += " (withdrawn)";
-    if (item.kind == SIM_ITEM_LIST) {
-        text += ":";
-        for (size_t i = 0; i < item.labels.size(); i++)
-            text += std::string(" ") + ((int32_t)i == item.selection ? "*" : "") + std::to_string(i) +
-                    "=" + quotedText(item.labels[i]);
-        if (item.labels.empty()) text += " (empty)";
-    }
-    return text;
-}
-
-std::string dialogText(const SimDialog& dialog)
-{
-    std::string text = "dialog " + std::to_string(dialog.id) + " " + quotedText(dialog.title) + " (" +
-                       dialog.resource + (dialog.modal ? ", modal" : "") +
-                       (dialog.shown ? ", shown" : ", not shown") + ")";
-    for (size_t i = 0; i < dialog.items.size(); i++) text += "\n  " + itemText(i, dialog.items[i]);
-    return text;
-}
-
 std::string menuText(const char* name)
 {
     std::string text;
     for (const std::string& entry : simMenuContents(name)) text += (text.empty() ? "" : ", ") + entry;
     return text;
+}
+
+size_t shownModelessDialogs(void)
+{
+    size_t count = 0;
+    for (const SimDialog& dialog : simDialogs.dialogs)
+        if (dialog.alive && dialog.shown && !dialog.modal) count++;
+    return count;
+}
+
+std::map<int32_t, std::string> shownDialogs(void)
+{
+    std::map<int32_t, std::string> shown;
+    for (const SimDialog& dialog : simDialogs.dialogs)
+        if (dialog.alive && dialog.shown) shown[dialog.id] = dialogText(dialog);
+    return shown;
+}
+
+/* What the plug-in said and asked, and what the host noticed. */
+void reportMessages(const StepMark& before)
+{
+    for (size_t i = before.violations; i < simSession.violations.size(); i++)
+        sayError("protocol violation: " + simSession.violations[i]);
+    reportConsole(before.console);
+    for (size_t i = before.alerts; i < simAlerts.alerts.size(); i++)
+        sayLine(alertLine(simAlerts.alerts[i]));
+    for (size_t i = before.prompts; i < simAlerts.prompts.size(); i++)
+        sayLine(promptLine(simAlerts.prompts[i]));
+    reportNewNotes();
+    if (simSession.bailOuts > before.bailOuts) sayLine("the plug-in asked the host to bail out");
+}
+
+void reportCommands(const StepMark& before)
+{
+    for (size_t i = before.commands; i < simMenus.commands.size(); i++) {
+        const SimCommand& command = simMenus.commands[i];
+        sayLine("command defined: " + std::to_string(command.code) + " " + command.name + " " +
+                quotedText(command.label) +
+                (command.shortcut.empty() ? "" : ", shortcut " + command.shortcut));
+    }
+    std::string menu = menuText("SpecialMenu");
+    if (menu != before.menu) sayLine("SpecialMenu holds: " + menu);
+}
+
+/* A document to print in full at the end of the report, with why. */
+struct FullView {
+    int32_t     id;
+    std::string note;
+};
+
+/* Documents opened, closed, renamed, shown or hidden, their status lines;
+** gives those the user can see that are to be printed in full: the active
+** one when it or its selection changed or it became active, any other
+** shown one when it is new, just shown, or changed. */
+std::vector<FullView> reportDocuments(const StepMark& before, const std::map<int32_t, DocumentMark>& now)
+{
+    std::vector<FullView> full;
+    FullView activeView{0, std::string()};
+    int32_t active = simActiveDocument();
+    for (const auto& [id, mark] : before.documents)
+        if (now.count(id) == 0) sayLine("closed " + mark.name + " (id " + std::to_string(id) + ")");
+    for (const auto& [id, mark] : now) {
+        auto old = before.documents.find(id);
+        bool opened = old == before.documents.end();
+        bool becameShown = !opened && !old->second.visible && mark.visible;
+        bool becameHidden = !opened && old->second.visible && !mark.visible;
+        bool changed = opened || !sameView(old->second, mark);
+        std::string note = opened ? "opened" : becameShown ? "shown now" : "";
+        if (id == active && before.active != active && note.empty()) note = "active now";
+
+        if (!opened && old->second.name != mark.name)
+            sayLine("document " + std::to_string(id) + " is now named " + mark.name);
+        if (becameHidden) sayLine("document " + documentHeading(id) + ": hidden now");
+        if (id == active && (changed || becameShown || before.active != active)) {
+            activeView = FullView{id, note};
+        } else if (id != active && mark.visible && (changed || becameShown)) {
+            full.push_back(FullView{id, note});
+        } else if (opened) {
+            sayLine("opened " + documentHeading(id));
+        } else if (becameShown) {
+            sayLine("document " + documentHeading(id) + ": shown now");
+        } else if (id != active && old->second.version != mark.version) {
+            sayLine("document " + documentHeading(id) + ": its content changed (show " + std::to_string(id) +
+                    " prints it)");
+        }
+
+        bool statusChanged = opened ? !mark.status.empty() : old->second.status != mark.status;
+        if (id == active && (statusChanged || !mark.status.empty()))
+            sayLine("status line: " + quotedText(mark.status));
+        else if (id != active && statusChanged)
+            sayLine("status line of " + mark.name + ": " + quotedText(mark.status));
+    }
+    if (activeView.id != 0) full.push_back(activeView);
+    return full;
+}
+
+/* Dialogs that came up, changed, went down or were closed; where clicks go
+** when several are shown. */
+void reportDialogs(const StepMark& before)
+{
+    std::map<int32_t, std::string> now = shownDialogs();
+    for (const auto& [id, text] : before.dialogs) {
+        if (now.count(id) != 0) continue;
+        const SimDialog* dialog = simDialog(id);
+        std::string name = text.substr(0, text.find(" ("));
+        sayLine(dialog != nullptr ? name + " is no longer shown" : name + " is closed");
+    }
+    for (const auto& [id, text] : now) {
+        auto old = before.dialogs.find(id);
+        if (old != before.dialogs.end() && old->second == text) continue;
+        /* A list the person saw unchanged a step ago is not printed again. */
+        const SimDialog* dialog = simDialog(id);
+        auto labels = before.dialogLabels.find(id);
+        bool sameLabels = labels != before.dialogLabels.end() && labels->second == dialogListLabels(*dialog);
+        sayLine(old != before.dialogs.end() && sameLabels ? dialogText(*dialog, false) : text);
+    }
+    int32_t front = frontDialog();
+    if (shownModelessDialogs() > 1 && front != before.frontDialog)
+        sayLine("in front: " + dialogName(*simDialog(front)) + " (click and pick go there unless a dialog is named)");
 }
 
 }  // namespace
@@ -115,26 +202,25 @@ StepMark markStep(void)
     mark.prompts = simAlerts.prompts.size();
     mark.console = simConsole.pieces.size();
     mark.notes = simSession.notes.size();
+    cliShell.notesReported = mark.notes;
     mark.violations = simSession.violations.size();
     mark.bailOuts = simSession.bailOuts;
     mark.active = simActiveDocument();
     for (SimDocument& doc : simDocs.documents)
         if (doc.open) mark.documents[doc.id] = documentMark(doc);
-    mark.dialogs = shownDialogsText();
+    mark.dialogs = shownDialogs();
+    for (const auto& entry : mark.dialogs) mark.dialogLabels[entry.first] = dialogListLabels(*simDialog(entry.first));
+    mark.frontDialog = frontDialog();
     mark.commands = simMenus.commands.size();
     mark.menu = menuText("SpecialMenu");
     return mark;
 }
 
-std::string shownDialogsText(void)
+void reportNewNotes(void)
 {
-    std::string text;
-    for (const SimDialog& dialog : simDialogs.dialogs) {
-        if (!dialog.alive || !dialog.shown) continue;
-        if (!text.empty()) text += "\n";
-        text += dialogText(dialog);
-    }
-    return text;
+    for (size_t i = cliShell.notesReported; i < simSession.notes.size(); i++)
+        sayLine("host note: " + simSession.notes[i]);
+    cliShell.notesReported = simSession.notes.size();
 }
 
 void showAllDialogs(void)
@@ -146,56 +232,11 @@ void showAllDialogs(void)
         any = true;
     }
     if (!any) sayLine("no dialogs");
-}
-
-/* What the plug-in said and asked, and what the host noticed. */
-static void reportMessages(const StepMark& before)
-{
-    for (size_t i = before.violations; i < simSession.violations.size(); i++)
-        sayError("protocol violation: " + simSession.violations[i]);
-    reportConsole(before.console);
-    for (size_t i = before.alerts; i < simAlerts.alerts.size(); i++)
-        sayLine(alertLine(simAlerts.alerts[i]));
-    for (size_t i = before.prompts; i < simAlerts.prompts.size(); i++)
-        sayLine(promptLine(simAlerts.prompts[i]));
-    for (size_t i = before.notes; i < simSession.notes.size(); i++)
-        sayLine("host note: " + simSession.notes[i]);
-    if (simSession.bailOuts > before.bailOuts) sayLine("the plug-in asked the host to bail out");
-}
-
-static void reportCommands(const StepMark& before)
-{
-    for (size_t i = before.commands; i < simMenus.commands.size(); i++) {
-        const SimCommand& command = simMenus.commands[i];
-        sayLine("command defined: " + std::to_string(command.code) + " " + command.name + " " +
-                quotedText(command.label) +
-                (command.shortcut.empty() ? "" : ", shortcut " + command.shortcut));
-    }
-    std::string menu = menuText("SpecialMenu");
-    if (menu != before.menu) sayLine("SpecialMenu holds: " + menu);
-}
-
-/* Documents opened, closed, renamed, shown or hidden, and status lines. */
-static void reportDocuments(const StepMark& before, const std::map<int32_t, DocumentMark>& now)
-{
-    int32_t active = simActiveDocument();
-    for (const auto& [id, mark] : before.documents)
-        if (now.count(id) == 0) sayLine("closed " + mark.name + " (id " + std::to_string(id) + ")");
-    for (const auto& [id, mark] : now) {
-        auto old = before.documents.find(id);
-        bool opened = old == before.documents.end();
-        /* The active one is shown in full at the end. */
-        if (opened && id != active) sayLine("opened " + documentHeading(id));
-        if (!opened && old->second.name != mark.name)
-            sayLine("document " + std::to_string(id) + " is now named " + mark.name);
-        if (!opened && old->second.visible != mark.visible)
-            sayLine("document " + documentHeading(id) + (mark.visible ? ": shown now" : ": hidden now"));
-        bool statusChanged = opened ? !mark.status.empty() : old->second.status != mark.status;
-        if (id == active && (statusChanged || !mark.status.empty()))
-            sayLine("status line: " + quotedText(mark.status));
-        else if (id != active && statusChanged)
-            sayLine("status line of " + mark.name + ": " + quotedText(mark.status));
-    }
+    if (shownModelessDialogs() > 1) sayLine("in front: " + dialogName(*simDialog(frontDialog())));
+    std::string queued;
+    for (const SimDialogAction& action : simDialogs.modalActions)
+        queued += (queued.empty() ? "" : ", ") + dialogActionText(action);
+    if (!queued.empty()) sayLine("queued for modal dialogs: " + queued);
 }
 
 void reportStep(const StepMark& before)
@@ -205,17 +246,8 @@ void reportStep(const StepMark& before)
     std::map<int32_t, DocumentMark> now;
     for (SimDocument& doc : simDocs.documents)
         if (doc.open) now[doc.id] = documentMark(doc);
-    reportDocuments(before, now);
-
-    std::string dialogs = shownDialogsText();
-    if (dialogs != before.dialogs) sayLine(dialogs.empty() ? "no dialog is shown" : dialogs);
-
-    int32_t active = simActiveDocument();
-    if (active == 0) {
-        if (before.active != 0) sayLine("no active document");
-        return;
-    }
-    auto old = before.documents.find(active);
-    if (old == before.documents.end() || !sameView(old->second, now[active]) || before.active != active)
-        showDocument(active);
+    std::vector<FullView> full = reportDocuments(before, now);
+    reportDialogs(before);
+    for (const FullView& view : full) showDocument(view.id, view.note);
+    if (simActiveDocument() == 0 && before.active != 0) sayLine("no active document");
 }

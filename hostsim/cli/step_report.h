@@ -1,7 +1,8 @@
 /* What a step changed, as the person sees it afterwards: the plug-in's
 ** protocol faults, alerts and prompts, console output, the host's notes,
-** documents opened and closed, shown dialogs, status lines, and the active
-** document's text with its selection when it changed. */
+** documents opened, closed, shown and hidden, dialogs shown, changed and
+** gone, status lines, and the text of each document the user can see that
+** changed (the active one last). */
 #ifndef TESSIVAR_HOSTSIM_CLI_STEP_REPORT_H
 #define TESSIVAR_HOSTSIM_CLI_STEP_REPORT_H
 
@@ -10,6 +11,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 /* One document as it stood before the step. */
 struct DocumentMark {
@@ -26,21 +28,24 @@ struct StepMark {
     int     bailOuts;
     int32_t active;
     std::map<int32_t, DocumentMark> documents;
-    std::string dialogs;
+    std::map<int32_t, std::string>  dialogs;   /* the shown dialogs as printed */
+    std::map<int32_t, std::vector<std::string>> dialogLabels;   /* and their list labels */
+    int32_t frontDialog;
     size_t  commands;          /* commands the plug-in had defined */
     std::string menu;          /* what "SpecialMenu" held */
 };
 
 StepMark markStep(void);
 
-/* Prints what changed since the mark; the active document's text when it
-** or its selection changed, or another document became the active one. */
+/* Prints what changed since the mark. */
 void reportStep(const StepMark& before);
 
-/* The shown dialogs in a few lines each; "" when none is shown. */
-std::string shownDialogsText(void);
+/* Prints the host's notes made since the last ones printed in this step;
+** a modal dialog prints them while it is up. */
+void reportNewNotes(void);
 
-/* Every dialog, shown or not, with all its items: what `dialogs` prints. */
+/* Every dialog, shown or not, with all its items, and the actions queued
+** for modal dialogs: what `dialogs` prints. */
 void showAllDialogs(void);
 
 #endif

@@ -1,9 +1,6 @@
 /* Answering the plug-in's questions and prompts at the terminal. */
 #include "hostsim/cli/terminal_answers.h"
 
-#include <stdio.h>
-
-#include <iostream>
 #include <string>
 
 #include "hostsim/cli/line_words.h"
@@ -12,36 +9,35 @@
 
 namespace {
 
-/* A line from the terminal; false at the end of input. */
+/* A line from the terminal, kept out of the command history; false at the
+** end of input. */
 bool readAnswerLine(const std::string& prompt, std::string* line)
 {
-    printf("%s", prompt.c_str());
-    fflush(stdout);
-    return static_cast<bool>(std::getline(std::cin, *line));
+    return cliShell.readLine != nullptr && cliShell.readLine(prompt, line, false);
 }
 
 int32_t askQuestion(const std::string& text, int32_t type)
 {
     const char* choices = type == 5 ? "yes/no" : "ok/cancel";
-    printf("  the plug-in asks (%s): %s\n", choices, text.c_str());
+    sayText(std::string("  the plug-in asks (") + choices + "): " + text + "\n");
     for (;;) {
         std::string line;
         if (!readAnswerLine(std::string("  answer [") + choices + "]: ", &line)) {
-            printf("\n");
+            sayText("\n");
             return 0;
         }
         int answer = 0;
         if (parseAnswer(line.c_str(), &answer)) return answer;
-        printf("  please answer %s (or a number)\n", choices);
+        sayText(std::string("  please answer ") + choices + " (or a number)\n");
     }
 }
 
 SimPromptAnswer askPrompt(const std::string& message, const std::string& defaultText)
 {
-    printf("  the plug-in prompts: %s\n", message.c_str());
+    sayText("  the plug-in prompts: " + message + "\n");
     std::string line;
     if (!readAnswerLine("  text [" + defaultText + "] (Enter keeps it, a lone . cancels): ", &line)) {
-        printf("\n");
+        sayText("\n");
         return SimPromptAnswer{false, std::string()};
     }
     if (line == ".") return SimPromptAnswer{false, std::string()};

@@ -1,0 +1,109 @@
+/* Showing a modal dialog while it is up, and asking the person for its
+** actions when none is queued. */
+#include "hostsim/cli/modal_dialog.h"
+
+#include "hostsim/cli/dialog_view.h"
+#include "hostsim/cli/line_words.h"
+#include "hostsim/cli/shell.h"
+#include "hostsim/cli/step_report.h"
+#include "hostsim/host_sim.h"
+
+namespace {
+
+/* The dialog as last printed here, so an unchanged dialog is not printed
+** again at every action; a new showing is always printed. */
+struct Printed {
+    int32_t     id;
+    uint32_t    shownOrder;
+    std::string text;
+};
+
+Printed printed{0, 0, std::string()};
+
+void showIfChanged(int32_t dialogId)
+{
+    const SimDialog* dialog = simDialog(dialogId);
+    if (dialog == nullptr) return;
+    std::string text = dialogText(*dialog);
+    if (printed.id == dialogId && printed.shownOrder == dialog->shownOrder && printed.text == text) return;
+    printed = Printed{dialogId, dialog->shownOrder, text};
+    sayLine(text);
+}
+
+void onModalAction(int32_t dialogId, const SimDialogAction& action, int source)
+{
+    reportNewNotes();
+    showIfChanged(dialogId);
+    if (source == SIM_MODAL_QUEUED) sayLine("modal dialog takes the queued action: " + dialogActionText(action));
+}
+
+/* The person's next action for the modal dialog; false at the end of input,
+** when the dialog is closed by its frame. */
+bool askModalAction(int32_t dialogId, SimDialogAction* action)
+{
+    if (cliShell.readLine == nullptr) return false;
+    reportNewNotes();
+    showIfChanged(dialogId);
+    const SimDialog* dialog = simDialog(dialogId);
+    std::string prompt = "  modal " + (dialog != nullptr ? dialog->resource : std::string("dialog")) + "> ";
+    for (;;) {
+        std::string text;
+        if (!cliShell.readLine(prompt, &text, false)) {
+            sayText("\n");
+            return false;
+        }
+        CommandLine line;
+        std::string problem;
+        if (!parseCommandLine(text, &line, &problem)) {
+            sayLine(problem);
+            continue;
+        }
+        std::vector<std::string> words = line.words;
+        if (!line.name.empty()) words.insert(words.begin(), line.name);
+        if (words.size() == 1 && (sameName(words[0], "show") || sameName(words[0], "dialogs"))) {
+            if (simDialog(dialogId) != nullptr) sayLine(dialogText(*simDialog(dialogId)));
+            continue;
+        }
+        if (words.empty() || !parseDialogAction(words, action)) {
+            sayLine("the modal dialog is up: click N, pick N, double N, close (by its frame), or show");
+            continue;
+        }
+        std::string refusal = simDialogRefusal(dialogId, *action);
+        if (refusal.empty()) return true;
+        sayLine("refused: " + refusal);
+    }
+}
+
+}  // namespace
+
+void watchModalDialogs(void)
+{
+    printed = Printed{0, 0, std::string()};
+    simDialogs.onModalAction = onModalAction;
+    simDialogs.askModalAction = askModalAction;
+}
+
+bool parseDialogAction(const std::vector<std::string>& words, SimDialogAction* action)
+{
+    if (words.size() == 1 && sameName(words[0], "close")) {
+        *action = simCloseAction();
+        return true;
+    }
+    long number = 0;
+    if (words.size() != 2 || !parseNumber(words[1], &number)) return false;
+    if (sameName(words[0], "click")) *action = simClickAction((int32_t)number);
+    else if (sameName(words[0], "pick")) *action = simSelectAction((int32_t)number);
+    else if (sameName(words[0], "double")) *action = simDoubleClickAction((int32_t)number);
+    else return false;
+    return true;
+}
+
+std::string dialogActionText(const SimDialogAction& action)
+{
+    switch (action.kind) {
+    case SIM_ACTION_CLICK:        return "click " + std::to_string(action.item);
+    case SIM_ACTION_SELECT:       return "pick " + std::to_string(action.position);
+    case SIM_ACTION_DOUBLE_CLICK: return "double " + std::to_string(action.position);
+    default:                      return "close";
+    }
+}

@@ -1,0 +1,24 @@
+/* Modal dialogs: the plug-in shows one inside its request, and the host's
+** modal loop takes the user's actions there and then.  The session shows
+** the dialog as it comes up and each action it takes: the actions queued
+** with `modal`, else the person's, asked at the terminal. */
+#ifndef TESSIVAR_HOSTSIM_CLI_MODAL_DIALOG_H
+#define TESSIVAR_HOSTSIM_CLI_MODAL_DIALOG_H
+
+#include <string>
+#include <vector>
+
+#include "hostsim/host_dialogs.h"
+
+/* Installs the simulator's modal hooks; a person is asked only when the
+** session has one (cliShell.readLine). */
+void watchModalDialogs(void);
+
+/* An action as the person writes it: click N, pick N, double N, close.
+** False for anything else. */
+bool parseDialogAction(const std::vector<std::string>& words, SimDialogAction* action);
+
+/* The action written back: "click 2", "pick 0", "double 1", "close". */
+std::string dialogActionText(const SimDialogAction& action);
+
+#endif
