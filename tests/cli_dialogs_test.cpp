@@ -92,7 +92,7 @@ TEST_F(CliDialogs, AcceptedActionsReachThePluginAndItsChangesAreShown)
         }
     };
     std::string picked = run("pick 2");
-    EXPECT_TRUE(contains(picked, "pick 2 in dialog " + std::to_string(library))) << picked;
+    EXPECT_TRUE(contains(picked, "pick 2 \"Warranty\" in dialog " + std::to_string(library))) << picked;
     EXPECT_TRUE(contains(picked, "4  list, position 2 \"Warranty\" selected, its 3 labels as before")) << picked;
 
     std::string changed = run("click 3");

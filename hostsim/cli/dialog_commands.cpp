@@ -36,6 +36,21 @@ bool firstNumber(const CommandLine& line, const char* what, long* number)
     return false;
 }
 
+/* What the person did, with the label clicked: "click 0 "Insert" in dialog
+** 1108 "Expression Library"". */
+std::string actionDescription(const SimDialog& dialog, const SimDialogAction& action)
+{
+    if (action.kind == SIM_ACTION_CLOSE) return "close " + dialogName(dialog) + " by its frame";
+    std::string label;
+    if (action.kind == SIM_ACTION_CLICK) {
+        label = dialog.items[(size_t)action.item].text;
+    } else {
+        const SimDialogItem& list = dialog.items[(size_t)simDialogListItem(&dialog)];
+        label = list.labels[(size_t)action.position];
+    }
+    return dialogActionText(action) + (label.empty() ? "" : " " + quotedText(label)) + " in " + dialogName(dialog);
+}
+
 /* Gives the action to the dialog unless the dialog would refuse it; then
 ** the person is told why. */
 void act(const CommandLine& line, int32_t dialogId, const SimDialogAction& action)
@@ -47,7 +62,7 @@ void act(const CommandLine& line, int32_t dialogId, const SimDialogAction& actio
         sayError(line.name + (line.rest.empty() ? "" : " " + line.rest) + " refused: " + refusal);
         return;
     }
-    sayLine(dialogActionText(action) + " in " + dialogName(*dialog));
+    sayLine(actionDescription(*dialog, action));
     switch (action.kind) {
     case SIM_ACTION_CLICK:        simUserClickItem(dialogId, action.item); break;
     case SIM_ACTION_SELECT:       simUserSelectListPosition(dialogId, action.position); break;

@@ -1,7 +1,10 @@
 # Runs tessivar-host on a script and checks the transcript it prints.
-#   cmake -DHOST=... -DSAMPLES=... -DSCRIPT=... -DWORKDIR=... -DCASE=session|bad_input -P this
+#   cmake -DHOST=... -DSAMPLES=... -DSCRIPT=... -DWORKDIR=... -DCASE=session|sample|bad_input
+#         [-DEXPECT=file] -P this
 # session:   exit 0, nothing on stderr, the banner, no error line, and the
 #            letter as last shown holds both inserted expressions.
+# sample:    exit 0, nothing on stderr, the banner, no error line, and each
+#            line of the EXPECT file found in the transcript, in that order.
 # bad_input: exit 1, nothing on stderr, exactly one error line after each
 #            command that a "# expect an error" comment precedes and none
 #            after the others, and the session runs to its last line.
@@ -32,7 +35,7 @@ string(REPLACE "[" "<lb>" masked "${masked}")
 string(REPLACE "]" "<rb>" masked "${masked}")
 string(REPLACE "\n" ";" lines "${masked}")
 
-if(CASE STREQUAL "session")
+if(CASE STREQUAL "session" OR CASE STREQUAL "sample")
   if(NOT status EQUAL 0)
     fail("exit status ${status}, not 0")
   endif()
@@ -41,6 +44,25 @@ if(CASE STREQUAL "session")
       fail("an error line: ${line}")
     endif()
   endforeach()
+endif()
+
+if(CASE STREQUAL "sample")
+  # Each expected line after the one before it.
+  file(STRINGS "${EXPECT}" expected)
+  set(rest "${out}")
+  foreach(piece IN LISTS expected)
+    if(piece STREQUAL "")
+      continue()
+    endif()
+    string(FIND "${rest}" "${piece}" at)
+    if(at EQUAL -1)
+      fail("the transcript lacks, after the lines expected before it: ${piece}")
+    endif()
+    string(LENGTH "${piece}" length)
+    math(EXPR at "${at} + ${length}")
+    string(SUBSTRING "${rest}" ${at} -1 rest)
+  endforeach()
+elseif(CASE STREQUAL "session")
   string(FIND "${out}" "document C:\\Home\\letter.doc" last REVERSE)
   if(last EQUAL -1)
     fail("the letter is never shown")
