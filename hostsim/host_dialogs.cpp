@@ -55,6 +55,8 @@ int32_t buildDialog(const char* name, int32_t* dialogId)
         item.selection = -1;
         item.sensitive = 1;
         item.offered = 1;
+        /* The hidden label is a zero-size static control: nothing to click. */
+        item.pressable = record.kind != SIM_ITEM_LABEL && control->cx > 0 && control->cy > 0;
         dialog.items.push_back(item);
     }
     int32_t index = (int32_t)simDialogs.dialogs.size();
@@ -114,8 +116,27 @@ void show(SimDialog* dialog, int32_t code, bool modal)
     dialog->shownOrder = ++simDialogs.shows;
 }
 
+bool stillShown(int32_t dialogId)
+{
+    SimDialog* dialog = simDialog(dialogId);
+    return dialog != nullptr && dialog->shown;
+}
+
 /* Delivers one modeless event; a dialog closed by its frame is gone
 ** before the module hears of it. */
+bool deliverOne(int32_t dialogId, const SimDialogAction& action)
+{
+    SimDialog* dialog = simDialog(dialogId);
+    int32_t item = prepare(dialog, action);
+    if (item == -2) return false;
+    int32_t code = dialog->code;
+    if (item == -1) destroyDialog(dialog);
+    simDialogEvent(code, item, 0);
+    return true;
+}
+
+/* A double click is a change of selection, then the double click itself,
+** unless the first event closed the dialog. */
 bool deliver(int32_t dialogId, const SimDialogAction& action)
 {
     SimDialog* dialog = simDialog(dialogId);
@@ -123,11 +144,31 @@ bool deliver(int32_t dialogId, const SimDialogAction& action)
         simNote("a modal dialog takes its actions from the queue");
         return false;
     }
+    if (action.kind != SIM_ACTION_DOUBLE_CLICK) return deliverOne(dialogId, action);
+    if (!deliverOne(dialogId, simSelectAction(action.position))) return false;
+    if (stillShown(dialogId)) deliverOne(dialogId, action);
+    return true;
+}
+
+/* One event of the modal loop: the dialog goes down (hidden, kept) unless
+** the event answered -10000; a closing event destroys it first.  False
+** when the action was refused. */
+bool modalEvent(int32_t dialogId, int32_t code, const SimDialogAction& action)
+{
+    SimDialog* dialog = simDialog(dialogId);
     int32_t item = prepare(dialog, action);
     if (item == -2) return false;
-    int32_t code = dialog->code;
-    if (item == -1) destroyDialog(dialog);
-    simDialogEvent(code, item, 0);
+    if (item == -1) {
+        destroyDialog(dialog);
+        simDialogEvent(code, -1, 0);
+        return true;
+    }
+    int32_t answer = simDialogEvent(code, item, 0);
+    dialog = simDialog(dialogId);
+    if (dialog != nullptr && answer != KEEP_DIALOG) {
+        dialog->shown = false;
+        dialog->modal = false;
+    }
     return true;
 }
 
@@ -154,6 +195,7 @@ std::string simDialogRefusal(int32_t dialogId, const SimDialogAction& action)
     std::string what = "item " + std::to_string(number) +
                        (item.text.empty() ? std::string() : " \"" + item.text + "\"");
     if (action.kind != SIM_ACTION_CLICK) what = "the list (item " + std::to_string(number) + ")";
+    if (!item.pressable) return what + (item.kind == SIM_ITEM_LABEL ? " is a label: nothing to press" : " cannot be pressed");
     if (!item.offered) return what + " is withdrawn";
     if (!item.sensitive) return what + " is greyed out";
     if (action.kind != SIM_ACTION_CLICK && (action.position < 0 || action.position >= (int32_t)item.labels.size())) {
@@ -269,9 +311,8 @@ void simOpShowModalDialog(SimCall* call)
     int32_t dialogId = dialog->id;
     int32_t code = simArgInt(call, 0);
     show(dialog, code, true);
-    for (;;) {
-        dialog = simDialog(dialogId);
-        if (dialog == nullptr || !dialog->shown) break;
+    while (stillShown(dialogId)) {
+        std::string resource = simDialog(dialogId)->resource;
         SimDialogAction action = simCloseAction();
         int source = SIM_MODAL_QUEUED;
         if (!simDialogs.modalActions.empty()) {
@@ -282,26 +323,18 @@ void simOpShowModalDialog(SimCall* call)
         } else {
             action = simCloseAction();
             source = SIM_MODAL_FRAME;
-            simNote("modal dialog " + dialog->resource + ": no action queued, closed by its frame");
+            simNote("modal dialog " + resource + ": no action queued, closed by its frame");
         }
         if (simDialogs.onModalAction) simDialogs.onModalAction(dialogId, action, source);
-        /* The hooks may not take the dialog away, but they run outside the
-        ** loop's control: look it up again. */
-        dialog = simDialog(dialogId);
-        if (dialog == nullptr) break;
-        int32_t item = prepare(dialog, action);
-        if (item == -2) continue;
-        if (item == -1) {
-            destroyDialog(dialog);
-            simDialogEvent(code, -1, 0);
-            break;
+        /* The hooks run outside the loop's control: the dialog must still
+        ** be up for the action to reach it. */
+        if (!stillShown(dialogId)) break;
+        if (action.kind != SIM_ACTION_DOUBLE_CLICK) {
+            modalEvent(dialogId, code, action);
+            continue;
         }
-        int32_t answer = simDialogEvent(code, item, 0);
-        dialog = simDialog(dialogId);
-        if (dialog != nullptr && answer != KEEP_DIALOG) {
-            dialog->shown = false;
-            dialog->modal = false;
-        }
+        if (modalEvent(dialogId, code, simSelectAction(action.position)) && stillShown(dialogId))
+            modalEvent(dialogId, code, action);
     }
 }
 

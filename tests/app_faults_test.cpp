@@ -19,13 +19,14 @@ struct AppFaults : AppTest {
         }
     }
 
-    // The session strings of a fresh host are its defaults; the scenario
-    // sets the test's own.
-    static void hostFolders()
+    // Each run starts from a fresh host, whose session has its defaults;
+    // the scenario sets the test's own, as AppTest::SetUp does.
+    static void hostSettings()
     {
         simSetSessionString(84, hostFolder);
         simSetSessionString(89, homeFolder);
         simSetSessionString(90, hostFolder);
+        simSession.newIdOnSave = true;
     }
 
     static void sweep(const std::function<void()>& scenario)
@@ -40,7 +41,7 @@ TEST_F(AppFaults, StartUp)
 {
     installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Beta", "Gamma"});
     sweep([] {
-        hostFolders();
+        hostSettings();
         simStartModule();
         checkLists();
     });
@@ -50,7 +51,7 @@ TEST_F(AppFaults, QuickInsertSession)
 {
     installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Apple", "Beta"});
     sweep([] {
-        hostFolders();
+        hostSettings();
         simStartModule();
         int32_t doc = openLetter();
         simUserCommand(CMD_QUICK_INSERT);
@@ -71,8 +72,7 @@ TEST_F(AppFaults, SavingTheLibrary)
 {
     installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Beta"});
     sweep([] {
-        hostFolders();
-        simSession.newIdOnSave = true;
+        hostSettings();
         simStartModule();
         int32_t before = libraryDocId;
         runInside(saveLibrary);

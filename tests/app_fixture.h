@@ -68,6 +68,8 @@ struct AppTest : HostSimTest {
         simSetSessionString(84, hostFolder);
         simSetSessionString(89, homeFolder);
         simSetSessionString(90, hostFolder);
+        // A save may give the document a new id: the module must adopt it.
+        simSession.newIdOnSave = true;
     }
 
     void TearDown() override
