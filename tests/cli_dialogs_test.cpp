@@ -149,7 +149,7 @@ TEST_F(CliModalDialog, QueuedActionsAreShownAsTheDialogTakesThem)
     std::string id = std::to_string(dialog);
     size_t up = shown.find("dialog " + id + " \"Delete...\" (delete, modal, shown)");
     size_t pick = shown.find("modal dialog takes the queued action: pick 1");
-    size_t picked = shown.find(">   1  \"Product Name\"");
+    size_t picked = shown.find("3  list, position 1 \"Product Name\" selected, its 3 labels as before");
     size_t refused = shown.find("host note: user action refused by delete: the dialog has no item 7");
     size_t marked = shown.find("3  list, position 1 selected:\n             0  \"Address\"\n"
                                "         >   1  \"Warranty\"");

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <string>
@@ -15,6 +16,13 @@
 #if defined(TESSIVAR_HOST_PATH) && defined(TESSIVAR_HOST_HAS_LIBEDIT)
 
 namespace {
+
+// The lines the host printed on their own: a line begins after a newline
+// and ends at the terminal's carriage return.
+bool printedLine(const std::string& output, const std::string& line)
+{
+    return output.find("\n" + line + "\r\n") != std::string::npos;
+}
 
 struct Terminal {
     pid_t       child = -1;
@@ -37,12 +45,12 @@ struct Terminal {
         return true;
     }
 
-    // Reads until the output ends with text; false after ten quiet seconds.
-    bool waitFor(const std::string& text)
+    // Reads until what the host wrote passes the test; false after ten
+    // quiet seconds or at the end of its output.
+    template <typename Test>
+    bool readUntil(Test passes)
     {
-        for (;;) {
-            if (seen.size() >= text.size() && seen.compare(seen.size() - text.size(), text.size(), text) == 0)
-                return true;
+        while (!passes(seen)) {
             struct pollfd ready = {master, POLLIN, 0};
             if (poll(&ready, 1, 10000) <= 0) return false;
             char buffer[4096];
@@ -50,15 +58,39 @@ struct Terminal {
             if (got <= 0) return false;
             seen.append(buffer, (size_t)got);
         }
+        return true;
     }
 
-    // Types keys, then takes what the host writes up to its next prompt.
-    std::string type(const std::string& keys)
+    // The prompt, and the line editor holding the terminal: it shows the
+    // prompt first and takes the terminal out of line mode afterwards, and
+    // keys typed in between would reach the terminal's own line mode.
+    bool waitForPrompt()
+    {
+        bool prompted = readUntil([](const std::string& text) {
+            static const std::string prompt = "tessivar> ";
+            return text.size() >= prompt.size() &&
+                   text.compare(text.size() - prompt.size(), prompt.size(), prompt) == 0;
+        });
+        for (int waited = 0; prompted && waited < 10000; waited++) {
+            struct termios mode;
+            if (tcgetattr(master, &mode) != 0) return false;
+            if ((mode.c_lflag & ICANON) == 0) return true;
+            usleep(1000);
+        }
+        return false;
+    }
+
+    // Types keys; true when the host then prints line on a line of its own
+    // and comes back to its prompt.  (The prompt alone is no sign: the line
+    // editor redraws it as it recalls lines.)
+    bool typeAndSee(const std::string& keys, const std::string& line)
     {
         seen.clear();
-        EXPECT_EQ((ssize_t)keys.size(), write(master, keys.data(), keys.size()));
-        EXPECT_TRUE(waitFor("tessivar> ")) << "no prompt after " << keys << "; seen:\n" << seen;
-        return seen;
+        if (write(master, keys.data(), keys.size()) != (ssize_t)keys.size()) return false;
+        bool printed = readUntil([&line](const std::string& text) { return printedLine(text, line); });
+        size_t end = seen.find("\n" + line + "\r\n") + line.size() + 3;
+        seen.erase(0, printed ? end : 0);
+        return printed && waitForPrompt();
     }
 
     // The host's exit status once it has ended by itself (ten seconds at
@@ -83,26 +115,19 @@ struct Terminal {
     }
 };
 
-// The lines the host printed on their own: a line begins after a newline
-// and ends at the terminal's carriage return.
-bool printedLine(const std::string& output, const std::string& line)
-{
-    return output.find("\n" + line + "\r\n") != std::string::npos;
-}
-
 TEST(CliTerminal, ThePromptEditsLinesAndRecallsThem)
 {
     Terminal terminal;
     if (!terminal.start()) GTEST_SKIP() << "this machine gives no pseudo-terminal";
-    ASSERT_TRUE(terminal.waitFor("tessivar> ")) << terminal.seen;
+    ASSERT_TRUE(terminal.waitForPrompt()) << terminal.seen;
 
     // Two left arrows and an inserted letter: the line as edited runs.
-    EXPECT_TRUE(printedLine(terminal.type("echo abc\x1b[D\x1b[DX\r"), "aXbc"));
-    EXPECT_TRUE(printedLine(terminal.type("echo second\r"), "second"));
+    ASSERT_TRUE(terminal.typeAndSee("echo abc\x1b[D\x1b[DX\r", "aXbc")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndSee("echo second\r", "second")) << terminal.seen;
     // Up twice recalls the line before last, as edited.
-    EXPECT_TRUE(printedLine(terminal.type("\x1b[A\x1b[A\r"), "aXbc"));
+    ASSERT_TRUE(terminal.typeAndSee("\x1b[A\x1b[A\r", "aXbc")) << terminal.seen;
     // Up twice, then rub out the end of the recalled line.
-    EXPECT_TRUE(printedLine(terminal.type("\x1b[A\x1b[A\x7f\x7f\x7f\r"), "sec"));
+    ASSERT_TRUE(terminal.typeAndSee("\x1b[A\x1b[A\x7f\x7f\x7f\r", "sec")) << terminal.seen;
 
     terminal.seen.clear();
     ASSERT_EQ(4, (int)write(terminal.master, "quit", 4));

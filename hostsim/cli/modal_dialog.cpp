@@ -11,23 +11,27 @@
 namespace {
 
 /* The dialog as last printed here, so an unchanged dialog is not printed
-** again at every action; a new showing is always printed. */
+** again at every action, nor its list when only the selection moved; a new
+** showing is printed in full. */
 struct Printed {
     int32_t     id;
     uint32_t    shownOrder;
     std::string text;
+    std::vector<std::string> labels;
 };
 
-Printed printed{0, 0, std::string()};
+Printed printed{0, 0, std::string(), {}};
 
 void showIfChanged(int32_t dialogId)
 {
     const SimDialog* dialog = simDialog(dialogId);
     if (dialog == nullptr) return;
     std::string text = dialogText(*dialog);
-    if (printed.id == dialogId && printed.shownOrder == dialog->shownOrder && printed.text == text) return;
-    printed = Printed{dialogId, dialog->shownOrder, text};
-    sayLine(text);
+    bool sameShowing = printed.id == dialogId && printed.shownOrder == dialog->shownOrder;
+    if (sameShowing && printed.text == text) return;
+    std::vector<std::string> labels = dialogListLabels(*dialog);
+    sayLine(sameShowing && printed.labels == labels ? dialogText(*dialog, false) : text);
+    printed = Printed{dialogId, dialog->shownOrder, text, labels};
 }
 
 void onModalAction(int32_t dialogId, const SimDialogAction& action, int source)
@@ -78,7 +82,7 @@ bool askModalAction(int32_t dialogId, SimDialogAction* action)
 
 void watchModalDialogs(void)
 {
-    printed = Printed{0, 0, std::string()};
+    printed = Printed{0, 0, std::string(), {}};
     simDialogs.onModalAction = onModalAction;
     simDialogs.askModalAction = askModalAction;
 }
