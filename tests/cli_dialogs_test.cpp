@@ -159,6 +159,7 @@ TEST_F(CliModalDialog, QueuedActionsAreShownAsTheDialogTakesThem)
     EXPECT_LT(picked, refused) << shown;
     EXPECT_NE(std::string::npos, marked) << "the dialog is shown again as it changes:\n" << shown;
     EXPECT_LT(refused, done) << shown;
+    EXPECT_LT(done, shown.find("dialog " + id + " \"Delete...\" is no longer shown")) << shown;
     EXPECT_EQ((std::vector<std::string>{"dialog 302 3", "dialog 302 0", "dialog 302 2"}), dialogEvents());
     EXPECT_EQ("  no action is queued for modal dialogs\n", run("modal"));
 }
@@ -191,6 +192,7 @@ TEST_F(CliModalDialog, AtTheTerminalThePersonIsAskedWhileTheDialogIsUp)
     std::string closed = command(774);
     EXPECT_EQ((std::vector<std::string>{"dialog 302 -1"}), dialogEvents());
     EXPECT_TRUE(contains(closed, "no action queued, closed by its frame")) << closed;
+    EXPECT_TRUE(contains(closed, "dialog " + std::to_string(dialog) + " \"Delete...\" is closed")) << closed;
 }
 
 }  // namespace

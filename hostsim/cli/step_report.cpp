@@ -172,11 +172,11 @@ std::vector<FullView> reportDocuments(const StepMark& before, const std::map<int
 void reportDialogs(const StepMark& before)
 {
     std::map<int32_t, std::string> now = shownDialogs();
-    for (const auto& [id, text] : before.dialogs) {
-        if (now.count(id) != 0) continue;
-        const SimDialog* dialog = simDialog(id);
-        std::string name = text.substr(0, text.find(" ("));
-        sayLine(dialog != nullptr ? name + " is no longer shown" : name + " is closed");
+    /* Gone: shown before the step, or shown during it (a modal dialog). */
+    for (const SimDialog& dialog : simDialogs.dialogs) {
+        bool wasShown = before.dialogs.count(dialog.id) != 0 || dialog.shownOrder > before.dialogShows;
+        if (!wasShown || now.count(dialog.id) != 0) continue;
+        sayLine(dialogName(dialog) + (dialog.alive ? " is no longer shown" : " is closed"));
     }
     for (const auto& [id, text] : now) {
         auto old = before.dialogs.find(id);
@@ -211,6 +211,7 @@ StepMark markStep(void)
     mark.dialogs = shownDialogs();
     for (const auto& entry : mark.dialogs) mark.dialogLabels[entry.first] = dialogListLabels(*simDialog(entry.first));
     mark.frontDialog = frontDialog();
+    mark.dialogShows = simDialogs.shows;
     mark.commands = simMenus.commands.size();
     mark.menu = menuText("SpecialMenu");
     return mark;

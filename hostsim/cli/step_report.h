@@ -31,6 +31,7 @@ struct StepMark {
     std::map<int32_t, std::string>  dialogs;   /* the shown dialogs as printed */
     std::map<int32_t, std::vector<std::string>> dialogLabels;   /* and their list labels */
     int32_t frontDialog;
+    uint32_t dialogShows;      /* the simulator's count of dialog showings */
     size_t  commands;          /* commands the plug-in had defined */
     std::string menu;          /* what "SpecialMenu" held */
 };
