@@ -21,7 +21,12 @@ int     fileIsReadable(const char* name);
 PropertyValueList makeLibraryOpenParams(void);
 int32_t openLibrary(void);
 void    buildExpressionLists(void);
+/* The name of an expression element (its first child's text), a copy the
+** caller frees; null when the name element has no text.  The reading form
+** also tells a name that is there but could not be copied for lack of
+** memory: *exhausted becomes 1 (and is otherwise left as it was). */
 char*   expressionName(int32_t docId, int32_t element);
+char*   readExpressionName(int32_t docId, int32_t element, int* exhausted);
 int32_t findNamePosition(const char* name);
 int32_t findByPrefix(const char* prefix);
 void    saveLibrary(void);

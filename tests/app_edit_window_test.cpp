@@ -3,6 +3,7 @@
 #include "tests/edit_window_fixture.h"
 
 #include "app/edit_window.h"
+#include "host/value_records_test_hooks.h"
 
 namespace {
 
@@ -380,6 +381,41 @@ TEST_F(EditWindow, AFailedInsertLeavesTheListsAsTheLibrary)
     EXPECT_EQ(1, expressionDirty);
     save();
     EXPECT_EQ((std::vector<std::string>{"Beta", "Charlie", "Delta"}), savedNames());
+}
+
+// Memory running out while the edit window's name is read: the expression is
+// not stored under the empty name; it stays in the edit window to be stored.
+TEST_F(EditWindow, ANameThatCannotBeCopiedIsNotStored)
+{
+    struct {
+        const char* what;
+        int32_t* countdown;
+    } cases[] = {
+        {"the name's copy", &memoryFaultCountdown},
+        {"the text items", &rawAllocationFaults.failCountdown},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        start();
+        openEditor();
+        newNamed("Charlie");
+        size_t alerts = simAlerts.alerts.size();
+        *c.countdown = 1;   // the first allocation of Save
+        save();
+        memoryFaultCountdown = 0;
+        resetRawAllocationFaults();
+        EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), names());
+        expectListsMatchLibrary();
+        EXPECT_TRUE(savedNames().empty());
+        EXPECT_EQ(1, expressionDirty);
+        std::vector<SimAlert> told = alertsSince(alerts);
+        ASSERT_EQ(1u, told.size());
+        EXPECT_NE(std::string::npos, told[0].text.find("still in the edit window"));
+        save();
+        EXPECT_EQ((std::vector<std::string>{"Beta", "Charlie", "Delta"}), savedNames());
+    }
 }
 
 TEST_F(EditWindow, SaveRequestsForAnInsert)
