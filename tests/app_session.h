@@ -1,0 +1,121 @@
+// The application on the simulated host, without the test framework: the
+// folders and documents of a session, a linked module brought back to the
+// state the host finds after loading it, and the lists checked as a whole.
+// The test fixtures, the scenarios and the fuzzed host's seed recorder share
+// it.
+#ifndef TESSIVAR_TESTS_APP_SESSION_H
+#define TESSIVAR_TESTS_APP_SESSION_H
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "host/entry_points.h"
+#include "host/host_requests.h"
+#include "hostsim/host_sim.h"
+#include "hostsim/sim_console.h"
+#include "hostsim/sim_files.h"
+#include "support/format.h"
+#include "support/strings.h"
+
+// The sandbox's folders: the host's own (directories 84 and 90, with the
+// shipped templates in fminit) and the user's (directory 89).
+constexpr const char* hostFolder = "C:\\Host";
+constexpr const char* homeFolder = "C:\\Home";
+constexpr const char* shippedLibraryPath = "C:\\Host\\fminit\\exprlib.tpl";
+constexpr const char* editorPath = "C:\\Host\\fminit\\editor.tpl";
+constexpr const char* savedLibraryPath = "C:\\Home\\vorn.lib";
+
+// A library document whose root holds the blank template, then one
+// expression per name, in the order given, each body one paragraph.
+inline std::string libraryXml(const std::vector<std::string>& names)
+{
+    std::string xml =
+        "<document><flow><element def=\"Library\">"
+        "<element def=\"Expression\"><element def=\"Name\"></element>"
+        "<element def=\"Body\"></element></element>";
+    for (const std::string& name : names) {
+        xml += "<element def=\"Expression\"><element def=\"Name\">";
+        xml += name.empty() ? "" : "<text>" + name + "</text>";
+        xml += "</element><element def=\"Body\"><element def=\"Para\">Body of ";
+        xml += name + "</element></element></element>";
+    }
+    return xml + "</element></flow></document>";
+}
+
+// A letter to insert into: one paragraph with text.
+constexpr const char* letterXml =
+    "<document><flow><element def=\"Letter\"><element def=\"Para\">Dear reader, "
+    "thanks.</element></element></flow></document>";
+
+// The edit window's template: an "Edit Document" root holding one blank
+// expression.
+constexpr const char* editorXml =
+    "<document><definitions><definition name=\"Edit Document\"/></definitions><flow>"
+    "<element def=\"Edit Document\"><element def=\"Expression\"><element def=\"Name\"></element>"
+    "<element def=\"Body\"></element></element></element></flow></document>";
+
+// The module linked into the executable keeps its state from session to
+// session; this brings it back to what the host finds after loading it.
+inline void resetLinkedModule()
+{
+    closeFileServiceSession();
+    hostLink = HostLink{};
+    resetApplicationState();
+    lastHostError = 0;
+    forgetConsoleWindow();
+    resetSimConsole();
+    resetSimFiles();
+}
+
+// The session's folders as the host reports them; a save gives the
+// document a new id, so a module that keeps the old one is caught.
+inline void useSessionFolders()
+{
+    simSetSessionString(84, hostFolder);
+    simSetSessionString(89, homeFolder);
+    simSetSessionString(90, hostFolder);
+    simSession.newIdOnSave = true;
+}
+
+// A user document, active, with the insertion point after `after`.
+inline int32_t openLetter(const char* after = "Dear ")
+{
+    int32_t doc = simOpenDocumentXml(letterXml, "C:\\Home\\letter.doc");
+    simSetActiveDocument(doc);
+    simPlaceInsertionPoint(doc, after, true);
+    return doc;
+}
+
+// The lists as a whole, each broken rule named with simCheckInvariant: equal
+// counts, no null name, names in strictly ascending byte order, and each id
+// an element of the library document named as its position says.
+inline void checkExpressionLists()
+{
+    simCheckInvariant(expressionNames.len == expressionIds.len, "lists of equal length");
+    if (expressionNames.len != expressionIds.len) return;
+    // The library's expressions: the root's children after the blank template.
+    std::vector<int32_t> held;
+    if (libraryDocId != 0 && simRootElement(libraryDocId) != 0) held = simChildElements(simRootElement(libraryDocId));
+    if (!held.empty()) held.erase(held.begin());
+    for (int32_t i = 0; i < expressionNames.len; i++) {
+        const char* name = expressionNames.val[i];
+        simCheckInvariant(name != nullptr, "no null name");
+        if (name == nullptr) continue;
+        if (i > 0 && expressionNames.val[i - 1] != nullptr)
+            simCheckInvariant(stringCompare(expressionNames.val[i - 1], name) < 0,
+                              std::string("names in ascending byte order: ") + expressionNames.val[i - 1] +
+                                  " before " + name);
+        int32_t element = expressionIds.val[i];
+        std::vector<int32_t> parts = simChildElements(element);
+        bool inLibrary = !parts.empty() && std::find(held.begin(), held.end(), element) != held.end();
+        simCheckInvariant(inLibrary, "position " + std::to_string(i) + " is an expression of the library");
+        if (inLibrary)
+            simCheckInvariant(simElementText(parts[0]) == name,
+                              "position " + std::to_string(i) + " lists " + name + ", the element is named " +
+                                  simElementText(parts[0]));
+    }
+}
+
+#endif
