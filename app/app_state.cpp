@@ -15,6 +15,7 @@ int32_t    templateExpressionId;
 int32_t editMode;
 int32_t expressionDirty;
 int32_t editDocWasOnScreen;
+int32_t editDocFunctionPending;
 
 int32_t libraryDialogId;
 int32_t editDialogId;
@@ -53,7 +54,7 @@ void resetApplicationState(void)
     quickTyped = nullptr;
 
     libraryDocId = editDocId = editDocumentDefId = templateExpressionId = 0;
-    editMode = expressionDirty = editDocWasOnScreen = 0;
+    editMode = expressionDirty = editDocWasOnScreen = editDocFunctionPending = 0;
     libraryDialogId = editDialogId = deleteDialogId = 0;
     libraryList = libraryInsertButton = libraryNewButton = libraryDeleteButton = 0;
     libraryChangeButton = 0;

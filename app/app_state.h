@@ -33,6 +33,7 @@ extern int32_t    templateExpressionId;  /* library store: the blank expression 
 extern int32_t editMode;              /* dialogs: 0 by command 775, 1 from the library dialog */
 extern int32_t expressionDirty;       /* edit window, dialogs, Quick New, notifications */
 extern int32_t editDocWasOnScreen;    /* notifications: visibility before host function 2314 */
+extern int32_t editDocFunctionPending; /* notifications: a 42 for host function 2314 awaits its 43 */
 
 /* Dialogs and their items */
 extern int32_t libraryDialogId;       /* startup clears; dialogs */

@@ -1,6 +1,158 @@
-/* Deleting expressions.  Not built yet: the delete dialog is not shown and
-** its events do nothing. */
+/* Deleting expressions.  The delete dialog shows a copy of the names; each
+** mark takes the selected name out of that copy and records its position in
+** the shortened copy.  Done takes the same positions, in the same order, out
+** of expressionIds, so both lists shrink in step, and removes each element
+** from the library document; Cancel forgets the marks.  The dialog is modal:
+** its events arrive while showModalDialog is still running. */
 #include "app/deleting.h"
 
-void showDeleteDialog(void) {}
-void handleDeleteDialogEvent(int32_t) {}
+#include "app/app_state.h"
+#include "app/dialogs.h"
+#include "app/library_store.h"
+#include "host/host_codes.h"
+#include "host/host_requests.h"
+#include "support/memory.h"
+#include "support/strings.h"
+
+static void releaseDeleteListNames(void)
+{
+    for (int32_t i = 0; deleteListNames.val != nullptr && i < deleteListNames.len; i++)
+        release(deleteListNames.val[i]);
+    release(deleteListNames.val);
+    deleteListNames = StringList{};
+}
+
+void showDeleteDialog(void)
+{
+    deletedIndices.len = 0;
+    /* Marks of a showing that ended by the dialog's frame are dropped here. */
+    releaseDeleteListNames();
+    int32_t count = expressionNames.len;
+    deleteListNames.val = (char**)allocate(count * (int)sizeof(char*), fatalOnFailure);
+    for (int32_t i = 0; i < count; i++) {
+        deleteListNames.val[i] = stringDuplicate(expressionNames.val[i]);
+        if (deleteListNames.val[i] == nullptr) fatalStop();
+    }
+    deleteListNames.len = count;
+    openDeleteDialogResource();
+    setStrings(deleteDialogId, deleteList, PROP_LIST_LABELS, &deleteListNames);
+    showModalDialog(DIALOG_DELETE, deleteDialogId);
+}
+
+void markForDeletion(int32_t position)
+{
+    if (position < 0 || position >= deleteListNames.len) return;
+    /* Room for the mark first: a name taken out of the dialog but not
+    ** recorded would put the lists out of step on Done. */
+    int32_t* grown = (int32_t*)reallocate(deletedIndices.val,
+                                          (deletedIndices.len + 1) * (int)sizeof(int32_t), 0);
+    if (grown == nullptr) {
+        alert("Tessivar is out of memory: the expression was not marked.", ALERT_NOTICE);
+        return;
+    }
+    deletedIndices.val = grown;
+
+    release(deleteListNames.val[position]);
+    for (int32_t j = position; j < deleteListNames.len - 1; j++)
+        deleteListNames.val[j] = deleteListNames.val[j + 1];
+    deleteListNames.len--;
+    setStrings(deleteDialogId, deleteList, PROP_LIST_LABELS, &deleteListNames);
+    deletedIndices.val[deletedIndices.len++] = position;
+}
+
+void cancelDeletions(void)
+{
+    releaseDeleteListNames();
+    deletedIndices.len = 0;
+}
+
+/* Removes entry j of expressionIds; gives the element it held. */
+static int32_t takeId(int32_t j)
+{
+    int32_t element = expressionIds.val[j];
+    for (int32_t k = j; k < expressionIds.len - 1; k++)
+        expressionIds.val[k] = expressionIds.val[k + 1];
+    expressionIds.len--;
+    return element;
+}
+
+/* A deletion that could not be carried out: the library file keeps what it
+** held, and the lists name what the library document holds now. */
+static void deletionsFailed(void)
+{
+    deletedIndices.len = 0;
+    buildExpressionLists();
+    refreshDialogLists();
+}
+
+void commitDeletions(void)
+{
+    /* Only the marks of the showing in progress, made on these lists: a
+    ** Done the host reports out of turn changes nothing. */
+    if (deleteListNames.val == nullptr ||
+        deleteListNames.len + deletedIndices.len != expressionIds.len) {
+        cancelDeletions();
+        return;
+    }
+    for (int32_t i = 0; expressionNames.val != nullptr && i < expressionNames.len; i++)
+        release(expressionNames.val[i]);
+    release(expressionNames.val);
+    expressionNames = deleteListNames;
+    deleteListNames = StringList{};
+    setStrings(libraryDialogId, libraryList, PROP_LIST_LABELS, &expressionNames);
+    /* The edit dialog's selections are positions in these lists too. */
+    if (editDialogId != 0) setStrings(editDialogId, editList, PROP_LIST_LABELS, &expressionNames);
+
+    for (int32_t m = 0; m < deletedIndices.len; m++) {
+        int32_t j = deletedIndices.val[m];
+        int32_t element = j >= 0 && j < expressionIds.len ? takeId(j) : 0;
+        lastHostError = 0;
+        int32_t parent = getId(libraryDocId, element, PROP_PARENT);
+        int32_t next = getId(libraryDocId, element, PROP_NEXT_SIBLING);
+        ElementRange selection = {{parent, element, 0}, {parent, next, 0}};
+        beginBracket();
+        setElementRange(0, libraryDocId, PROP_ELEMENT_SELECTION, &selection);
+        if (element == 0) {
+            alert("ERROR finding element to delete.", ALERT_NOTICE);
+            endBracket();
+            deletionsFailed();
+            return;
+        }
+        /* Unless the element is surely what is selected, nothing is cleared. */
+        int selected = lastHostError == 0;
+        endBracket();
+        if (selected) clearSelection(libraryDocId, 0);
+        if (!selected || lastHostError != 0) {
+            alert("Tessivar could not delete every marked expression.\n"
+                  "The expression library was not saved.",
+                  ALERT_NOTICE);
+            deletionsFailed();
+            return;
+        }
+    }
+    deletedIndices.len = 0;
+    saveLibrary();
+}
+
+/* The reported item is asked of the host by number and compared with the
+** stored ids; a closing dialog, or an id of 0, matches none. */
+void handleDeleteDialogEvent(int32_t itemNumber)
+{
+    if (itemNumber == DIALOG_ITEM_CLOSING) deleteDialogId = 0;
+    int32_t item = dialogItemId(deleteDialogId, itemNumber);
+    if (itemNumber == DIALOG_ITEM_CLOSING || item == 0) return;
+
+    if (item == deleteList) {
+        if (getInt(0, deleteDialogId, PROP_DOUBLE_CLICK) != 0)
+            markForDeletion(getInt(deleteDialogId, deleteList, PROP_LIST_SELECTION));
+        /* A click in the list never takes the dialog down. */
+        setCallbackReturn(ANSWER_KEEP_DIALOG);
+    } else if (item == deleteDeleteButton) {
+        markForDeletion(getInt(deleteDialogId, deleteList, PROP_LIST_SELECTION));
+        setCallbackReturn(ANSWER_KEEP_DIALOG);
+    } else if (item == deleteCancelButton) {
+        cancelDeletions();
+    } else if (item == deleteDoneButton) {
+        commitDeletions();
+    }
+}

@@ -1,15 +1,70 @@
-/* Host notifications: the document-closing and window handling first, then
-** the Quick Insert step, for every notification. */
+/* Host notifications: what concerns the edit document first, then the
+** Quick Insert step, for every notification whatever its code. */
+#include "app/app_state.h"
+#include "app/dialogs.h"
+#include "app/edit_window.h"
 #include "app/handlers.h"
 #include "app/quick_insert.h"
+#include "host/host_codes.h"
+#include "host/host_requests.h"
+#include "support/strings.h"
 
-/* Notifications 5 and 11 about the edit document, and host function 2314,
-** are handled here once the edit window exists; until then only the Quick
-** Insert step runs. */
-static void handleDocumentNotification(int32_t, const char*, int32_t) {}
+/* Whether the document a notification names (by its name) is the edit
+** document.  With no edit document, no name matches. */
+static int isEditDocument(const char* name)
+{
+    return editDocId != 0 && editDocName != nullptr && stringCompare(name, editDocName) == 0;
+}
+
+/* The user saves the edit document: the expression is stored in the
+** library instead, and the host does not write the template. */
+static void editDocumentSaving(void)
+{
+    saveExpression();
+    if (editMode == 1) {
+        enableDialogButtons(libraryDialogId);
+        hideEditWindow();
+    }
+    setCallbackReturn(ANSWER_CANCEL_ACTION);
+}
+
+/* The user closes the edit document: it is hidden instead, and stays open
+** for the module's lifetime. */
+static void editDocumentClosing(void)
+{
+    if (expressionDirty && alert("Save Expression?", ALERT_YES_NO) == 0) saveExpression();
+    expressionDirty = 0;
+    if (editMode == 1) enableDialogButtons(libraryDialogId);
+    hideEditWindow();
+    requestNotification(NOTE_DOCUMENT_CLOSE, 0);
+    setCallbackReturn(ANSWER_CANCEL_ACTION);
+}
+
+/* Host function 2314 needs the edit document on screen while it runs: a
+** hidden one is shown before and hidden again after.  A notification 43
+** without its 42 leaves the document as it is. */
+static void beforeFunction(void)
+{
+    editDocWasOnScreen = getInt(0, editDocId, PROP_ON_SCREEN);
+    editDocFunctionPending = 1;
+    if (editDocWasOnScreen == 0) setInt(0, editDocId, PROP_ON_SCREEN, 1);
+}
+
+static void afterFunction(void)
+{
+    if (editDocFunctionPending && editDocWasOnScreen == 0) setInt(0, editDocId, PROP_ON_SCREEN, 0);
+    editDocFunctionPending = 0;
+}
 
 void handleNotification(int32_t notification, int32_t, const char* text, int32_t function)
 {
-    handleDocumentNotification(notification, text, function);
+    if (notification == NOTE_DOCUMENT_SAVE && isEditDocument(text))
+        editDocumentSaving();
+    else if (notification == NOTE_DOCUMENT_CLOSE && isEditDocument(text))
+        editDocumentClosing();
+    else if (notification == NOTE_FUNCTION_BEFORE && function == FN_KEEP_ON_SCREEN && editDocId != 0)
+        beforeFunction();
+    else if (notification == NOTE_FUNCTION_AFTER && function == FN_KEEP_ON_SCREEN && editDocId != 0)
+        afterFunction();
     quickInsertStep(text, function);
 }

@@ -1,4 +1,55 @@
-/* Quick New.  Not built yet: the command does nothing. */
+/* Quick New: the active document's selection becomes a new library
+** expression in one step.  The expression is built in the edit document
+** (shown or not) from the library's blank template, named at the prompt,
+** and stored at once. */
 #include "app/quick_new.h"
 
-void quickNew(void) {}
+#include "app/app_state.h"
+#include "app/edit_window.h"
+#include "host/host_codes.h"
+#include "host/host_requests.h"
+#include "support/memory.h"
+
+void quickNew(void)
+{
+    int32_t source = getId(0, 0, PROP_ACTIVE_DOCUMENT);
+    if (source == 0) return;
+    TextRange selected = getTextRange(0, source, PROP_TEXT_SELECTION);
+    /* The edit window's own selection would be gone before it is copied
+    ** (the window is emptied first), and the library is never the user's
+    ** document: from either, there is nothing to take. */
+    int empty = selected.begin.objectId == selected.end.objectId &&
+                selected.begin.offset == selected.end.offset;
+    if (empty || source == editDocId || source == libraryDocId) {
+        alert("Select content for new expression and try again.", ALERT_NOTICE);
+        return;
+    }
+    char* answer = nullptr;
+    if (promptString(&answer, "Enter a short name for expression", nullptr) != 0) {
+        release(answer);
+        return;
+    }
+
+    expressionDirty = 1;
+    beginBracket();
+    if (editDocId == 0) openEditDocument();
+    if (editDocId == 0) {
+        endBracket();
+        release(answer);
+        return;
+    }
+    int32_t root = getId(editDocId, getId(0, editDocId, PROP_MAIN_FLOW), PROP_FLOW_ROOT);
+    replaceEditExpression(root, libraryDocId, templateExpressionId);
+    int32_t expression = getId(editDocId, root, PROP_FIRST_CHILD);
+    TextLocation nameAt = insideElement(editDocId, getId(editDocId, expression, PROP_FIRST_CHILD));
+    lastHostError = 0;
+    addText(editDocId, &nameAt, answer);
+    if (lastHostError != 0) alert("Error inserting text.", ALERT_NOTICE);
+    selectEndOf(editDocId, getId(editDocId, expression, PROP_LAST_CHILD));
+    copySelection(source, 0);
+    pasteClipboard(editDocId, 0);
+    endBracket();
+    saveExpression();
+    release(answer);
+    hostOp51(source);
+}

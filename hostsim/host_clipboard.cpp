@@ -148,8 +148,11 @@ void simOpNewElement(SimCall* call)
     call->reply = element;
 }
 
-/* Gives the selected root element the definition passed: the selection must
-** be the element selection of exactly the root. */
+/* Re-tags the selected root element with the definition passed: the
+** selection must be the element selection of exactly the root.  The
+** re-tagged root is a new element with a new id (the old id dies, its
+** children keep theirs), so the caller must read the flow's root again;
+** the selection stays on the root. */
 void simOpHostOp89(SimCall* call)
 {
     SimDocument* doc = documentArgument(call, 0);
@@ -164,7 +167,10 @@ void simOpHostOp89(SimCall* call)
         call->error = SIM_ERR_BAD_SELECTION;
         return;
     }
-    simElementNode(root)->definition = definition;
+    SimNode* rootNode = simElementNode(root);
+    rootNode->definition = definition;
+    rootNode->id = simRenumberObject(root);
+    doc->selection.elements.begin.child = rootNode->id;
     doc->version++;
 }
 

@@ -54,6 +54,8 @@ int32_t buildDialog(const char* name, int32_t* dialogId)
         item.selection = -1;
         item.sensitive = 1;
         item.offered = 1;
+        /* The hidden label is a zero-size static control: nothing to click. */
+        item.pressable = record.kind != SIM_ITEM_LABEL && control->cx > 0 && control->cy > 0;
         dialog.items.push_back(item);
     }
     int32_t index = (int32_t)simDialogs.dialogs.size();
@@ -96,6 +98,11 @@ bool usable(SimDialog* dialog, int32_t itemNumber, int kind)
         return false;
     }
     const SimDialogItem& item = dialog->items[(size_t)itemNumber];
+    if (!item.pressable) {
+        simNote("user action on item " + std::to_string(itemNumber) + " of " + dialog->resource +
+                ", which cannot be pressed");
+        return false;
+    }
     if (!item.sensitive || !item.offered) {
         simNote("user action on item " + std::to_string(itemNumber) + " of " + dialog->resource +
                 ", which is greyed out or withdrawn");
@@ -133,8 +140,27 @@ int32_t prepare(SimDialog* dialog, const SimDialogAction& action)
     }
 }
 
+bool stillShown(int32_t dialogId)
+{
+    SimDialog* dialog = simDialog(dialogId);
+    return dialog != nullptr && dialog->shown;
+}
+
 /* Delivers one modeless event; a dialog closed by its frame is gone
 ** before the module hears of it. */
+bool deliverOne(int32_t dialogId, const SimDialogAction& action)
+{
+    SimDialog* dialog = simDialog(dialogId);
+    int32_t item = prepare(dialog, action);
+    if (item == -2) return false;
+    int32_t code = dialog->code;
+    if (item == -1) destroyDialog(dialog);
+    simDialogEvent(code, item, 0);
+    return true;
+}
+
+/* A double click is a change of selection, then the double click itself,
+** unless the first event closed the dialog. */
 bool deliver(int32_t dialogId, const SimDialogAction& action)
 {
     SimDialog* dialog = simDialog(dialogId);
@@ -142,11 +168,31 @@ bool deliver(int32_t dialogId, const SimDialogAction& action)
         simNote("a modal dialog takes its actions from the queue");
         return false;
     }
+    if (action.kind != SIM_ACTION_DOUBLE_CLICK) return deliverOne(dialogId, action);
+    if (!deliverOne(dialogId, simSelectAction(action.position))) return false;
+    if (stillShown(dialogId)) deliverOne(dialogId, action);
+    return true;
+}
+
+/* One event of the modal loop: the dialog goes down (hidden, kept) unless
+** the event answered -10000; a closing event destroys it first.  False
+** when the action was refused. */
+bool modalEvent(int32_t dialogId, int32_t code, const SimDialogAction& action)
+{
+    SimDialog* dialog = simDialog(dialogId);
     int32_t item = prepare(dialog, action);
     if (item == -2) return false;
-    int32_t code = dialog->code;
-    if (item == -1) destroyDialog(dialog);
-    simDialogEvent(code, item, 0);
+    if (item == -1) {
+        destroyDialog(dialog);
+        simDialogEvent(code, -1, 0);
+        return true;
+    }
+    int32_t answer = simDialogEvent(code, item, 0);
+    dialog = simDialog(dialogId);
+    if (dialog != nullptr && answer != KEEP_DIALOG) {
+        dialog->shown = false;
+        dialog->modal = false;
+    }
     return true;
 }
 
@@ -266,9 +312,8 @@ void simOpShowModalDialog(SimCall* call)
     dialog->code = code;
     dialog->shown = true;
     dialog->modal = true;
-    for (;;) {
+    while (stillShown(dialogId)) {
         dialog = simDialog(dialogId);
-        if (dialog == nullptr || !dialog->shown) break;
         SimDialogAction action = simCloseAction();
         if (simDialogs.modalActions.empty()) {
             simNote("modal dialog " + dialog->resource + ": no action queued, closed by its frame");
@@ -276,19 +321,12 @@ void simOpShowModalDialog(SimCall* call)
             action = simDialogs.modalActions.front();
             simDialogs.modalActions.pop_front();
         }
-        int32_t item = prepare(dialog, action);
-        if (item == -2) continue;
-        if (item == -1) {
-            destroyDialog(dialog);
-            simDialogEvent(code, -1, 0);
-            break;
+        if (action.kind != SIM_ACTION_DOUBLE_CLICK) {
+            modalEvent(dialogId, code, action);
+            continue;
         }
-        int32_t answer = simDialogEvent(code, item, 0);
-        dialog = simDialog(dialogId);
-        if (dialog != nullptr && answer != KEEP_DIALOG) {
-            dialog->shown = false;
-            dialog->modal = false;
-        }
+        if (modalEvent(dialogId, code, simSelectAction(action.position)) && stillShown(dialogId))
+            modalEvent(dialogId, code, action);
     }
 }
 

@@ -17,8 +17,15 @@
 ** by its frame.  A modal dialog that went down stays in existence (its id
 ** stays valid) unless it was closed by its frame.
 **
+** A double click on a list position arrives as two events, as the host
+** reports it: first a change of selection (the selection set, 1706 = 0),
+** then the same list item with 1706 = 1.  The second is not delivered when
+** the first took the dialog down (a modal event that did not answer
+** -10000) or the module closed it.
+**
 ** The user's actions on a shown dialog are refused (false, and noted) when
-** the item is insensitive or not offered, or the list position does not exist.
+** the item is not in the dialog, cannot be pressed (the hidden label), is
+** insensitive or not offered, or the list position does not exist.
 **
 ** State owned here: simDialogs.
 */
@@ -40,6 +47,7 @@ struct SimDialogItem {
     int32_t     selection;     /* 1702 */
     int32_t     sensitive;     /* 1708 */
     int32_t     offered;       /* 1713 */
+    bool        pressable;     /* not a label, and its control has an area to click */
 };
 
 struct SimDialog {

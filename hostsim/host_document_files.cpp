@@ -79,7 +79,7 @@ void simOpSaveDocument(SimCall* call)
     if (call->error == SIM_OK && simSession.newIdOnSave) {
         SimDocument* doc = simDocument(docId);
         doc->id = simRenumberObject(docId);
-        if (simSession.activeDocument == docId) simSession.activeDocument = doc->id;
+        simRenumberActivations(docId, doc->id);
         docId = doc->id;
     }
     if (call->error == SIM_OK) call->reply = docId;

@@ -182,7 +182,7 @@ void simCloseDocument(int32_t docId)
     simKillObject(doc->textObject);
     simKillObject(doc->id);
     doc->open = false;
-    if (simSession.activeDocument == docId) simSession.activeDocument = 0;
+    simDocumentLeftScreen(docId);
 }
 
 int32_t simFindDocumentByName(const std::string& name)

@@ -3,7 +3,8 @@
 **
 ** A fault makes a request fail without being carried out, in the form the
 ** module reads for that opcode: a nonzero reply, the error slot, or hostError
-** (host_catalogue.cpp).  Requests are counted from the moment the faults
+** (host_catalogue.cpp).  Only the bracket count of a failed endBracket is
+** kept as if it had succeeded (host_protocol.cpp).  Requests are counted from the moment the faults
 ** are armed (simReset arms them).  bailOut, beginBracket and
 ** setCallbackReturn have no failure word the module reads: they count, but
 ** are never failed.

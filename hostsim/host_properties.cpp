@@ -175,7 +175,12 @@ void simOpSetInt(SimCall* call)
     int32_t value = simArgInt(call, 3);
     switch (row->code) {
     case 32:  simDocument(object)->mark32 = value; break;
-    case 110: simDocument(object)->visible = value != 0 ? 1 : 0; break;
+    case 110:
+        /* Showing a document does not activate it; hiding the active one
+        ** hands activity back to the last one still on screen. */
+        simDocument(object)->visible = value != 0 ? 1 : 0;
+        if (value == 0) simDocumentLeftScreen(object);
+        break;
     case 1702: {
         SimDialogItem* item = simDialogItem(object);
         if (value < -1 || value >= (int32_t)item->labels.size()) {
@@ -256,11 +261,12 @@ void simOpSetId(SimCall* call)
     int32_t object = simArgInt(call, 1);
     int32_t value = simArgInt(call, 3);
     if (row->code == 51) {
-        if (value != 0 && simObjectKind(value) != SIM_DOCUMENT) {
+        /* Only a window on screen can be made active. */
+        if (value != 0 && (simObjectKind(value) != SIM_DOCUMENT || !simDocument(value)->visible)) {
             call->error = SIM_ERR_BAD_VALUE;
             return;
         }
-        simSession.activeDocument = value;
+        simSetActiveDocument(value);
     } else {
         if (value != 0 && simObjectKind(value) != SIM_COMMAND) {
             call->error = SIM_ERR_BAD_VALUE;

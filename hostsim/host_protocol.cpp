@@ -21,6 +21,8 @@ struct HostBlock {
 
 std::vector<HostBlock> hostBlocks;   /* owner: simHostBlock / simReleaseHostBlocks */
 
+const int32_t OPCODE_END_BRACKET = 143;
+
 /* Opcodes whose third argument word is a property code. */
 bool isPropertyOperation(int32_t opcode)
 {
@@ -159,6 +161,11 @@ intptr_t HOSTCALL simHostRequest(HostRequest* request)
     if (!simSession.started) {
         call.error = SIM_ERR_NOT_STARTED;
     } else if (injected != 0) {
+        /* The module never asks again, so closing a bracket must not hang
+        ** on the request succeeding: a failed endBracket still ends the
+        ** bracket (or is still a violation with none open), then answers
+        ** the failure. */
+        if (op->opcode == OPCODE_END_BRACKET) op->handler(&call);
         call.error = injected;
     } else if (!resultPointersPresent(&call)) {
         call.error = SIM_ERR_BAD_ARGUMENT;

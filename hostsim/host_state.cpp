@@ -3,6 +3,8 @@
 
 #include <stdio.h>
 
+#include <algorithm>
+
 #include "hostsim/host_alerts.h"
 #include "hostsim/host_dialogs.h"
 #include "hostsim/host_documents.h"
@@ -78,6 +80,31 @@ void simSetSessionString(int32_t property, const std::string& value)
 void simSetActiveDocument(int32_t docId)
 {
     simSession.activeDocument = docId;
+    if (docId == 0) return;
+    std::vector<int32_t>& history = simSession.activations;
+    history.erase(std::remove(history.begin(), history.end(), docId), history.end());
+    history.push_back(docId);
+}
+
+void simDocumentLeftScreen(int32_t docId)
+{
+    if (docId == 0 || simSession.activeDocument != docId) return;
+    simSession.activeDocument = 0;
+    const std::vector<int32_t>& history = simSession.activations;
+    for (auto earlier = history.rbegin(); earlier != history.rend(); ++earlier) {
+        const SimDocument* doc = simDocument(*earlier);
+        if (*earlier != docId && doc != nullptr && doc->visible) {
+            simSetActiveDocument(*earlier);   /* now the most recently active */
+            return;
+        }
+    }
+}
+
+void simRenumberActivations(int32_t oldId, int32_t newId)
+{
+    if (simSession.activeDocument == oldId) simSession.activeDocument = newId;
+    for (int32_t& id : simSession.activations)
+        if (id == oldId) id = newId;
 }
 
 int32_t simActiveDocument(void)

@@ -56,6 +56,7 @@ struct SimSession {
     std::vector<SimObject> objects;      /* id - SIM_FIRST_ID -> object */
     std::map<int32_t, std::string> sessionStrings;   /* 47, 84, 89, 90 */
     int32_t     activeDocument;          /* property 51; 0 for none */
+    std::vector<int32_t> activations;    /* documents in the order they were last made active */
     std::string clientName;              /* what getClientName answers */
     intptr_t    clientId;                /* written into the start-up record */
     bool        started;                 /* start-up returned 0, shut-down not yet called */
@@ -90,8 +91,17 @@ int32_t          simRenumberObject(int32_t oldId);
 
 /* Session properties set by the test. */
 void simSetSessionString(int32_t property, const std::string& value);
+
+/* The active document (property 51).  Setting it, by the test's hand or by
+** the module's request, puts the document at the head of the activation
+** history; the test's hand may make any document active, the module only
+** one that is shown (host_properties.cpp).  When the active document is
+** hidden or closed, the most recently active other document that is still
+** open and shown takes its place, or none. */
 void simSetActiveDocument(int32_t docId);
 int32_t simActiveDocument(void);
+void simDocumentLeftScreen(int32_t docId);         /* hidden or closed */
+void simRenumberActivations(int32_t oldId, int32_t newId);   /* saved with a new id */
 
 /* Records a protocol violation (and calls onViolation), a note, or a broken
 ** invariant named by a scenario. */

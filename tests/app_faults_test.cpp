@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "tests/app_fixture.h"
+#include "tests/edit_window_fixture.h"
 #include "tests/library_invariants.h"
 
 #include "app/library_store.h"
@@ -19,21 +19,21 @@ enum { LIB_INSERT = 0, LIB_NEW = 1, LIB_CHANGE = 3 };
 enum { EDIT_NEW = 0, EDIT_SAVE = 1, EDIT_CHANGE = 2, EDIT_CLOSE = 4 };
 
 struct AppFaults : AppTest {
-    // The session strings of a fresh host are its defaults; the scenario
-    // sets the test's own.
-    static void hostFolders()
+    // Each run starts from a fresh host, whose session has its defaults;
+    // the scenario sets the test's own, as AppTest::SetUp does: a save
+    // gives the library a new id, so a module that keeps the old one is
+    // caught.
+    static void hostSettings()
     {
         simSetSessionString(84, hostFolder);
         simSetSessionString(89, homeFolder);
         simSetSessionString(90, hostFolder);
+        simSession.newIdOnSave = true;
     }
 
-    // Start-up as the host does it, with a host that renumbers the library
-    // on every save, so a module that keeps the old id is caught.
     static void startSession()
     {
-        hostFolders();
-        simSession.newIdOnSave = true;
+        hostSettings();
         simStartModule();
     }
 
@@ -102,7 +102,7 @@ TEST_F(AppFaults, StartUp)
 {
     installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Beta", "Gamma"});
     sweep([] {
-        hostFolders();
+        hostSettings();
         simStartModule();
         checkLibraryInvariants(false);
     });
@@ -112,7 +112,7 @@ TEST_F(AppFaults, QuickInsertSession)
 {
     installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Apple", "Beta"});
     sweep([] {
-        hostFolders();
+        hostSettings();
         simStartModule();
         int32_t doc = openLetter();
         simUserCommand(CMD_QUICK_INSERT);
@@ -180,7 +180,7 @@ TEST_F(AppFaults, LibraryDialogInsert)
 TEST_F(AppFaults, LibraryNewFromSelection)
 {
     installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Gamma"});
-    installEditor();
+    writeFile(editorPath, editorXml);
     sweep(
         [] {
             startSession();
@@ -210,7 +210,7 @@ TEST_F(AppFaults, LibraryNewFromSelection)
 TEST_F(AppFaults, LibraryChangeAndSave)
 {
     installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Beta", "Gamma"});
-    installEditor();
+    writeFile(editorPath, editorXml);
     sweep(
         [] {
             startSession();
@@ -235,7 +235,7 @@ TEST_F(AppFaults, LibraryChangeAndSave)
 TEST_F(AppFaults, EditCommandOverwrite)
 {
     installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Beta", "Gamma"});
-    installEditor();
+    writeFile(editorPath, editorXml);
     sweep(
         [] {
             startSession();
@@ -269,7 +269,7 @@ TEST_F(AppFaults, EditCommandOverwrite)
 TEST_F(AppFaults, EditCommandFirstAndLast)
 {
     installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Beta", "Delta"});
-    installEditor();
+    writeFile(editorPath, editorXml);
     sweep(
         [] {
             startSession();
@@ -296,7 +296,7 @@ TEST_F(AppFaults, EditCommandFirstAndLast)
 TEST_F(AppFaults, CloseEditDialogUnsaved)
 {
     installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Gamma"});
-    installEditor();
+    writeFile(editorPath, editorXml);
     sweep(
         [] {
             startSession();

@@ -38,13 +38,6 @@ inline std::string libraryXml(const std::vector<std::string>& names)
     return xml + "</element></flow></document>";
 }
 
-// The edit window's template: a root of the "Edit Document" definition
-// holding one blank expression.
-constexpr const char* editorXml =
-    "<document><definitions><definition name=\"Edit Document\"/></definitions><flow>"
-    "<element def=\"Edit Document\"><element def=\"Expression\"><element def=\"Name\"></element>"
-    "<element def=\"Body\"></element></element></element></flow></document>";
-
 // A letter to insert into: one paragraph with text.
 constexpr const char* letterXml =
     "<document><flow><element def=\"Letter\"><element def=\"Para\">Dear reader, "
@@ -75,6 +68,8 @@ struct AppTest : HostSimTest {
         simSetSessionString(84, hostFolder);
         simSetSessionString(89, homeFolder);
         simSetSessionString(90, hostFolder);
+        // A save may give the document a new id: the module must adopt it.
+        simSession.newIdOnSave = true;
     }
 
     void TearDown() override
@@ -88,9 +83,6 @@ struct AppTest : HostSimTest {
     {
         writeFile(windowsPath, libraryXml(names));
     }
-
-    // The edit window's template where the host keeps it.
-    static void installEditor() { writeFile(std::string(hostFolder) + "\\fminit\\editor.tpl", editorXml); }
 
     // The shipped template under the host's fminit, and start-up.
     static void startWith(const std::vector<std::string>& names)

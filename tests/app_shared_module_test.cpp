@@ -1,6 +1,6 @@
 // The shared library a foreign host loads behaves, request for request, as
 // the module linked into the tests.
-#include "tests/app_fixture.h"
+#include "tests/edit_window_fixture.h"
 
 #include "host/host_codes.h"
 
@@ -20,6 +20,44 @@ struct SharedModule : AppTest {
         simUserFunction(FN_INSERT);
         simShutdown();
         return {simLogCalls(), simFlowText(doc)};
+    }
+
+    // The dialogs, the edit window, deleting, Quick New and the edit
+    // document's notifications; the calls made and the saved library.
+    static std::pair<std::vector<std::string>, std::string> editingSession()
+    {
+        writeFile(editorPath, editorXml);
+        installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Beta", "Gamma"});
+        EXPECT_TRUE(simStartModule());
+        int32_t doc = openLetter();
+        simSelectText(doc, "reader");
+        simUserCommand(CMD_EXPRESSION_LIB);
+        int32_t library = simShownDialog(DIALOG_LIBRARY);
+        simQueuePromptAnswer("Delta");
+        simUserClickItem(library, 1);                        // New...
+        simUserClickItem(simShownDialog(DIALOG_EDIT), 1);    // Save
+        simUserSelectListPosition(library, 1);
+        simUserClickItem(library, 3);                        // Change...
+        simUserClickItem(simShownDialog(DIALOG_EDIT), 1);    // Save
+        simQueueModalAction(simSelectAction(0));
+        simQueueModalAction(simClickAction(0));
+        simQueueModalAction(simDoubleClickAction(1));
+        simQueueModalAction(simClickAction(2));
+        simUserClickItem(library, 2);                        // Delete..., two marks, Done
+        simUserCommand(CMD_EXPRESSION_EDIT);
+        simUserDoubleClickListPosition(simShownDialog(DIALOG_EDIT), 1);
+        // (the module's own variables are not the shared library's)
+        int32_t editor = simFindDocumentByName(editorPath);
+        simUserSaveDocument(editor);
+        simUserFunction(FN_KEEP_ON_SCREEN);
+        simUserCloseDocument(editor);
+        simUserFunction(FN_KEEP_ON_SCREEN);
+        simSetActiveDocument(doc);
+        simSelectText(doc, "thanks");
+        simQueuePromptAnswer("Echo");
+        simUserCommand(CMD_QUICK_NEW);
+        simShutdown();
+        return {simLogCalls(), readFile(savedLibraryPath)};
     }
 };
 
@@ -44,6 +82,27 @@ TEST_F(SharedModule, SameRequestsAsTheLinkedModule)
     EXPECT_EQ((std::vector<std::string>{"Tessivar", ": Version ", "0.6", ", Release Date ",
                                         "November 27, 1996", "\n"}),
               simConsole.pieces);
+}
+
+TEST_F(SharedModule, SameRequestsAsTheLinkedModuleWhileEditing)
+{
+    auto linked = editingSession();
+    EXPECT_NE(std::string::npos, linked.second.find("Echo"));
+
+    TearDown();
+    SetUp();
+    SimModule module{};
+    std::string error;
+    ASSERT_TRUE(simLoadModule(TESSIVAR_SO_PATH, &module, &error)) << error;
+    simUseModule(module);
+    auto shared = editingSession();
+    simUnloadModule(&module);
+
+    for (size_t i = 0; i < std::min(linked.first.size(), shared.first.size()); i++)
+        ASSERT_EQ(linked.first[i], shared.first[i]) << "request " << i;
+    EXPECT_EQ(linked.first.size(), shared.first.size());
+    EXPECT_EQ(linked.second, shared.second);
+    EXPECT_GT(linked.first.size(), 300u);
 }
 
 }  // namespace

@@ -267,6 +267,44 @@ TEST_F(Dialogs, ItemProperties)
     EXPECT_EQ(SIM_ERR_BAD_ARGUMENT, sendRequest(105, {dialog, list, 1703, (intptr_t)&withNull}).reply);
 }
 
+// What the module sees at each event: the item, the list's selection and
+// the dialog's double-click flag, read while the event is being handled.
+struct Seen {
+    int32_t item, selection, doubleClick;
+    bool operator==(const Seen& other) const
+    {
+        return item == other.item && selection == other.selection && doubleClick == other.doubleClick;
+    }
+};
+
+void PrintTo(const Seen& seen, std::ostream* out)
+{
+    *out << "{" << seen.item << ", " << seen.selection << ", " << seen.doubleClick << "}";
+}
+
+std::vector<Seen> seenEvents;
+int32_t watchedDialog, watchedList;
+
+// Records what each event shows; the answer and what else the module does
+// come from `then`.
+void watch(int32_t dialog, int32_t list, std::function<void(int32_t)> then = nullptr)
+{
+    static std::function<void(int32_t)> after;
+    seenEvents.clear();
+    watchedDialog = dialog;
+    watchedList = list;
+    after = then;
+    fake().dialog = [](int32_t, int32_t item, int32_t) {
+        if (item == -1) {
+            seenEvents.push_back({item, 0, 0});
+        } else {
+            seenEvents.push_back({item, requestInt(watchedDialog, watchedList, 1702),
+                                  requestInt(0, watchedDialog, 1706)});
+        }
+        if (after) after(item);
+    };
+}
+
 TEST_F(Dialogs, ModelessEventsFromTheUser)
 {
     int32_t dialog = openDialog("exprlib");
@@ -274,59 +312,115 @@ TEST_F(Dialogs, ModelessEventsFromTheUser)
     setLabels(dialog, list, {"Alpha", "Beta"});
     EXPECT_FALSE(simUserClickItem(dialog, 0));   // not shown yet
     EXPECT_EQ(0, sendRequest(131, {301, dialog}).reply);
+    EXPECT_EQ(0, sendRequest(131, {301, dialog}).reply);   // shown again: still shown
     EXPECT_EQ(dialog, simShownDialog(301));
-    static int32_t seenSelection, seenDouble, listItem, dialogId;
-    listItem = list;
-    dialogId = dialog;
-    fake().dialog = [](int32_t, int32_t, int32_t) {
-        seenSelection = requestInt(dialogId, listItem, 1702);
-        seenDouble = requestInt(0, dialogId, 1706);
-    };
+    watch(dialog, list);
     EXPECT_TRUE(simUserSelectListPosition(dialog, 1));
-    EXPECT_EQ(1, seenSelection);
-    EXPECT_EQ(0, seenDouble);
+    // A double click: the first click changes the selection, then the
+    // double click comes with the flag set.
     EXPECT_TRUE(simUserDoubleClickListPosition(dialog, 0));
-    EXPECT_EQ(0, seenSelection);
-    EXPECT_EQ(1, seenDouble);
     EXPECT_TRUE(simUserClickItem(dialog, 3));
-    EXPECT_EQ(0, seenDouble);
     EXPECT_FALSE(simUserDoubleClickListPosition(dialog, 2));   // no such position
     sendRequest(94, {dialog, item(dialog, 1), 1708, 0});
     EXPECT_FALSE(simUserClickItem(dialog, 1));                 // greyed out
-    fake().dialog = nullptr;
     EXPECT_TRUE(simUserCloseDialog(dialog));
-    EXPECT_EQ((std::vector<std::string>{"dialog 301 4", "dialog 301 4", "dialog 301 3", "dialog 301 -1"}),
-              fake().calls);
+    EXPECT_EQ((std::vector<Seen>{{4, 1, 0}, {4, 0, 0}, {4, 0, 1}, {3, 0, 0}, {-1, 0, 0}}), seenEvents);
     EXPECT_EQ(nullptr, simDialog(dialog));    // closed by its frame: gone
     EXPECT_EQ(0, simShownDialog(301));
+}
+
+TEST_F(Dialogs, OnlyTheDialogsOwnPressableItemsTakeClicks)
+{
+    int32_t dialog = openDialog("exprlib");
+    sendRequest(131, {301, dialog});
+    watch(dialog, item(dialog, 4));
+    for (int32_t number : {5, 6, -1, 100}) {   // the hidden label, then items it does not have
+        size_t notes = simSession.notes.size();
+        EXPECT_FALSE(simUserClickItem(dialog, number)) << number;
+        EXPECT_EQ(notes + 1, simSession.notes.size()) << number;
+    }
+    EXPECT_TRUE(seenEvents.empty());
+    EXPECT_TRUE(simUserClickItem(dialog, 0));
+    EXPECT_EQ(1u, seenEvents.size());
+}
+
+TEST_F(Dialogs, ModelessDoubleClickStopsWhenTheModuleClosesTheDialog)
+{
+    int32_t dialog = openDialog("exprlib");
+    int32_t list = item(dialog, 4);
+    setLabels(dialog, list, {"Alpha", "Beta"});
+    sendRequest(131, {301, dialog});
+    watch(dialog, list, [](int32_t) { sendRequest(37, {watchedDialog, 0}); });
+    EXPECT_TRUE(simUserDoubleClickListPosition(dialog, 1));
+    EXPECT_EQ((std::vector<Seen>{{4, 1, 0}}), seenEvents);
 }
 
 TEST_F(Dialogs, ModalLoopDeliversQueuedActions)
 {
     static int32_t dialog;
     dialog = openDialog("delete");
-    setLabels(dialog, item(dialog, 3), {"Alpha", "Beta", "Gamma"});
+    int32_t list = item(dialog, 3);
+    setLabels(dialog, list, {"Alpha", "Beta", "Gamma"});
     fake().command = [](int32_t) {
         EXPECT_EQ(0, sendRequest(132, {302, dialog}).reply);
         fake().calls.push_back("modal returned");
     };
-    fake().dialog = [](int32_t, int32_t item, int32_t) {
+    watch(dialog, list, [](int32_t item) {
         if (item == 0 || item == 3) sendRequest(149, {-10000});   // Delete and the list keep it up
-    };
+    });
     simQueueModalAction(simClickAction(0));
     simQueueModalAction(simDoubleClickAction(1));
     simQueueModalAction(simClickAction(2));    // Done: the dialog goes down
     simQueueModalAction(simClickAction(1));    // left for the next showing
     size_t mark = simLogMark();
     simCommand(774);
-    EXPECT_EQ((std::vector<std::string>{"command 774", "dialog 302 0", "dialog 302 3", "dialog 302 2",
-                                        "modal returned"}),
+    EXPECT_EQ((std::vector<std::string>{"command 774", "dialog 302 0", "dialog 302 3", "dialog 302 3",
+                                        "dialog 302 2", "modal returned"}),
               fake().calls);
+    EXPECT_EQ((std::vector<Seen>{{0, -1, 0}, {3, 1, 0}, {3, 1, 1}, {2, 1, 0}}), seenEvents);
     ASSERT_NE(nullptr, simDialog(dialog));   // still there, not shown
     EXPECT_FALSE(simDialog(dialog)->shown);
     EXPECT_EQ(1u, simDialogs.modalActions.size());
     EXPECT_EQ(0, simLog.entries[mark].depth);       // showModalDialog itself
     EXPECT_EQ(1, simLog.entries[mark + 1].depth);   // the event's request inside it
+    // Shown again, the same dialog takes the action left over (Cancel).
+    fake().calls.clear();
+    simCommand(774);
+    EXPECT_EQ((std::vector<std::string>{"command 774", "dialog 302 1", "modal returned"}), fake().calls);
+    EXPECT_NE(nullptr, simDialog(dialog));
+}
+
+TEST_F(Dialogs, ModalDoubleClickStopsWhenItsFirstEventEndsTheDialog)
+{
+    static int32_t dialog;
+    dialog = openDialog("delete");
+    int32_t list = item(dialog, 3);
+    setLabels(dialog, list, {"Alpha", "Beta"});
+    fake().command = [](int32_t) { sendRequest(132, {302, dialog}); };
+    struct {
+        const char* what;
+        std::function<void(int32_t)> module;
+        std::vector<Seen> seen;
+    } cases[] = {
+        {"the first event keeps it up", [](int32_t) { sendRequest(149, {-10000}); },
+         {{3, 0, 0}, {3, 0, 1}, {-1, 0, 0}}},
+        {"the first event does not keep it up", nullptr, {{3, 0, 0}}},
+        {"the module closes it", [](int32_t) { sendRequest(149, {-10000}); sendRequest(37, {dialog, 0}); },
+         {{3, 0, 0}}},
+    };
+    for (auto& c : cases) {
+        ASSERT_NE(nullptr, simDialog(dialog)) << c.what;
+        watch(dialog, list, c.module);
+        simQueueModalAction(simDoubleClickAction(0));
+        simCommand(774);
+        EXPECT_EQ(c.seen, seenEvents) << c.what;
+        simDialogs.modalActions.clear();
+        if (simDialog(dialog) == nullptr) {
+            dialog = openDialog("delete");
+            list = item(dialog, 3);
+            setLabels(dialog, list, {"Alpha", "Beta"});
+        }
+    }
 }
 
 TEST_F(Dialogs, ModalLoopWithoutActionsClosesByTheFrame)
@@ -366,6 +460,15 @@ TEST_F(Dialogs, TheModulesResourcesBuildTheThreeDialogs)
         EXPECT_EQ(c.title, simDialog(dialog)->title);
         EXPECT_EQ(c.items, simDialog(dialog)->items.size());
         EXPECT_EQ(c.list, simDialogListItem(simDialog(dialog)));
+        // Shown modeless: a double click is two events; the hidden label
+        // (the last item) takes no click.
+        int32_t list = item(dialog, c.list);
+        setLabels(dialog, list, {"Alpha", "Beta"});
+        sendRequest(131, {301, dialog});
+        watch(dialog, list);
+        EXPECT_TRUE(simUserDoubleClickListPosition(dialog, 1)) << c.name;
+        EXPECT_FALSE(simUserClickItem(dialog, (int32_t)c.items - 1)) << c.name;
+        EXPECT_EQ((std::vector<Seen>{{c.list, 1, 0}, {c.list, 1, 1}}), seenEvents) << c.name;
     }
 }
 #endif

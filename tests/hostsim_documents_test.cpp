@@ -158,9 +158,19 @@ TEST_F(Documents, HostOp89GivesTheSelectedRootTheDefinition)
     EXPECT_EQ(SIM_ERR_BAD_SELECTION, sendRequest(89, {doc, editDef}).reply);   // nothing selected
     // selectElement(root): {parent 0, root, 0} .. {parent 0, next 0, 0}
     ASSERT_EQ(0, requestSelectElements(doc, {0, rootId, 0}, {0, 0, 0}));
+    int32_t child = requestId(doc, rootId, 1623);
     EXPECT_EQ(0, sendRequest(89, {doc, editDef}).reply);
-    EXPECT_EQ(editDef, requestId(doc, rootId, 1621));
+    // The re-tagged root is a new element: read the root again.
+    int32_t error = 0;
+    requestId(doc, rootId, 1621, &error);
+    EXPECT_EQ(SIM_ERR_BAD_ID, error);
+    int32_t newRoot = requestId(doc, requestId(0, doc, 422), 1509);
+    EXPECT_NE(rootId, newRoot);
+    EXPECT_EQ(editDef, requestId(doc, newRoot, 1621));
+    EXPECT_EQ(child, requestId(doc, newRoot, 1623));     // children keep their ids
+    EXPECT_EQ(newRoot, requestId(doc, child, 1622));
     EXPECT_EQ("Edit Document(Expression())", simOutline(doc));
+    EXPECT_EQ(0, sendRequest(89, {doc, editDef}).reply);   // the selection is still the root
     EXPECT_EQ(SIM_ERR_BAD_ID, sendRequest(89, {doc, simFindDefinition(lib, "Name")}).reply);
 }
 
@@ -232,6 +242,10 @@ TEST_F(Documents, DocumentPropertiesAndTheSession)
     EXPECT_EQ("C:\\work\\lib.doc", requestString(0, lib, 20));
     sendRequest(101, {0, lib, 108, (intptr_t)"Exp: Alpha"});
     EXPECT_EQ("Exp: Alpha", simDocument(lib)->statusLine);
+    EXPECT_EQ(0, requestId(0, 0, 51));
+    EXPECT_EQ(0, sendRequest(103, {0, 0, 51, lib}).reply);
+    EXPECT_EQ(lib, requestId(0, 0, 51));
+    EXPECT_EQ(SIM_ERR_BAD_VALUE, sendRequest(103, {0, 0, 51, root}).reply);
     EXPECT_EQ(1, requestInt(0, lib, 110));     // opened by the user: shown
     sendRequest(94, {0, lib, 110, 0});
     EXPECT_EQ(0, requestInt(0, lib, 110));
@@ -240,11 +254,40 @@ TEST_F(Documents, DocumentPropertiesAndTheSession)
     simSetSessionString(89, "C:\\HOME");
     EXPECT_EQ("C:\\HOME", requestString(0, 0, 89));
     EXPECT_EQ("MSWindows", requestString(0, 0, 47));
-    EXPECT_EQ(0, requestId(0, 0, 51));
-    EXPECT_EQ(0, sendRequest(103, {0, 0, 51, lib}).reply);
-    EXPECT_EQ(lib, requestId(0, 0, 51));
-    EXPECT_EQ(SIM_ERR_BAD_VALUE, sendRequest(103, {0, 0, 51, root}).reply);
     EXPECT_EQ(SIM_ERR_BAD_PROPERTY, sendRequest(101, {0, lib, 20, (intptr_t)"x"}).reply);   // read-only
+}
+
+// A hidden or closed window is not the active one: the last one active
+// that is still on screen takes over, or none.
+TEST_F(Documents, HidingOrClosingTheActiveDocumentHandsOver)
+{
+    const char* xml = "<document><flow>x</flow></document>";
+    int32_t a = simOpenDocumentXml(xml, "C:\\a.doc");
+    int32_t b = simOpenDocumentXml(xml, "C:\\b.doc");
+    int32_t c = simOpenDocumentXml(xml, "C:\\c.doc");
+    auto active = [] { return requestId(0, 0, 51); };
+    auto show = [](int32_t doc, int32_t on) { ASSERT_EQ(0, sendRequest(94, {0, doc, 110, on}).reply); };
+    simSetActiveDocument(a);
+    simSetActiveDocument(b);
+    ASSERT_EQ(0, sendRequest(103, {0, 0, 51, c}).reply);
+    show(c, 0);
+    EXPECT_EQ(b, active());                   // hide the active: the one before
+    show(c, 1);
+    EXPECT_EQ(b, active());                   // showing does not activate
+    show(a, 0);
+    EXPECT_EQ(b, active());                   // hiding another changes nothing
+    ASSERT_EQ(0, sendRequest(37, {b, 0}).reply);
+    EXPECT_EQ(c, active());                   // close the active: the last shown one
+    show(c, 0);
+    EXPECT_EQ(0, active());                   // a is hidden, lib was never active
+    // Only a window on screen can be made active.
+    EXPECT_EQ(SIM_ERR_BAD_VALUE, sendRequest(103, {0, 0, 51, a}).reply);
+    EXPECT_EQ(0, active());
+    simSetActiveDocument(lib);
+    EXPECT_EQ(SIM_ERR_BAD_VALUE, sendRequest(103, {0, 0, 51, c}).reply);
+    EXPECT_EQ(lib, active());
+    show(lib, 0);
+    EXPECT_EQ(0, active());                   // the only one shown and active, hidden
 }
 
 TEST_F(Documents, UnstructuredDocumentHoldsPlainText)

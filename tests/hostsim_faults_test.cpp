@@ -77,6 +77,44 @@ TEST(HostSimFaults, SweepReportsEachFailingRequest)
     EXPECT_FALSE(mentions(report.failures[3], "crash"));
 }
 
+// Two nested brackets, each closed: the module never asks a failed
+// endBracket again, so the host's count must not hang on its success.
+void bracketScenario()
+{
+    simUseModule(fakeModuleTable());
+    fake().command = [](int32_t) {
+        sendRequest(142, {});
+        sendRequest(142, {});
+        sendRequest(143, {});
+        sendRequest(143, {});
+    };
+    simStartup();
+    simCommand(775);
+}
+
+TEST(HostSimFaults, FailedEndBracketStillEndsTheBracket)
+{
+    simReset();
+    std::vector<std::string> seen;
+    simSession.onViolation = [&seen](const std::string& message) { seen.push_back(message); };
+    simFailOpcode(143, SIM_ERR_INJECTED);
+    bracketScenario();
+    EXPECT_EQ(0, simSession.bracketDepth);
+    EXPECT_EQ(std::vector<std::string>{}, seen);
+    EXPECT_EQ(2, simLogCount("endBracket"));
+    EXPECT_EQ(2u, simLogFailures(0).size());   // both answered the failure
+    // With none open it is still the module's fault, failed or not.
+    sendRequest(143, {});
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_NE(std::string::npos, seen[0].find("endBracket without a beginBracket"));
+    simSession.onViolation = nullptr;
+
+    simReset();
+    SimFaultReport report = simFaultSweep(bracketScenario);
+    EXPECT_EQ(4, report.requestCount);
+    EXPECT_EQ(-1, report.firstFailingN) << report.text();
+}
+
 TEST(HostSimFaults, ScenarioMayArmTheFaultsItself)
 {
     simReset();

@@ -122,6 +122,8 @@ TEST_F(Files, SaveCanGiveANewIdEachTime)
     int32_t error = 0;
     int32_t doc = open("C:\\work\\exprlib.tpl", &error);
     int32_t root = simRootElement(doc);
+    sendRequest(94, {0, doc, 110, 1});
+    simSetActiveDocument(doc);
     simSession.newIdOnSave = true;
     int32_t saved = save(doc, "C:\\work\\vorn.lib", &error);
     ASSERT_EQ(0, error);
@@ -131,6 +133,13 @@ TEST_F(Files, SaveCanGiveANewIdEachTime)
     EXPECT_EQ(root, requestId(saved, requestId(0, saved, 422), 1509));   // elements keep theirs
     requestId(doc, root, 1623, &error);
     EXPECT_EQ(SIM_ERR_BAD_CONTAINER, error);
+    // The saved document is the active one, and keeps its place in the
+    // order of activation under its new id.
+    EXPECT_EQ(saved, requestId(0, 0, 51));
+    int32_t other = simOpenDocumentXml("<document><flow>x</flow></document>", "C:\\other.doc");
+    simSetActiveDocument(other);
+    sendRequest(94, {0, other, 110, 0});
+    EXPECT_EQ(saved, requestId(0, 0, 51));
 }
 
 TEST_F(Files, TextSurvivesTheRoundTrip)

@@ -1,0 +1,249 @@
+// Deleting expressions through the modal delete dialog: marks, Cancel,
+// Done, closing, and what the library document, its file and the lists
+// hold afterwards.
+#include "tests/edit_window_fixture.h"
+
+namespace {
+
+struct Deleting : EditTest {
+    int32_t library = 0;
+
+    void start(const std::vector<std::string>& names = {"Alpha", "Beta", "Gamma", "Delta", "Echo"})
+    {
+        std::vector<std::string> sorted = names;
+        std::sort(sorted.begin(), sorted.end());
+        startEditing(sorted);
+        openLetter();
+        simUserCommand(CMD_EXPRESSION_LIB);
+        library = libraryDialog();
+    }
+
+    // Queues the user's actions in the delete dialog, then presses the
+    // library dialog's Delete... button, which shows it.
+    void deleteWith(const std::vector<SimDialogAction>& actions)
+    {
+        for (const SimDialogAction& action : actions) simQueueModalAction(action);
+        ASSERT_TRUE(simUserClickItem(library, 2));
+    }
+
+    static SimDialogAction pick(int32_t position) { return simSelectAction(position); }
+    static SimDialogAction twice(int32_t position) { return simDoubleClickAction(position); }
+    static SimDialogAction press(int32_t item) { return simClickAction(item); }
+    enum { DELETE = 0, CANCEL = 1, DONE = 2 };
+};
+
+const std::vector<std::string> fiveNames = {"Alpha", "Beta", "Delta", "Echo", "Gamma"};
+
+TEST_F(Deleting, MarkedPositionsAreThoseOfTheShortenedList)
+{
+    struct Case {
+        const char* what;
+        std::vector<SimDialogAction> actions;
+        std::vector<std::string> left;
+    } cases[] = {
+        {"2, then 0, then 0",
+         {pick(2), press(DELETE), pick(0), press(DELETE), pick(0), press(DELETE), press(DONE)},
+         {"Echo", "Gamma"}},
+        {"the first twice", {pick(0), press(DELETE), pick(0), press(DELETE), press(DONE)},
+         {"Delta", "Echo", "Gamma"}},
+        {"by double-click", {twice(4), twice(1), press(DONE)}, {"Alpha", "Delta", "Echo"}},
+        {"single clicks mark nothing", {pick(1), pick(3), press(DONE)}, fiveNames},
+        {"Delete with nothing selected", {press(DELETE), press(DONE)}, fiveNames},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        start();
+        deleteWith(c.actions);
+        EXPECT_EQ(c.left, names());
+        expectListsMatchLibrary();
+        EXPECT_EQ(c.left, savedNames());
+        EXPECT_EQ(c.left, listOf(library).labels);
+        EXPECT_EQ(0, simShownDialog(DIALOG_DELETE));
+        EXPECT_NE(0, deleteDialogId);
+        EXPECT_TRUE(simDialogs.modalActions.empty());
+    }
+}
+
+TEST_F(Deleting, TheDialogShowsTheNamesAndShrinksWithEachMark)
+{
+    start();
+    // What the dialog shows when shown and after the mark.
+    deleteWith({pick(1), press(DELETE), press(CANCEL)});
+    std::vector<std::string> labels;
+    for (const std::string& call : simLogCallsOf({"setStrings"}))
+        if (call.find("setStrings(" + std::to_string(deleteDialogId) + ",") == 0) labels.push_back(call);
+    ASSERT_EQ(2u, labels.size());
+    EXPECT_NE(std::string::npos, labels[0].find("[\"Alpha\", \"Beta\", \"Delta\", \"Echo\", \"Gamma\"]"));
+    EXPECT_NE(std::string::npos, labels[1].find("[\"Alpha\", \"Delta\", \"Echo\", \"Gamma\"]"));
+    EXPECT_EQ("Delete Expressions", simDialog(deleteDialogId)->title);
+}
+
+TEST_F(Deleting, CancelForgetsTheMarks)
+{
+    start();
+    size_t mark = simLogMark();
+    deleteWith({pick(0), press(DELETE), twice(0), press(CANCEL)});
+    EXPECT_EQ(fiveNames, names());
+    expectListsMatchLibrary();
+    EXPECT_TRUE(savedNames().empty());
+    EXPECT_EQ(fiveNames, listOf(library).labels);
+    EXPECT_EQ(0, simLogCount("clearSelection", mark));
+}
+
+TEST_F(Deleting, DoneWithoutMarksStillSaves)
+{
+    start();
+    deleteWith({press(DONE)});
+    EXPECT_EQ(fiveNames, savedNames());
+    EXPECT_EQ(fiveNames, listOf(library).labels);
+}
+
+TEST_F(Deleting, RequestsOfDone)
+{
+    start();
+    int32_t beta = expressionIds.val[1];
+    int32_t delta = expressionIds.val[2];
+    int32_t root = simRootElement(libraryDocId);
+    std::string L = std::to_string(libraryDocId);
+    deleteWith({pick(1), press(DELETE)});   // then closed by its frame: nothing deleted
+    ASSERT_EQ(fiveNames, names());
+    size_t mark = simLogMark();
+    deleteWith({pick(1), press(DELETE), press(DONE)});
+    std::vector<std::string> calls = simLogCalls(mark);
+    // From the last event, Done.
+    auto last = std::find(calls.rbegin(), calls.rend(), "dialogItemId(" + std::to_string(deleteDialogId) + ", 2)");
+    ASSERT_NE(calls.rend(), last) << simLogText(mark);
+    auto at = std::prev(last.base());
+    std::string R = std::to_string(root);
+    std::vector<std::string> expected = {
+        "dialogItemId(" + std::to_string(deleteDialogId) + ", 2)",
+        "setStrings(" + std::to_string(library) + ", " + std::to_string(libraryList) +
+            ", 1703, [\"Alpha\", \"Delta\", \"Echo\", \"Gamma\"])",
+        "getId(" + L + ", " + std::to_string(beta) + ", 1622)",
+        "getId(" + L + ", " + std::to_string(beta) + ", 1626)",
+        "beginBracket()",
+        "setElementRange(0, " + L + ", 1494, {{" + R + ", " + std::to_string(beta) + ", 0}, {" + R +
+            ", " + std::to_string(delta) + ", 0}})",
+        "endBracket()",
+        "clearSelection(" + L + ", 0)",
+        "getString(0, 0, 47)",
+        "getString(0, 0, 89)",
+    };
+    EXPECT_EQ(expected, std::vector<std::string>(at, at + (long)std::min(expected.size(), (size_t)(calls.end() - at))));
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Delta", "Echo", "Gamma"}), savedNames());
+}
+
+TEST_F(Deleting, ClosingByTheFrameDropsTheMarksAndTheDialog)
+{
+    start();
+    deleteWith({pick(0), press(DELETE), simCloseAction()});
+    EXPECT_EQ(0, deleteDialogId);
+    EXPECT_EQ(fiveNames, names());
+    size_t mark = simLogMark();
+    deleteWith({press(DONE)});
+    EXPECT_EQ(1, simLogCount("openResource", mark));
+    EXPECT_EQ(fiveNames, savedNames());
+}
+
+TEST_F(Deleting, AShowingReusesTheDialogAndStartsWithNoMarks)
+{
+    start();
+    deleteWith({pick(0), press(DELETE), press(CANCEL)});
+    int32_t dialog = deleteDialogId;
+    size_t mark = simLogMark();
+    deleteWith({pick(4), press(DELETE), press(DONE)});
+    EXPECT_EQ(dialog, deleteDialogId);
+    EXPECT_EQ(0, simLogCount("openResource", mark));
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Echo"}), savedNames());
+}
+
+TEST_F(Deleting, AnElementThatCannotBeFoundStopsWithoutSaving)
+{
+    start();
+    // The second mark's expression has lost its element.
+    expressionIds.val[3] = 0;
+    size_t alerts = simAlerts.alerts.size();
+    deleteWith({pick(0), press(DELETE), pick(2), press(DELETE), press(DONE)});
+    std::vector<SimAlert> told = alertsSince(alerts);
+    ASSERT_EQ(1u, told.size());
+    EXPECT_EQ("ERROR finding element to delete.", told[0].text);
+    EXPECT_EQ(ALERT_NOTICE, told[0].type);
+    EXPECT_TRUE(savedNames().empty());
+    // The first deletion stands in the document; the lists say so.
+    expectListsMatchLibrary();
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Delta", "Echo", "Gamma"}), names());
+    EXPECT_EQ(names(), listOf(library).labels);
+    EXPECT_EQ(0, simSession.bracketDepth);
+}
+
+TEST_F(Deleting, AFailedClearLeavesTheFileAndTheListsAsTheLibrary)
+{
+    struct Case {
+        const char* what;
+        int32_t opcode;
+        int32_t property;
+    } cases[] = {{"clear fails", OP_CLEAR_SELECTION, -1},
+                 {"selection fails", OP_SET_ELEMENT_RANGE, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        start();
+        size_t alerts = simAlerts.alerts.size();
+        size_t mark = simLogMark();
+        simFailOpcode(c.opcode, SIM_ERR_INJECTED, c.property);
+        deleteWith({pick(1), press(DELETE), press(DONE)});
+        simClearFaults();
+        EXPECT_EQ(alerts + 1, simAlerts.alerts.size());
+        EXPECT_TRUE(savedNames().empty());
+        expectListsMatchLibrary();
+        EXPECT_EQ(names(), listOf(library).labels);
+        // Nothing else is cleared in place of the marked expression.
+        EXPECT_EQ(fiveNames, libraryNames());
+        EXPECT_EQ(c.opcode == OP_CLEAR_SELECTION ? 1 : 0, simLogCount("clearSelection", mark));
+    }
+}
+
+TEST_F(Deleting, AMarkThatFindsNoMemoryIsRefusedAndLosesNothing)
+{
+    start();
+    // Showing the dialog makes six allocations (the copy of the list and
+    // its five names); the seventh grows the marks.
+    memoryFaultCountdown = 7;
+    size_t alerts = simAlerts.alerts.size();
+    deleteWith({pick(1), press(DELETE), pick(3), press(DELETE), press(DONE)});
+    memoryFaultCountdown = 0;
+    std::vector<SimAlert> told = alertsSince(alerts);
+    ASSERT_EQ(1u, told.size());
+    EXPECT_EQ("Tessivar is out of memory: the expression was not marked.", told[0].text);
+    // Beta stayed in the dialog, so position 3 was Echo.
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), savedNames());
+    expectListsMatchLibrary();
+}
+
+TEST_F(Deleting, TheEditDialogsListFollows)
+{
+    start();
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    int32_t edit = editDialog();
+    deleteWith({pick(0), press(DELETE), press(DONE)});
+    EXPECT_EQ(names(), listOf(edit).labels);
+    // A position chosen in the edit dialog names what it shows.
+    ASSERT_TRUE(simUserSelectListPosition(edit, 0));
+    ASSERT_TRUE(simUserClickItem(edit, 2));
+    EXPECT_EQ("Beta", editName());
+}
+
+TEST_F(Deleting, ADoneOutOfTurnChangesNothing)
+{
+    start();
+    deleteWith({pick(0), press(DELETE), press(CANCEL)});
+    simDialogEvent(DIALOG_DELETE, 2, 0);
+    EXPECT_EQ(fiveNames, names());
+    expectListsMatchLibrary();
+    EXPECT_TRUE(savedNames().empty());
+}
+
+}  // namespace

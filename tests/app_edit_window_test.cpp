@@ -1,0 +1,442 @@
+// The edit window: finding its template, the root it must have, starting,
+// loading and storing expressions, and what a failing host leaves behind.
+#include "tests/edit_window_fixture.h"
+
+#include "app/edit_window.h"
+
+namespace {
+
+struct EditWindow : EditTest {
+    int32_t letter = 0;
+
+    void start(const std::vector<std::string>& library = {"Beta", "Delta"},
+               const std::string& editor = editorXml)
+    {
+        startEditing(library, editor);
+        letter = openLetter();
+    }
+
+    // Command 775: the edit dialog in mode 0, the first expression loaded.
+    int32_t openEditor()
+    {
+        simUserCommand(CMD_EXPRESSION_EDIT);
+        return editDialog();
+    }
+
+    // New in the edit dialog, with the name typed at the prompt.
+    void newNamed(const std::string& name)
+    {
+        simQueuePromptAnswer(name);
+        ASSERT_TRUE(simUserClickItem(editDialog(), 0));
+    }
+
+    void save() { ASSERT_TRUE(simUserClickItem(editDialog(), 1)); }
+
+    // The user selects text in a document and types over it.
+    static void typeOver(int32_t doc, const std::string& old, const char* text)
+    {
+        simSetActiveDocument(doc);
+        ASSERT_TRUE(simSelectText(doc, old));
+        simUserTypeText(text);
+    }
+};
+
+std::string id(int32_t value)
+{
+    return std::to_string(value);
+}
+
+TEST_F(EditWindow, TemplateSearchOrder)
+{
+    // Directories: 84 and 90 are given folders of their own here.
+    struct Case {
+        std::vector<const char*> files;
+        const char* opened;
+    } cases[] = {
+        {{"C:\\H90\\fminit\\editor.tpl", "C:\\H84\\fminit\\editor.tpl", "C:\\Home\\editor.tpl"},
+         "C:\\H90\\fminit\\editor.tpl"},
+        {{"C:\\H84\\fminit\\editor.tpl", "C:\\Home\\editor.tpl"}, "C:\\H84\\fminit\\editor.tpl"},
+        {{"C:\\Home\\editor.tpl", "C:\\Home\\fminit\\editor.tpl"}, "C:\\Home\\editor.tpl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opened);
+        TearDown();
+        SetUp();
+        installLibrary("C:\\Home\\vorn.lib", {"Alpha"});
+        simSetSessionString(84, "C:\\H84");
+        simSetSessionString(90, "C:\\H90");
+        for (const char* file : c.files) writeFile(file, editorXml);
+        ASSERT_TRUE(simStartModule());
+        simUserCommand(CMD_EXPRESSION_EDIT);
+        ASSERT_NE(0, editDocId);
+        EXPECT_EQ(c.opened, simDocument(editDocId)->name);
+        EXPECT_EQ(std::string(c.opened), editDocName);
+        EXPECT_EQ("Alpha", editName());
+    }
+}
+
+TEST_F(EditWindow, NoTemplateTellsTwiceAndBailsOut)
+{
+    startWith({"Alpha"});
+    size_t alerts = simAlerts.alerts.size();
+    int bailOuts = simSession.bailOuts;
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    std::vector<std::string> told = simAlertTexts();
+    told.erase(told.begin(), told.begin() + (long)alerts);
+    EXPECT_EQ((std::vector<std::string>{
+                  "There is no editing template present.\nPlease install <editor.tpl> in a proper "
+                  "fminit directory,\nor contact Corvandel for assistance.",
+                  "Error opening edit window.\nPlease check that there is a valid <editor.tpl> in "
+                  "the appropriate fminit directory,\nor contact Corvandel."}),
+              told);
+    EXPECT_EQ(bailOuts + 1, simSession.bailOuts);
+    EXPECT_EQ(0, editDocId);
+    EXPECT_EQ(0, simSession.bracketDepth);
+}
+
+TEST_F(EditWindow, AnUnreadableTemplateGivesOnlyTheOpenError)
+{
+    writeFile(editorPath, "<document><flow>not closed");
+    startWith({"Alpha"});
+    size_t alerts = simAlerts.alerts.size();
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    ASSERT_EQ(alerts + 1, simAlerts.alerts.size());
+    EXPECT_EQ(0u, simAlerts.alerts.back().text.find("Error opening edit window."));
+    EXPECT_EQ(0, editDocId);
+}
+
+TEST_F(EditWindow, ARootOfAnotherDefinitionIsRepairedAndReadAgain)
+{
+    start({"Alpha"},
+          "<document><definitions><definition name=\"Edit Document\"/></definitions><flow>"
+          "<element def=\"Something Else\"><element def=\"Expression\"><element def=\"Name\"/>"
+          "<element def=\"Body\"/></element></element></flow></document>");
+    size_t mark = simLogMark();
+    openEditor();
+    int32_t root = simRootElement(editDocId);
+    EXPECT_EQ("Edit Document", simDefinitionName(simElementNode(root)->definition));
+    EXPECT_EQ(1, simLogCount("hostOp89", mark));
+    EXPECT_EQ("Alpha", editName());
+    EXPECT_EQ(1u, simChildElements(root).size());
+    EXPECT_TRUE(simLogFailures(mark).empty()) << simLogText(mark);
+}
+
+TEST_F(EditWindow, AnEmptyFlowGetsARoot)
+{
+    start({"Alpha"},
+          "<document><definitions><definition name=\"Edit Document\"/></definitions>"
+          "<flow></flow></document>");
+    size_t mark = simLogMark();
+    openEditor();
+    int32_t root = simRootElement(editDocId);
+    ASSERT_NE(0, root);
+    EXPECT_EQ("Edit Document", simDefinitionName(simElementNode(root)->definition));
+    EXPECT_EQ(1, simLogCount("newElement", mark));
+    EXPECT_EQ("Alpha", editName());
+}
+
+TEST_F(EditWindow, NewCopiesTheActiveSelectionAndGivesItBack)
+{
+    start();
+    openEditor();
+    ASSERT_TRUE(simSelectText(letter, "reader"));
+    simSetActiveDocument(letter);
+    TextRange selected = simTextSelection(letter);
+    size_t mark = simLogMark();
+    newNamed("Gamma");
+
+    EXPECT_EQ("Gamma", editName());
+    EXPECT_EQ("reader", editBody());
+    TextRange after = simTextSelection(letter);
+    EXPECT_EQ(selected.begin.offset, after.begin.offset);
+    EXPECT_EQ(selected.end.offset, after.end.offset);
+    EXPECT_EQ(editDocId, simActiveDocument());
+    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_EQ(1, expressionDirty);
+    // The letter's last request is hostOp51, then the edit window is made
+    // active.
+    std::vector<std::string> calls = simLogCalls(mark);
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ("hostOp51(" + id(letter) + ")", calls[calls.size() - 3]);
+    EXPECT_EQ("setId(0, 0, 51, " + id(editDocId) + ")", calls[calls.size() - 2]);
+    // Nothing stored until Save.
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), libraryNames());
+}
+
+TEST_F(EditWindow, NewFromTheEditWindowOrAnEmptySelectionCopiesNothing)
+{
+    start();
+    openEditor();   // the edit window is the active document now
+    size_t mark = simLogMark();
+    newNamed("Gamma");
+    EXPECT_EQ("", editBody());
+    EXPECT_EQ(0, simLogCount("hostOp51", mark));
+
+    simSetActiveDocument(letter);
+    simPlaceInsertionPoint(letter, "Dear ", true);
+    mark = simLogMark();
+    simQueueAlertAnswer(1);   // "Save Expression?" for Gamma: no
+    newNamed("Epsilon");
+    EXPECT_EQ("", editBody());
+    EXPECT_EQ(1, simLogCount("copySelection", mark));   // the blank template's only
+    EXPECT_EQ(1, simLogCount("hostOp51", mark));
+}
+
+TEST_F(EditWindow, CancelledNameInMode1GoesBackToTheLibrary)
+{
+    start();
+    simUserCommand(CMD_EXPRESSION_LIB);
+    int32_t library = libraryDialog();
+    simQueuePromptCancel();
+    ASSERT_TRUE(simUserClickItem(library, 1));
+    EXPECT_EQ(0, editDialog());
+    EXPECT_EQ(0, editDialogId);
+    EXPECT_FALSE(onScreen(editDocId));
+    EXPECT_EQ("11111", usable(library));
+    EXPECT_EQ(1, expressionDirty);
+    // The next New... opens a fresh dialog.
+    simQueuePromptAnswer("Gamma");
+    ASSERT_TRUE(simUserClickItem(library, 1));
+    EXPECT_NE(0, editDialog());
+    EXPECT_EQ("Gamma", editName());
+}
+
+TEST_F(EditWindow, SavePutsEachNameAtItsSortedPlace)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> after;
+        int32_t position;
+    } cases[] = {
+        {"Alpha", {"Alpha", "Beta", "Delta"}, 0},
+        {"Charlie", {"Beta", "Charlie", "Delta"}, 1},
+        {"Echo", {"Beta", "Delta", "Echo"}, 2},
+        {"", {"", "Beta", "Delta"}, 0},
+        {"beta", {"Beta", "Delta", "beta"}, 2},   // bytes, not letters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        start();
+        int32_t edit = openEditor();
+        newNamed(c.name);
+        size_t alerts = simAlerts.alerts.size();
+        save();
+        EXPECT_EQ(alerts, simAlerts.alerts.size());
+        EXPECT_EQ(c.after, names());
+        expectListsMatchLibrary();
+        EXPECT_EQ(c.after, savedNames());
+        EXPECT_EQ(c.after, listOf(edit).labels);
+        EXPECT_EQ(c.position, listOf(edit).selection);
+        EXPECT_EQ(0, expressionDirty);
+    }
+}
+
+TEST_F(EditWindow, SavingALoadedExpressionReplacesItWithoutAQuestion)
+{
+    start({"Beta", "Delta", "Echo"});
+    int32_t edit = openEditor();
+    ASSERT_TRUE(simUserDoubleClickListPosition(edit, 1));
+    int32_t old = expressionIds.val[1];
+    typeOver(editDocId, "Body of Delta", "New body");
+    size_t alerts = simAlerts.alerts.size();
+    save();
+    EXPECT_EQ(alerts, simAlerts.alerts.size());
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Delta", "Echo"}), names());
+    expectListsMatchLibrary();
+    EXPECT_NE(old, expressionIds.val[1]);
+    EXPECT_EQ("New body", bodyOf(expressionIds.val[1]));
+    EXPECT_EQ(names(), savedNames());
+    EXPECT_NE(std::string::npos, readFile(savedLibraryPath).find("New body"));
+}
+
+TEST_F(EditWindow, RenamingALoadedExpressionStoresANewOne)
+{
+    start();
+    openEditor();   // Beta loaded
+    typeOver(editDocId, "Beta", "Gamma");
+    save();
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Delta", "Gamma"}), names());
+    EXPECT_EQ("Body of Beta", bodyOf(expressionIds.val[2]));
+    expectListsMatchLibrary();
+}
+
+TEST_F(EditWindow, OverwritingANewExpressionAsksFirst)
+{
+    struct Case {
+        const char* what;
+        int32_t answer;
+        bool overwritten;
+    } cases[] = {{"OK", 0, true}, {"Cancel", 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        start();
+        openEditor();
+        ASSERT_TRUE(simSelectText(letter, "reader"));
+        simSetActiveDocument(letter);
+        newNamed("Delta");
+        size_t alerts = simAlerts.alerts.size();
+        simQueueAlertAnswer(c.answer);
+        save();
+        std::vector<SimAlert> asked = alertsSince(alerts);
+        ASSERT_EQ(1u, asked.size());
+        EXPECT_EQ("This will overwrite the <Delta> expression", asked[0].text);
+        EXPECT_EQ(ALERT_OK_CANCEL, asked[0].type);
+        EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), names());
+        expectListsMatchLibrary();
+        EXPECT_EQ(c.overwritten ? "reader" : "Body of Delta", bodyOf(expressionIds.val[1]));
+        EXPECT_EQ(c.overwritten, !savedNames().empty());
+        EXPECT_EQ(0, expressionDirty);
+        // Declined or not, closing asks nothing more.
+        alerts = simAlerts.alerts.size();
+        ASSERT_TRUE(simUserClickItem(editDialog(), 4));
+        EXPECT_EQ(alerts, simAlerts.alerts.size());
+    }
+}
+
+TEST_F(EditWindow, LoadingOverAnUnsavedNewExpressionOffersToStoreItFirst)
+{
+    // Storing "Alpha" moves every name down one place; the one the user
+    // chose is still the one loaded.
+    start();
+    int32_t edit = openEditor();
+    newNamed("Alpha");
+    ASSERT_TRUE(simUserSelectListPosition(edit, 1));   // Delta
+    simQueueAlertAnswer(0);
+    ASSERT_TRUE(simUserClickItem(edit, 2));
+    EXPECT_EQ("Save Expression?", simAlerts.alerts.back().text);
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta"}), savedNames());
+    EXPECT_EQ("Delta", editName());
+    EXPECT_EQ(0, expressionDirty);
+}
+
+TEST_F(EditWindow, EditCommandOnAnEmptyLibraryLoadsNothingAndNewStillWorks)
+{
+    start({});
+    int32_t edit = openEditor();
+    ASSERT_NE(0, edit);
+    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_EQ("", editName());
+    EXPECT_EQ(0, simSession.bracketDepth);
+    newNamed("First");
+    save();
+    EXPECT_EQ((std::vector<std::string>{"First"}), names());
+    expectListsMatchLibrary();
+    EXPECT_EQ(names(), savedNames());
+}
+
+TEST_F(EditWindow, AFailedCopyOrPasteOnReplaceKeepsTheFileAndTellsTheUser)
+{
+    struct Case {
+        const char* what;
+        int32_t opcode;
+    } cases[] = {{"copy fails", OP_COPY_SELECTION}, {"paste fails", OP_PASTE_CLIPBOARD}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        start();
+        int32_t edit = openEditor();   // Beta loaded
+        save();                        // written once: the file holds Beta and Delta
+        ASSERT_EQ((std::vector<std::string>{"Beta", "Delta"}), savedNames());
+        std::string file = readFile(savedLibraryPath);
+        size_t alerts = simAlerts.alerts.size();
+        simFailOpcode(c.opcode, SIM_ERR_INJECTED);
+        save();
+        simClearFaults();
+
+        EXPECT_EQ(file, readFile(savedLibraryPath));
+        std::vector<SimAlert> told = alertsSince(alerts);
+        ASSERT_EQ(1u, told.size());
+        EXPECT_EQ(ALERT_NOTICE, told[0].type);
+        EXPECT_NE(std::string::npos, told[0].text.find("still in the edit window"));
+        expectListsMatchLibrary();
+        EXPECT_EQ(names(), listOf(edit).labels);
+        EXPECT_EQ("Beta", editName());
+        EXPECT_EQ(1, expressionDirty);
+
+        // Saving again stores it, and the file holds both again.
+        save();
+        EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), savedNames());
+        expectListsMatchLibrary();
+    }
+}
+
+TEST_F(EditWindow, AFailedInsertLeavesTheListsAsTheLibrary)
+{
+    start();
+    int32_t edit = openEditor();
+    newNamed("Charlie");
+    simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
+    save();
+    simClearFaults();
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), names());
+    expectListsMatchLibrary();
+    EXPECT_EQ(names(), listOf(edit).labels);
+    EXPECT_TRUE(savedNames().empty());
+    EXPECT_EQ(1, expressionDirty);
+    save();
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Charlie", "Delta"}), savedNames());
+}
+
+TEST_F(EditWindow, SaveRequestsForAnInsert)
+{
+    start({"Beta", "Delta"});
+    int32_t edit = openEditor();
+    newNamed("Charlie");
+    std::string E = id(editDocId), L = id(libraryDocId), D = id(edit), list = id(editList);
+    int32_t flow = requestId(0, editDocId, 422);
+    int32_t root = simRootElement(editDocId);
+    int32_t expression = simChildElements(root).at(0);
+    int32_t name = simChildElements(expression).at(0);
+    int32_t body = simChildElements(expression).at(1);
+    int32_t libraryFlow = requestId(0, libraryDocId, 422);
+    int32_t libraryRoot = simRootElement(libraryDocId);
+    int32_t delta = expressionIds.val[1];
+    std::string at = "{" + id(libraryRoot) + ", " + id(delta) + ", 0}";
+    std::string end = "{" + id(expression) + ", 0, 0}";
+    size_t mark = simLogMark();
+    save();
+
+    std::vector<std::string> expected = {
+        "dialogItemId(" + D + ", 1)",
+        "beginBracket()",
+        "getId(0, " + E + ", 422)",
+        "getId(" + E + ", " + id(flow) + ", 1509)",
+        "getId(" + E + ", " + id(root) + ", 1623)",
+        "getId(" + E + ", " + id(expression) + ", 1623)",
+        "getText(" + E + ", " + id(name) + ", 1)",
+        "setStrings(" + D + ", " + list + ", 1703, [\"Beta\", \"Charlie\", \"Delta\"])",
+        "setStrings(0, 0, 1703, [\"Beta\", \"Charlie\", \"Delta\"])",
+        "getId(" + E + ", " + id(expression) + ", 1622)",
+        "getId(" + E + ", " + id(expression) + ", 1626)",
+        "setElementRange(0, " + E + ", 1494, {{" + id(root) + ", " + id(expression) + ", 0}, {" +
+            id(root) + ", 0, 0}})",
+        "copySelection(" + E + ", 0)",
+        "getId(" + E + ", " + id(expression) + ", 1623)",
+        "getId(" + E + ", " + id(name) + ", 1626)",
+        "getId(" + E + ", " + id(body) + ", 1622)",
+        "setElementRange(0, " + E + ", 1494, {" + end + ", " + end + "})",
+        "getId(0, " + L + ", 422)",
+        "getId(" + L + ", " + id(libraryFlow) + ", 1509)",
+        "getId(" + L + ", " + id(libraryRoot) + ", 1623)",
+        "setElementRange(0, " + L + ", 1494, {" + at + ", " + at + "})",
+        "pasteClipboard(" + L + ", 0)",
+        "getId(" + L + ", " + id(delta) + ", 1625)",
+        "endBracket()",
+        "getString(0, 0, 47)",
+        "getString(0, 0, 89)",
+    };
+    std::vector<std::string> calls = simLogCalls(mark);
+    ASSERT_EQ(expected.size() + 3, calls.size()) << simLogText(mark);
+    EXPECT_EQ(expected, std::vector<std::string>(calls.begin(), calls.begin() + (long)expected.size()));
+    EXPECT_EQ(0u, calls[expected.size()].find("saveDocument(" + L + ", \"C:\\\\Home\\\\vorn.lib\""))
+        << calls[expected.size()];
+    EXPECT_EQ("setInt(" + D + ", " + list + ", 1702, 1)", calls[expected.size() + 1]);
+    EXPECT_EQ("setInt(0, " + E + ", 32, 1)", calls[expected.size() + 2]);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The edit document's notifications: saving or closing it stores or offers
+// to store its expression and hides it instead, and host function 2314 has
+// it on screen while it runs.
+#include "tests/edit_window_fixture.h"
+
+namespace {
+
+struct EditNotifications : EditTest {
+    int32_t letter = 0;
+
+    void start()
+    {
+        startEditing({"Beta", "Delta"});
+        letter = openLetter();
+    }
+
+    // New... from the library dialog (mode 1), named.
+    void newFromLibrary(const char* name)
+    {
+        simUserCommand(CMD_EXPRESSION_LIB);
+        simQueuePromptAnswer(name);
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), 1));
+    }
+
+    // Command 775 and New in the edit dialog (mode 0), named.
+    void newFromEditor(const char* name)
+    {
+        simUserCommand(CMD_EXPRESSION_EDIT);
+        simQueuePromptAnswer(name);
+        ASSERT_TRUE(simUserClickItem(editDialog(), 0));
+    }
+};
+
+TEST_F(EditNotifications, SavingTheEditDocumentStoresTheExpressionInstead)
+{
+    struct Case {
+        const char* what;
+        int mode;
+    } cases[] = {{"mode 0", 0}, {"mode 1", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        start();
+        if (c.mode == 0)
+            newFromEditor("Charlie");
+        else
+            newFromLibrary("Charlie");
+        int32_t edit = editDialog();
+        std::string templateFile = readFile(editorPath);
+        size_t alerts = simAlerts.alerts.size();
+        EXPECT_FALSE(simUserSaveDocument(editDocId));   // the host's save is cancelled
+
+        EXPECT_EQ(alerts, simAlerts.alerts.size());
+        EXPECT_EQ(templateFile, readFile(editorPath));
+        EXPECT_EQ((std::vector<std::string>{"Beta", "Charlie", "Delta"}), savedNames());
+        expectListsMatchLibrary();
+        if (c.mode == 0) {
+            EXPECT_TRUE(onScreen(editDocId));
+            EXPECT_EQ(edit, editDialog());
+        } else {
+            EXPECT_FALSE(onScreen(editDocId));
+            EXPECT_EQ(nullptr, simDialog(edit));
+            EXPECT_EQ("11111", usable(libraryDialog()));
+        }
+    }
+}
+
+TEST_F(EditNotifications, ClosingTheEditDocumentHidesItOnce)
+{
+    struct Case {
+        const char* what;
+        int32_t answer;
+        bool stored;
+    } cases[] = {{"stored", 0, true}, {"dropped", 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        start();
+        newFromLibrary("Charlie");
+        int32_t edit = editDialog();
+        int32_t doc = editDocId;
+        size_t alerts = simAlerts.alerts.size();
+        simQueueAlertAnswer(c.answer);
+        EXPECT_FALSE(simUserCloseDocument(doc));   // cancelled: hidden instead
+
+        std::vector<SimAlert> asked = alertsSince(alerts);
+        ASSERT_EQ(1u, asked.size());
+        EXPECT_EQ("Save Expression?", asked[0].text);
+        EXPECT_EQ(ALERT_YES_NO, asked[0].type);
+        EXPECT_EQ(c.stored, !savedNames().empty());
+        EXPECT_NE(nullptr, simDocument(doc));
+        EXPECT_FALSE(onScreen(doc));
+        EXPECT_EQ(nullptr, simDialog(edit));
+        EXPECT_EQ("11111", usable(libraryDialog()));
+        EXPECT_EQ(0, expressionDirty);
+        EXPECT_FALSE(simNotificationOn(NOTE_DOCUMENT_CLOSE));
+        EXPECT_TRUE(simNotificationOn(NOTE_DOCUMENT_SAVE));
+    }
+}
+
+TEST_F(EditNotifications, OtherDocumentsAreLeftToTheHost)
+{
+    start();
+    newFromEditor("Charlie");
+    size_t mark = simLogMark();
+    EXPECT_TRUE(simUserSaveDocument(letter));
+    EXPECT_TRUE(simUserCloseDocument(letter));
+    EXPECT_EQ(nullptr, simDocument(letter));
+    EXPECT_TRUE(simLogCalls(mark).empty()) << simLogText(mark);
+    EXPECT_EQ(1, expressionDirty);
+    EXPECT_TRUE(onScreen(editDocId));
+}
+
+TEST_F(EditNotifications, HostFunction2314HasTheEditDocumentOnScreen)
+{
+    start();
+    newFromEditor("Charlie");
+    std::string E = std::to_string(editDocId);
+
+    // On screen: left alone.
+    size_t mark = simLogMark();
+    ASSERT_TRUE(simUserFunction(FN_KEEP_ON_SCREEN));
+    EXPECT_EQ((std::vector<std::string>{"getInt(0, " + E + ", 110)"}), simLogCalls(mark));
+    EXPECT_TRUE(onScreen(editDocId));
+
+    // Hidden: shown for the function, hidden again after it.
+    simQueueAlertAnswer(1);                            // "Save Expression?" no
+    ASSERT_TRUE(simUserClickItem(editDialog(), 4));   // Close Editor
+    ASSERT_FALSE(onScreen(editDocId));
+    mark = simLogMark();
+    ASSERT_TRUE(simUserFunction(FN_KEEP_ON_SCREEN));
+    EXPECT_EQ((std::vector<std::string>{"getInt(0, " + E + ", 110)", "setInt(0, " + E + ", 110, 1)",
+                                        "setInt(0, " + E + ", 110, 0)"}),
+              simLogCalls(mark));
+    EXPECT_FALSE(onScreen(editDocId));
+}
+
+TEST_F(EditNotifications, An43WithoutIts42NeverHidesTheEditDocument)
+{
+    start();
+    newFromEditor("Charlie");
+    // Quick Insert comes and goes; the pairing still works after it.
+    simSetActiveDocument(letter);
+    simUserCommand(CMD_QUICK_INSERT);
+    simUserFunction(FN_INSERT);
+    ASSERT_TRUE(simNotificationOn(NOTE_FUNCTION_BEFORE));
+    simNotify(NOTE_FUNCTION_AFTER, 0, nullptr, FN_KEEP_ON_SCREEN);
+    EXPECT_TRUE(onScreen(editDocId));
+    simNotify(NOTE_FUNCTION_BEFORE, 0, nullptr, FN_KEEP_ON_SCREEN);
+    simNotify(NOTE_FUNCTION_AFTER, 0, nullptr, FN_KEEP_ON_SCREEN);
+    simNotify(NOTE_FUNCTION_AFTER, 0, nullptr, FN_KEEP_ON_SCREEN);
+    EXPECT_TRUE(onScreen(editDocId));
+}
+
+TEST_F(EditNotifications, BeforeTheEditWindowExistsNothingIsAsked)
+{
+    start();
+    size_t mark = simLogMark();
+    simNotify(NOTE_DOCUMENT_SAVE, 0, "", 0);
+    simNotify(NOTE_DOCUMENT_CLOSE, 0, nullptr, 0);
+    simNotify(NOTE_FUNCTION_BEFORE, 0, nullptr, FN_KEEP_ON_SCREEN);
+    simNotify(NOTE_FUNCTION_AFTER, 0, nullptr, FN_KEEP_ON_SCREEN);
+    EXPECT_TRUE(simLogCalls(mark).empty()) << simLogText(mark);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// Quick New: the active document's selection stored as a new expression in
+// one step, and every way it does nothing.
+#include "tests/edit_window_fixture.h"
+
+namespace {
+
+struct QuickNew : EditTest {
+    int32_t letter = 0;
+
+    void start(const std::vector<std::string>& library = {"Beta", "Delta"})
+    {
+        startEditing(library);
+        letter = openLetter();
+    }
+};
+
+TEST_F(QuickNew, StoresTheSelectionUnderTheTypedName)
+{
+    start();
+    ASSERT_TRUE(simSelectText(letter, "reader"));
+    TextRange selected = simTextSelection(letter);
+    simQueuePromptAnswer("Alpha");
+    size_t alerts = simAlerts.alerts.size();
+    size_t mark = simLogMark();
+    simUserCommand(CMD_QUICK_NEW);
+
+    EXPECT_EQ(alerts, simAlerts.alerts.size());
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta"}), names());
+    expectListsMatchLibrary();
+    EXPECT_EQ("reader", bodyOf(expressionIds.val[0]));
+    EXPECT_EQ(names(), savedNames());
+    EXPECT_NE(std::string::npos, readFile(savedLibraryPath).find("reader"));
+    // The edit window was opened for it, hidden, and stays hidden; the
+    // letter stays the active document with its selection.
+    EXPECT_FALSE(onScreen(editDocId));
+    EXPECT_EQ("Alpha", editName());
+    EXPECT_EQ(letter, simActiveDocument());
+    TextRange after = simTextSelection(letter);
+    EXPECT_EQ(selected.begin.offset, after.begin.offset);
+    EXPECT_EQ(selected.end.offset, after.end.offset);
+    EXPECT_EQ(0, expressionDirty);
+    std::vector<std::string> calls = simLogCalls(mark);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ("hostOp51(" + std::to_string(letter) + ")", calls.back());
+    EXPECT_EQ(0, simLogCount("setId", mark));   // the active document is left alone
+}
+
+TEST_F(QuickNew, AnOpenEditWindowShowsTheNewExpressionAndItsListSelectsIt)
+{
+    start();
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    int32_t edit = editDialog();
+    simSetActiveDocument(letter);
+    ASSERT_TRUE(simSelectText(letter, "thanks"));
+    simQueuePromptAnswer("Charlie");
+    simUserCommand(CMD_QUICK_NEW);
+    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_EQ("Charlie", editName());
+    EXPECT_EQ("thanks", editBody());
+    EXPECT_EQ(1, listOf(edit).selection);
+    EXPECT_EQ(names(), listOf(edit).labels);
+}
+
+TEST_F(QuickNew, NothingHappensWithoutSomethingToTake)
+{
+    struct Case {
+        const char* what;
+        std::function<void(int32_t letter)> prepare;
+        bool told;
+    } cases[] = {
+        {"no active document", [](int32_t) { simSetActiveDocument(0); }, false},
+        {"an insertion point", [](int32_t doc) { simPlaceInsertionPoint(doc, "Dear", true); }, true},
+        {"no selection at all", [](int32_t doc) { simClearDocumentSelection(doc); }, true},
+        {"the edit window active",
+         [](int32_t) {
+             simUserCommand(CMD_EXPRESSION_EDIT);
+             ASSERT_TRUE(simSelectText(editDocId, "Body of Beta"));
+             simSetActiveDocument(editDocId);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        start();
+        c.prepare(letter);
+        size_t alerts = simAlerts.alerts.size();
+        size_t prompts = simAlerts.prompts.size();
+        size_t mark = simLogMark();
+        simQueuePromptAnswer("Alpha");
+        simUserCommand(CMD_QUICK_NEW);
+        std::vector<SimAlert> told = alertsSince(alerts);
+        if (c.told) {
+            ASSERT_EQ(1u, told.size());
+            EXPECT_EQ("Select content for new expression and try again.", told[0].text);
+            EXPECT_EQ(ALERT_NOTICE, told[0].type);
+        } else {
+            EXPECT_TRUE(told.empty());
+        }
+        EXPECT_EQ(prompts, simAlerts.prompts.size());
+        EXPECT_EQ(0, simLogCount("beginBracket", mark));
+        EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), libraryNames());
+        EXPECT_TRUE(savedNames().empty());
+    }
+}
+
+TEST_F(QuickNew, ACancelledNameChangesNothing)
+{
+    start();
+    ASSERT_TRUE(simSelectText(letter, "reader"));
+    simQueuePromptCancel();
+    size_t mark = simLogMark();
+    simUserCommand(CMD_QUICK_NEW);
+    EXPECT_EQ((std::vector<std::string>{"getId(0, 0, 51)", "getTextRange(0, " + std::to_string(letter) + ", 109)",
+                                        "promptString(\"Enter a short name for expression\", \"\")"}),
+              simLogCalls(mark));
+    EXPECT_EQ(0, editDocId);
+    EXPECT_EQ(0, expressionDirty);
+}
+
+TEST_F(QuickNew, AnExistingNameAsksAndDecliningStoresNothing)
+{
+    start();
+    ASSERT_TRUE(simSelectText(letter, "reader"));
+    simQueuePromptAnswer("Delta");
+    simQueueAlertAnswer(1);
+    size_t alerts = simAlerts.alerts.size();
+    simUserCommand(CMD_QUICK_NEW);
+    std::vector<SimAlert> asked = alertsSince(alerts);
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ("This will overwrite the <Delta> expression", asked[0].text);
+    EXPECT_EQ(ALERT_OK_CANCEL, asked[0].type);
+    EXPECT_EQ("Body of Delta", bodyOf(expressionIds.val[1]));
+    EXPECT_TRUE(savedNames().empty());
+    // The new expression stays in the edit window, no longer counted as new.
+    EXPECT_EQ("Delta", editName());
+    EXPECT_EQ("reader", editBody());
+    EXPECT_EQ(0, expressionDirty);
+    EXPECT_EQ(0, simSession.bracketDepth);
+}
+
+TEST_F(QuickNew, DropsAnUnsavedExpressionWithoutAsking)
+{
+    start();
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    simQueuePromptAnswer("Zulu");
+    ASSERT_TRUE(simUserClickItem(editDialog(), 0));
+    ASSERT_EQ(1, expressionDirty);
+    simSetActiveDocument(letter);
+    ASSERT_TRUE(simSelectText(letter, "reader"));
+    simQueuePromptAnswer("Alpha");
+    size_t alerts = simAlerts.alerts.size();
+    simUserCommand(CMD_QUICK_NEW);
+    EXPECT_EQ(alerts, simAlerts.alerts.size());
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta"}), savedNames());
+}
+
+}  // namespace

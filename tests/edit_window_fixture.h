@@ -1,0 +1,139 @@
+// The application with its edit window: the fixture of the application
+// tests plus the editor template in the host's fminit folder, and what a
+// person sees of the dialogs, the edit window and the library.
+#ifndef TESSIVAR_TESTS_EDIT_WINDOW_FIXTURE_H
+#define TESSIVAR_TESTS_EDIT_WINDOW_FIXTURE_H
+
+#include <pugixml.hpp>
+
+#include <string>
+#include <vector>
+
+#include "host/host_codes.h"
+#include "tests/app_fixture.h"
+
+// The edit window's template: an "Edit Document" root holding one blank
+// expression.
+constexpr const char* editorXml =
+    "<document><definitions><definition name=\"Edit Document\"/></definitions><flow>"
+    "<element def=\"Edit Document\"><element def=\"Expression\"><element def=\"Name\"></element>"
+    "<element def=\"Body\"></element></element></element></flow></document>";
+
+constexpr const char* editorPath = "C:\\Host\\fminit\\editor.tpl";
+constexpr const char* savedLibraryPath = "C:\\Home\\vorn.lib";
+
+struct EditTest : AppTest {
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        simSession.newIdOnSave = true;
+    }
+
+    static void startEditing(const std::vector<std::string>& library,
+                             const std::string& editor = editorXml)
+    {
+        writeFile(editorPath, editor);
+        startWith(library);
+    }
+
+    static int32_t libraryDialog() { return simShownDialog(DIALOG_LIBRARY); }
+    static int32_t editDialog() { return simShownDialog(DIALOG_EDIT); }
+
+    static SimDialogItem& item(int32_t dialogId, int32_t number)
+    {
+        SimDialog* dialog = simDialog(dialogId);
+        EXPECT_NE(nullptr, dialog);
+        return dialog->items.at((size_t)number);
+    }
+
+    static SimDialogItem& listOf(int32_t dialogId)
+    {
+        return item(dialogId, simDialogListItem(simDialog(dialogId)));
+    }
+
+    // Which items of a dialog the user can use, as "1" or "0" per item
+    // number, the hidden label left out.
+    static std::string usable(int32_t dialogId)
+    {
+        std::string flags;
+        SimDialog* dialog = simDialog(dialogId);
+        if (dialog == nullptr) return "(no dialog)";
+        for (const SimDialogItem& each : dialog->items)
+            if (each.kind != SIM_ITEM_LABEL) flags += each.sensitive && each.offered ? '1' : '0';
+        return flags;
+    }
+
+    static bool onScreen(int32_t docId) { return simDocument(docId) && simDocument(docId)->visible; }
+
+    // The expressions of the library document, in document order, after the
+    // blank template.
+    static std::vector<int32_t> libraryExpressions()
+    {
+        std::vector<int32_t> children = simChildElements(simRootElement(libraryDocId));
+        if (!children.empty()) children.erase(children.begin());
+        return children;
+    }
+
+    static std::string nameOf(int32_t expression)
+    {
+        std::vector<int32_t> parts = simChildElements(expression);
+        return parts.empty() ? "?" : simElementText(parts[0]);
+    }
+
+    static std::string bodyOf(int32_t expression)
+    {
+        std::vector<int32_t> parts = simChildElements(expression);
+        return parts.size() < 2 ? "?" : simElementText(parts[1]);
+    }
+
+    static std::vector<std::string> libraryNames()
+    {
+        std::vector<std::string> list;
+        for (int32_t e : libraryExpressions()) list.push_back(nameOf(e));
+        return list;
+    }
+
+    // The expression the edit window holds: its name and body text.
+    static std::string editName() { return nameOf(simChildElements(simRootElement(editDocId)).at(0)); }
+    static std::string editBody() { return bodyOf(simChildElements(simRootElement(editDocId)).at(0)); }
+
+    // The names of the saved library file, in order; empty when it was
+    // never written.
+    static std::vector<std::string> savedNames()
+    {
+        std::vector<std::string> list;
+        std::string text = readFile(savedLibraryPath);
+        pugi::xml_document xml;
+        if (text.empty() || !xml.load_string(text.c_str())) return list;
+        pugi::xml_node root = xml.child("document").child("flow").child("element");
+        bool first = true;
+        for (pugi::xml_node expression : root.children("element")) {
+            if (first) {
+                first = false;
+                continue;
+            }
+            list.push_back(expression.child("element").text().get());
+        }
+        return list;
+    }
+
+    // The lists agree with the library document: same names, same order,
+    // each id the element of its name.
+    static void expectListsMatchLibrary()
+    {
+        std::vector<int32_t> elements = libraryExpressions();
+        ASSERT_EQ(expressionNames.len, expressionIds.len);
+        ASSERT_EQ(elements.size(), (size_t)expressionIds.len);
+        for (int32_t i = 0; i < expressionIds.len; i++) {
+            EXPECT_EQ(elements[(size_t)i], expressionIds.val[i]) << i;
+            EXPECT_EQ(nameOf(elements[(size_t)i]), expressionNames.val[i]) << i;
+        }
+    }
+
+    static std::vector<SimAlert> alertsSince(size_t from)
+    {
+        return std::vector<SimAlert>(simAlerts.alerts.begin() + (long)from, simAlerts.alerts.end());
+    }
+};
+
+#endif
