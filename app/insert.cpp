@@ -48,7 +48,7 @@ void insertExpression(int32_t index)
     range.begin.offset += 1;
     setTextRange(0, libraryDocId, PROP_TEXT_SELECTION, &range);
 
-    copySelection(libraryDocId, 0);
+    if (lastHostError == 0) copySelection(libraryDocId, 0);
     if (lastHostError != 0) {
         alert("ERROR copying from expression library.", ALERT_NOTICE);
         return;

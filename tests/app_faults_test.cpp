@@ -53,6 +53,8 @@ struct AppFaults : AppTest {
 
     static int32_t shown(int32_t dialogCode) { return simShownDialog(dialogCode); }
 
+    static std::string lastAlert() { return simAlerts.alerts.empty() ? "(none)" : simAlerts.alerts.back().text; }
+
     // Expressions the scenario never stores keep their place and content:
     // one of each name, with the body the library was installed with.
     static void keptAsInstalled(const std::vector<std::string>& names)
@@ -86,14 +88,18 @@ struct AppFaults : AppTest {
 
     // A name the user typed for a new expression is in the library, or the
     // expression is still in the edit window to be stored, or the user was
-    // told that something failed.
+    // told that something failed.  A "Save Expression?" that the host could
+    // not put counts as No, as any failed question does.
     static void typedNamesKept()
     {
-        bool told = false;
-        for (const SimAlert& shown : simAlerts.alerts) told = told || shown.type == ALERT_NOTICE;
+        bool excused = false;
+        for (const SimAlert& shown : simAlerts.alerts) excused = excused || shown.type == ALERT_NOTICE;
+        for (const SimLogEntry& entry : simLog.entries)
+            excused = excused || (entry.name == "alert" && entry.error != 0 && !entry.strings.empty() &&
+                            entry.strings[0] == "Save Expression?");
         for (const SimPrompt& prompt : simAlerts.prompts)
             if (prompt.confirmed)
-                simCheckInvariant(!expressionsNamed(prompt.answer).empty() || expressionDirty || told,
+                simCheckInvariant(!expressionsNamed(prompt.answer).empty() || expressionDirty || excused,
                                   prompt.answer + " stored, still to store, or a failure shown");
     }
 };
@@ -265,7 +271,7 @@ TEST_F(AppFaults, EditCommandOverwrite)
 
 // In the edit command's dialog, New under a name that sorts before every
 // name, Save (stored right after the template), then one that sorts after
-// every name, Save (appended).
+// every name, Save (appended).  The command itself is swept above.
 TEST_F(AppFaults, EditCommandFirstAndLast)
 {
     installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Beta", "Delta"});
@@ -273,8 +279,8 @@ TEST_F(AppFaults, EditCommandFirstAndLast)
     sweep(
         [] {
             startSession();
-            simArmFaults();
             simUserCommand(CMD_EXPRESSION_EDIT);
+            simArmFaults();
             simQueuePromptAnswer("Alpha");
             simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
             simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
@@ -314,6 +320,96 @@ TEST_F(AppFaults, CloseEditDialogUnsaved)
             typedNamesKept();
         },
         true);
+}
+
+// One request failing where it does harm, and what the user sees of it.
+
+// Insert while the host cannot report the list's selection inserts nothing,
+// rather than the first expression.
+TEST_F(AppFaults, InsertWithAnUnreadableSelectionInsertsNothing)
+{
+    startWith({"Alpha", "Beta"});
+    int32_t letter = openLetter();
+    simUserCommand(CMD_EXPRESSION_LIB);
+    ASSERT_TRUE(simUserSelectListPosition(shown(DIALOG_LIBRARY), 1));
+    simFailOpcode(OP_GET_INT, SIM_ERR_INJECTED, PROP_LIST_SELECTION);
+    ASSERT_TRUE(simUserClickItem(shown(DIALOG_LIBRARY), LIB_INSERT));
+    EXPECT_EQ("Dear reader, thanks.", simFlowText(letter));
+}
+
+// An insertion whose body cannot be selected in the library copies nothing:
+// the body selected for the insertion before is not inserted a second time.
+TEST_F(AppFaults, InsertThatCannotSelectTheBodyInsertsNothing)
+{
+    startWith({"Alpha", "Beta"});
+    int32_t letter = openLetter();
+    simUserCommand(CMD_EXPRESSION_LIB);
+    simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
+    simUserClickItem(shown(DIALOG_LIBRARY), LIB_INSERT);
+    ASSERT_EQ("Dear Body of Betareader, thanks.", simFlowText(letter));
+    simFailOpcode(OP_SET_TEXT_RANGE, SIM_ERR_INJECTED);
+    ASSERT_TRUE(simUserDoubleClickListPosition(shown(DIALOG_LIBRARY), 0));
+    EXPECT_EQ("Dear Body of Betareader, thanks.", simFlowText(letter));
+    EXPECT_EQ("ERROR copying from expression library.", lastAlert());
+}
+
+struct FailedStore : AppFaults {
+    // Save in the library dialog's edit window, after Change... of Beta or
+    // New... named Delta over the letter's selection, with every request of
+    // one operation failing: the library stays as it was, nothing is
+    // written, and the user is told the expression is still to store.
+    void saveFailing(bool change, int32_t opcode)
+    {
+        writeFile(editorPath, editorXml);
+        startWith({"Alpha", "Beta", "Gamma"});
+        int32_t letter = openLetter();
+        simSelectText(letter, "reader");
+        simUserCommand(CMD_EXPRESSION_LIB);
+        if (change) {
+            simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
+            simUserClickItem(shown(DIALOG_LIBRARY), LIB_CHANGE);
+        } else {
+            simQueuePromptAnswer("Delta");
+            simUserClickItem(shown(DIALOG_LIBRARY), LIB_NEW);
+        }
+        std::string before = simOutline(libraryDocId);
+        simFailOpcode(opcode, SIM_ERR_INJECTED);
+        ASSERT_TRUE(simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE));
+        simClearFaults();
+
+        EXPECT_EQ(before, simOutline(libraryDocId));
+        EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), names());
+        checkLibraryInvariants();
+        EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
+        EXPECT_EQ("", readFile(userLibraryFile));
+        std::vector<std::string> shownTexts = simAlertTexts();
+        EXPECT_NE(shownTexts.end(),
+                  std::find(shownTexts.begin(), shownTexts.end(),
+                            "Tessivar could not store the expression.\n"
+                            "It is still in the edit window: save it again to store it."));
+    }
+};
+
+// The changed expression's successor could not be pasted: the old one stays.
+TEST_F(FailedStore, PasteOverAChangedExpression) { saveFailing(true, OP_PASTE_CLIPBOARD); }
+
+// The new expression could not be copied: what the clipboard held before,
+// the letter's text, is not pasted into the library.
+TEST_F(FailedStore, CopyOfANewExpression) { saveFailing(false, OP_COPY_SELECTION); }
+
+// A load that cannot take the held expression out of the edit window
+// leaves that one there, alone, and says so.
+TEST_F(AppFaults, LoadThatCannotEmptyTheEditWindowKeepsItsExpression)
+{
+    writeFile(editorPath, editorXml);
+    startWith({"Alpha", "Beta", "Gamma"});
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    ASSERT_TRUE(simUserSelectListPosition(shown(DIALOG_EDIT), 2));
+    simFailOpcode(OP_CLEAR_SELECTION, SIM_ERR_INJECTED);
+    ASSERT_TRUE(simUserClickItem(shown(DIALOG_EDIT), EDIT_CHANGE));
+    EXPECT_EQ("Edit Document(Expression(Name(\"Alpha\") Body(Para(\"Body of Alpha\"))))",
+              simOutline(editDocId));
+    EXPECT_EQ("Tessivar could not load the expression into the edit window.", lastAlert());
 }
 
 }  // namespace
