@@ -22,6 +22,7 @@
 #include <string.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "app/app_state.h"
@@ -120,6 +121,10 @@ void freshSession(int expressions)
         simWriteFile(std::string(editorPath), std::string(editor));
         libraryOnDisk = expressions;
     }
+    /* A store of an earlier benchmark wrote the user's copy, which start-up
+    ** would open in place of the generated library. */
+    std::string saved;
+    if (simMapPath("C:\\Home\\vorn.lib", &saved)) std::filesystem::remove(saved);
     if (simSession.started) simShutdown();
     resetApplicationState();
     closeFileServiceSession();
@@ -244,6 +249,15 @@ void BM_SaveExpression(benchmark::State& state)
 {
     int expressions = (int)state.range(0);
     bool first = state.range(1) == 0;
+#ifdef TESSIVAR_RES_PATH
+    static bool resources = simLoadResources(TESSIVAR_RES_PATH, nullptr);
+#else
+    static bool resources = false;
+#endif
+    if (!resources) {
+        state.SkipWithError("the module's dialog resources are not built");
+        return;
+    }
     freshSession(expressions);
     simStartModule();
     simUserCommand(775);
@@ -267,8 +281,10 @@ void BM_SaveExpression(benchmark::State& state)
         addTiming(&sum);
         stored++;
         int32_t at = first ? 0 : expressionNames.len - 1;
-        if (expressionNames.len != expressions + stored || strcmp(expressionNames.val[at], name) != 0)
+        if (expressionNames.len != expressions + stored || strcmp(expressionNames.val[at], name) != 0) {
             state.SkipWithError("the expression was not stored in its place");
+            break;
+        }
     }
     report(state, sum);
     state.SetLabel(first ? "first" : "last");
