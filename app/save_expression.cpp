@@ -125,12 +125,22 @@ void saveExpression(void)
         refreshDialogLists();
     }
 
-    /* The library changes by one paste and, for a replaced expression, one
-    ** clear after it; each is made only when every request it rests on
-    ** succeeded, so that a failure never pastes what the clipboard held
-    ** before, never clears a range that was not set, and never leaves the
-    ** library without the expression it held. */
+    /* A replaced expression's old element is cleared first, then the new
+    ** one is pasted in its place.  Each change is made only when every
+    ** request it rests on succeeded: a failure never clears a range that was
+    ** not set, never pastes what the clipboard held before, and never lets
+    ** the library file be written without an expression it held. */
     lastHostError = 0;
+    if (replacing) {
+        selectElement(libraryDocId, expressionIds.val[position]);
+        if (lastHostError == 0) clearSelection(libraryDocId, 0);
+        if (lastHostError != 0) {
+            endBracket();
+            release(name);
+            storeFailed(1);
+            return;
+        }
+    }
     selectElement(editDocId, expression);
     if (lastHostError == 0) copySelection(editDocId, 0);
     int copied = lastHostError == 0;
@@ -139,16 +149,14 @@ void saveExpression(void)
     int32_t body = getId(editDocId, nameElement, PROP_NEXT_SIBLING);
     selectEndOf(editDocId, getId(editDocId, body, PROP_PARENT));
 
-    /* The pasted element goes between positions - 1 and + 1, right after
-    ** the blank template at position 0, at the root's end when last.  A
-    ** replaced expression's successor goes just before it. */
+    /* The pasted element goes between positions - 1 and + 1: right after
+    ** the blank template at position 0, at the root's end when last. */
     lastHostError = 0;
     int32_t libraryRoot = getId(libraryDocId, getId(0, libraryDocId, PROP_MAIN_FLOW),
                                 PROP_FLOW_ROOT);
     int32_t blank = getId(libraryDocId, libraryRoot, PROP_FIRST_CHILD);
     int isLast = expressionIds.len - position == 1;
-    int32_t following = replacing       ? expressionIds.val[position]
-                        : isLast        ? 0
+    int32_t following = isLast           ? 0
                         : position == 0 ? getId(libraryDocId, blank, PROP_NEXT_SIBLING)
                                         : expressionIds.val[position + 1];
     if (copied && lastHostError == 0) {
@@ -163,40 +171,22 @@ void saveExpression(void)
             removeName(position);
             refreshDialogLists();
         }
-        storeFailed(0);
+        storeFailed(replacing);
         return;
     }
 
+    /* Stored: only which element it became is still to learn. */
     lastHostError = 0;
-    int32_t stored = replacing       ? getId(libraryDocId, following, PROP_PREVIOUS_SIBLING)
-                     : position == 0 ? getId(libraryDocId, blank, PROP_NEXT_SIBLING)
-                     : isLast        ? getId(libraryDocId, libraryRoot, PROP_LAST_CHILD)
-                                     : getId(libraryDocId, expressionIds.val[position + 1],
-                                             PROP_PREVIOUS_SIBLING);
-    int found = lastHostError == 0 && stored != 0;
-    if (replacing) {
-        lastHostError = 0;
-        selectElement(libraryDocId, following);
-        if (lastHostError == 0) clearSelection(libraryDocId, 0);
-        if (lastHostError != 0) {
-            /* The old expression stays: the new one is taken out again, so
-            ** that the library holds the name once. */
-            if (found) {
-                selectElement(libraryDocId, stored);
-                clearSelection(libraryDocId, 0);
-            }
-            endBracket();
-            release(name);
-            storeFailed(1);
-            return;
-        }
-    }
+    int32_t stored = position == 0 ? getId(libraryDocId, blank, PROP_NEXT_SIBLING)
+                     : isLast      ? getId(libraryDocId, libraryRoot, PROP_LAST_CHILD)
+                                   : getId(libraryDocId, expressionIds.val[position + 1],
+                                           PROP_PREVIOUS_SIBLING);
     endBracket();
-    if (found) {
+    if (lastHostError == 0 && stored != 0) {
         expressionIds.val[position] = stored;
     } else {
-        /* The library holds the expression, but the host did not say which
-        ** element it is: the lists are read from the library again. */
+        /* The host did not say which element it is: the lists are read
+        ** from the library again. */
         buildExpressionLists();
         refreshDialogLists();
     }

@@ -67,6 +67,34 @@ struct AppFaults : AppTest {
         }
     }
 
+    // An expression being put in place of itself: the library holds it once,
+    // with one of the allowed bodies; or the store failed after the old
+    // element was cleared, and then the user was told, the library file was
+    // not written without it, and the edit window holds it, still to store.
+    static void replacedOrWaiting(const std::string& name, const std::vector<std::string>& bodies)
+    {
+        std::vector<int32_t> found = expressionsNamed(name);
+        if (found.size() == 1) {
+            std::string body = expressionBodyOf(found[0]);
+            simCheckInvariant(std::find(bodies.begin(), bodies.end(), body) != bodies.end(),
+                              name + "'s body: " + body);
+            return;
+        }
+        simCheckInvariant(found.empty(), name + " is in the library at most once");
+        bool told = false;
+        for (const SimAlert& shown : simAlerts.alerts)
+            told = told || shown.text.find("could not store the expression") != std::string::npos;
+        simCheckInvariant(told, name + " gone from the library, and the user told");
+        bool readable = false;
+        std::vector<std::string> saved = namesInLibraryFile(savedLibraryPath, &readable);
+        simCheckInvariant(!readable || std::find(saved.begin(), saved.end(), name) != saved.end(),
+                          name + " still in the library file");
+        int32_t root = simRootElement(editDocId);
+        std::vector<int32_t> held = root ? simChildElements(root) : std::vector<int32_t>();
+        simCheckInvariant(held.size() == 1 && expressionNameOf(held[0]) == name && expressionDirty,
+                          name + " waits in the edit window");
+    }
+
     // Besides the installed names, the library holds at most one expression,
     // named as typed or, when the typed name could not be inserted, with the
     // template's empty name; its body is one of those allowed.
@@ -228,7 +256,8 @@ TEST_F(AppFaults, LibraryChangeAndSave)
             simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
 
             checkLibraryInvariants();
-            keptAsInstalled({"Alpha", "Beta", "Gamma"});
+            keptAsInstalled({"Alpha", "Gamma"});
+            replacedOrWaiting("Beta", {"Body of Beta"});
             for (const SimAlert& asked : simAlerts.alerts)
                 simCheckInvariant(asked.type != ALERT_OK_CANCEL, "no overwrite question: " + asked.text);
         },
@@ -257,13 +286,8 @@ TEST_F(AppFaults, EditCommandOverwrite)
 
             checkLibraryInvariants();
             keptAsInstalled({"Alpha", "Gamma"});
-            // Beta stays, once: the old one, or the new blank one over it.
-            std::vector<int32_t> beta = expressionsNamed("Beta");
-            simCheckInvariant(beta.size() == 1, "Beta is in the library once");
-            if (beta.size() == 1) {
-                std::string body = expressionBodyOf(beta[0]);
-                simCheckInvariant(body == "Body of Beta" || body.empty(), "Beta's body: " + body);
-            }
+            // Beta: the old one, or the new blank one over it, or waiting.
+            replacedOrWaiting("Beta", {"Body of Beta", ""});
             storedAtMostOnce({"Alpha", "Beta", "Gamma"}, "Beta", {""});
         },
         true);
@@ -356,9 +380,10 @@ TEST_F(AppFaults, InsertThatCannotSelectTheBodyInsertsNothing)
 struct FailedStore : AppFaults {
     // Save in the library dialog's edit window, after Change... of Beta or
     // New... named Delta over the letter's selection, with every request of
-    // one operation failing: the library stays as it was, nothing is
-    // written, and the user is told the expression is still to store.
-    void saveFailing(bool change, int32_t opcode)
+    // one operation failing: nothing is written, the user is told the
+    // expression is still to store, and the library stays as it was, but
+    // for an old element already cleared to make room for the new one.
+    void saveFailing(bool change, int32_t opcode, const std::vector<std::string>& left)
     {
         writeFile(editorPath, editorXml);
         startWith({"Alpha", "Beta", "Gamma"});
@@ -377,8 +402,8 @@ struct FailedStore : AppFaults {
         ASSERT_TRUE(simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE));
         simClearFaults();
 
-        EXPECT_EQ(before, simOutline(libraryDocId));
-        EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), names());
+        if (left.size() == 3) EXPECT_EQ(before, simOutline(libraryDocId));
+        EXPECT_EQ(left, names());
         checkLibraryInvariants();
         EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
         EXPECT_EQ("", readFile(userLibraryFile));
@@ -390,12 +415,19 @@ struct FailedStore : AppFaults {
     }
 };
 
-// The changed expression's successor could not be pasted: the old one stays.
-TEST_F(FailedStore, PasteOverAChangedExpression) { saveFailing(true, OP_PASTE_CLIPBOARD); }
+// The changed expression could not be pasted after its old element was
+// cleared: the library file still holds the old one.
+TEST_F(FailedStore, PasteOverAChangedExpression)
+{
+    saveFailing(true, OP_PASTE_CLIPBOARD, {"Alpha", "Gamma"});
+}
 
 // The new expression could not be copied: what the clipboard held before,
 // the letter's text, is not pasted into the library.
-TEST_F(FailedStore, CopyOfANewExpression) { saveFailing(false, OP_COPY_SELECTION); }
+TEST_F(FailedStore, CopyOfANewExpression)
+{
+    saveFailing(false, OP_COPY_SELECTION, {"Alpha", "Beta", "Gamma"});
+}
 
 // A load that cannot take the held expression out of the edit window
 // leaves that one there, alone, and says so.
