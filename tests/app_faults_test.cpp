@@ -1,26 +1,28 @@
 // Every request of a scenario failing in turn: no crash, no sanitizer
-// report, no leak, no bracket left open, and the lists still whole.
-#include "tests/app_fixture.h"
+// report, no leak, no bracket left open, and at the end the lists, the
+// library document and the saved file still agree (library_invariants.h),
+// with what each scenario adds about the user's documents.
+#include <stdio.h>
+
+#include <chrono>
+
+#include "tests/edit_window_fixture.h"
+#include "tests/library_invariants.h"
 
 #include "app/library_store.h"
 #include "host/host_codes.h"
 
 namespace {
 
-struct AppFaults : AppTest {
-    static void checkLists()
-    {
-        simCheckInvariant(expressionNames.len == expressionIds.len, "lists of equal length");
-        for (int32_t i = 0; i < expressionNames.len; i++) {
-            simCheckInvariant(expressionNames.val[i] != nullptr, "no null name");
-            if (i > 0)
-                simCheckInvariant(stringCompare(expressionNames.val[i - 1], expressionNames.val[i]) <= 0,
-                                  "names in byte order");
-        }
-    }
+// The dialogs' item numbers.
+enum { LIB_INSERT = 0, LIB_NEW = 1, LIB_CHANGE = 3 };
+enum { EDIT_NEW = 0, EDIT_SAVE = 1, EDIT_CHANGE = 2, EDIT_CLOSE = 4 };
 
+struct AppFaults : AppTest {
     // Each run starts from a fresh host, whose session has its defaults;
-    // the scenario sets the test's own, as AppTest::SetUp does.
+    // the scenario sets the test's own, as AppTest::SetUp does: a save
+    // gives the library a new id, so a module that keeps the old one is
+    // caught.
     static void hostSettings()
     {
         simSetSessionString(84, hostFolder);
@@ -29,11 +31,76 @@ struct AppFaults : AppTest {
         simSession.newIdOnSave = true;
     }
 
-    static void sweep(const std::function<void()>& scenario)
+    static void startSession()
     {
-        SimFaultReport report = simFaultSweep(scenario);
+        hostSettings();
+        simStartModule();
+    }
+
+    // armed: the scenario arms the faults itself, after start-up (swept on
+    // its own), so only its own requests fail in turn.
+    static void sweep(const std::function<void()>& scenario, bool armed = false)
+    {
+        SimFaultSweepOptions options;
+        options.scenarioArms = armed;
+        auto began = std::chrono::steady_clock::now();
+        SimFaultReport report = simFaultSweep(scenario, options);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        printf("[ sweep    ] %d requests, %d runs, %.1f s\n", report.requestCount, report.runs, seconds);
         EXPECT_GT(report.requestCount, 0);
         EXPECT_EQ(-1, report.firstFailingN) << report.text();
+    }
+
+    static int32_t shown(int32_t dialogCode) { return simShownDialog(dialogCode); }
+
+    static std::string lastAlert() { return simAlerts.alerts.empty() ? "(none)" : simAlerts.alerts.back().text; }
+
+    // Expressions the scenario never stores keep their place and content:
+    // one of each name, with the body the library was installed with.
+    static void keptAsInstalled(const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names) {
+            std::vector<int32_t> found = expressionsNamed(name);
+            simCheckInvariant(found.size() == 1, name + " is in the library once");
+            if (found.size() == 1)
+                simCheckInvariant(expressionBodyOf(found[0]) == "Body of " + name, name + " keeps its body");
+        }
+    }
+
+    // Besides the installed names, the library holds at most one expression,
+    // named as typed or, when the typed name could not be inserted, with the
+    // template's empty name; its body is one of those allowed.
+    static void storedAtMostOnce(const std::vector<std::string>& installed, const std::string& typed,
+                                 const std::vector<std::string>& bodies)
+    {
+        int added = 0;
+        for (int32_t expression : libraryExpressions(libraryDocId)) {
+            std::string name = expressionNameOf(expression);
+            if (std::find(installed.begin(), installed.end(), name) != installed.end()) continue;
+            added++;
+            simCheckInvariant(name == typed || name.empty(), "stored under the typed name, not " + name);
+            std::string body = expressionBodyOf(expression);
+            simCheckInvariant(std::find(bodies.begin(), bodies.end(), body) != bodies.end(),
+                              "stored with an expected body, not \"" + body + "\"");
+        }
+        simCheckInvariant(added <= 1, "at most one expression stored");
+    }
+
+    // A name the user typed for a new expression is in the library, or the
+    // expression is still in the edit window to be stored, or the user was
+    // told that something failed.  A "Save Expression?" that the host could
+    // not put counts as No, as any failed question does.
+    static void typedNamesKept()
+    {
+        bool excused = false;
+        for (const SimAlert& shown : simAlerts.alerts) excused = excused || shown.type == ALERT_NOTICE;
+        for (const SimLogEntry& entry : simLog.entries)
+            excused = excused || (entry.name == "alert" && entry.error != 0 && !entry.strings.empty() &&
+                            entry.strings[0] == "Save Expression?");
+        for (const SimPrompt& prompt : simAlerts.prompts)
+            if (prompt.confirmed)
+                simCheckInvariant(!expressionsNamed(prompt.answer).empty() || expressionDirty || excused,
+                                  prompt.answer + " stored, still to store, or a failure shown");
     }
 };
 
@@ -43,7 +110,7 @@ TEST_F(AppFaults, StartUp)
     sweep([] {
         hostSettings();
         simStartModule();
-        checkLists();
+        checkLibraryInvariants(false);
     });
 }
 
@@ -63,7 +130,7 @@ TEST_F(AppFaults, QuickInsertSession)
         simUserCommand(CMD_QUICK_INSERT);
         simUserTypeText("b");
         simUserFunction(1234);
-        checkLists();
+        checkLibraryInvariants(false);
         simCheckInvariant(simDocument(doc) != nullptr, "the letter is still open");
     });
 }
@@ -71,18 +138,278 @@ TEST_F(AppFaults, QuickInsertSession)
 TEST_F(AppFaults, SavingTheLibrary)
 {
     installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Beta"});
-    sweep([] {
-        hostSettings();
-        simStartModule();
-        int32_t before = libraryDocId;
-        runInside(saveLibrary);
-        checkLists();
-        // Either the save went through and the saved document's id was
-        // adopted, or nothing changed.
-        simCheckInvariant(libraryDocId == before || simDocument(libraryDocId) != nullptr,
-                          "the library id is the old one or the saved one's");
-        simCheckInvariant(before == 0 || simDocument(libraryDocId) != nullptr, "the library is open");
-    });
+    sweep(
+        [] {
+            startSession();
+            simArmFaults();
+            int32_t before = libraryDocId;
+            runInside(saveLibrary);
+            checkLibraryInvariants();
+            // Either the save went through and the saved document's id was
+            // adopted, or nothing changed.
+            simCheckInvariant(libraryDocId == before || simDocument(libraryDocId) != nullptr,
+                              "the library id is the old one or the saved one's");
+        },
+        true);
+}
+
+// The library dialog: a single click selects only, Insert inserts the
+// selected expression, a double-click inserts the one clicked.
+TEST_F(AppFaults, LibraryDialogInsert)
+{
+    installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Beta", "Gamma"});
+    sweep(
+        [] {
+            startSession();
+            int32_t letter = openLetter();
+            simArmFaults();
+            simUserCommand(CMD_EXPRESSION_LIB);
+            simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
+            simUserClickItem(shown(DIALOG_LIBRARY), LIB_INSERT);
+            simUserDoubleClickListPosition(shown(DIALOG_LIBRARY), 0);
+
+            checkLibraryInvariants();
+            keptAsInstalled({"Alpha", "Beta", "Gamma"});
+            // What was asked for, in the order asked, or less; never another
+            // expression's body in place of the one chosen.
+            std::string text = simFlowText(letter);
+            bool expected = false;
+            for (const char* inserted : {"", "Body of Beta", "Body of Alpha", "Body of BetaBody of Alpha"})
+                expected = expected || text == std::string("Dear ") + inserted + "reader, thanks.";
+            simCheckInvariant(expected, "the letter holds what was inserted: " + text);
+        },
+        true);
+}
+
+// New... from the library dialog with a selection in the letter, a typed
+// name, then Save: the expression is stored with the selection as its body.
+TEST_F(AppFaults, LibraryNewFromSelection)
+{
+    installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Gamma"});
+    writeFile(editorPath, editorXml);
+    sweep(
+        [] {
+            startSession();
+            int32_t letter = openLetter();
+            simSelectText(letter, "reader");
+            TextRange selected = simTextSelection(letter);
+            simArmFaults();
+            simUserCommand(CMD_EXPRESSION_LIB);
+            simQueuePromptAnswer("Beta");
+            simUserClickItem(shown(DIALOG_LIBRARY), LIB_NEW);
+            simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
+
+            checkLibraryInvariants();
+            keptAsInstalled({"Alpha", "Gamma"});
+            storedAtMostOnce({"Alpha", "Gamma"}, "Beta", {"reader", ""});
+            typedNamesKept();
+            simCheckInvariant(simFlowText(letter) == "Dear reader, thanks.", "the letter is unchanged");
+            TextRange now = simTextSelection(letter);
+            simCheckInvariant(now.begin.offset == selected.begin.offset && now.end.offset == selected.end.offset,
+                              "the letter keeps its selection");
+        },
+        true);
+}
+
+// Change... of the selected expression, then Save: it is put back in place
+// of itself, without a question.
+TEST_F(AppFaults, LibraryChangeAndSave)
+{
+    installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Beta", "Gamma"});
+    writeFile(editorPath, editorXml);
+    sweep(
+        [] {
+            startSession();
+            openLetter();
+            simArmFaults();
+            simUserCommand(CMD_EXPRESSION_LIB);
+            simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
+            simUserClickItem(shown(DIALOG_LIBRARY), LIB_CHANGE);
+            simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
+
+            checkLibraryInvariants();
+            keptAsInstalled({"Alpha", "Beta", "Gamma"});
+            for (const SimAlert& asked : simAlerts.alerts)
+                simCheckInvariant(asked.type != ALERT_OK_CANCEL, "no overwrite question: " + asked.text);
+        },
+        true);
+}
+
+// The edit command (position 0 loaded), Change to another position, New
+// under a name that exists, Save answering the overwrite question OK, then
+// Close Editor.
+TEST_F(AppFaults, EditCommandOverwrite)
+{
+    installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Beta", "Gamma"});
+    writeFile(editorPath, editorXml);
+    sweep(
+        [] {
+            startSession();
+            simArmFaults();
+            simUserCommand(CMD_EXPRESSION_EDIT);
+            simUserSelectListPosition(shown(DIALOG_EDIT), 2);
+            simUserClickItem(shown(DIALOG_EDIT), EDIT_CHANGE);
+            simQueuePromptAnswer("Beta");
+            simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
+            simQueueAlertAnswer(0);
+            simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
+            simUserClickItem(shown(DIALOG_EDIT), EDIT_CLOSE);
+
+            checkLibraryInvariants();
+            keptAsInstalled({"Alpha", "Gamma"});
+            // Beta stays, once: the old one, or the new blank one over it.
+            std::vector<int32_t> beta = expressionsNamed("Beta");
+            simCheckInvariant(beta.size() == 1, "Beta is in the library once");
+            if (beta.size() == 1) {
+                std::string body = expressionBodyOf(beta[0]);
+                simCheckInvariant(body == "Body of Beta" || body.empty(), "Beta's body: " + body);
+            }
+            storedAtMostOnce({"Alpha", "Beta", "Gamma"}, "Beta", {""});
+        },
+        true);
+}
+
+// In the edit command's dialog, New under a name that sorts before every
+// name, Save (stored right after the template), then one that sorts after
+// every name, Save (appended).  The command itself is swept above.
+TEST_F(AppFaults, EditCommandFirstAndLast)
+{
+    installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Beta", "Delta"});
+    writeFile(editorPath, editorXml);
+    sweep(
+        [] {
+            startSession();
+            simUserCommand(CMD_EXPRESSION_EDIT);
+            simArmFaults();
+            simQueuePromptAnswer("Alpha");
+            simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
+            simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
+            simQueuePromptAnswer("Zeta");
+            simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
+            simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
+
+            checkLibraryInvariants();
+            keptAsInstalled({"Beta", "Delta"});
+            for (const char* name : {"Alpha", "Zeta"})
+                simCheckInvariant(expressionsNamed(name).size() <= 1, std::string(name) + " stored once at most");
+            typedNamesKept();
+        },
+        true);
+}
+
+// Closing the edit dialog by its frame while a new expression is unsaved:
+// "Save Expression?" answered Yes stores it, and the library dialog is back.
+TEST_F(AppFaults, CloseEditDialogUnsaved)
+{
+    installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Gamma"});
+    writeFile(editorPath, editorXml);
+    sweep(
+        [] {
+            startSession();
+            openLetter();
+            simArmFaults();
+            simUserCommand(CMD_EXPRESSION_LIB);
+            simQueuePromptAnswer("Beta");
+            simUserClickItem(shown(DIALOG_LIBRARY), LIB_NEW);
+            simQueueAlertAnswer(0);
+            simUserCloseDialog(shown(DIALOG_EDIT));
+
+            checkLibraryInvariants();
+            keptAsInstalled({"Alpha", "Gamma"});
+            storedAtMostOnce({"Alpha", "Gamma"}, "Beta", {""});
+            typedNamesKept();
+        },
+        true);
+}
+
+// One request failing where it does harm, and what the user sees of it.
+
+// Insert while the host cannot report the list's selection inserts nothing,
+// rather than the first expression.
+TEST_F(AppFaults, InsertWithAnUnreadableSelectionInsertsNothing)
+{
+    startWith({"Alpha", "Beta"});
+    int32_t letter = openLetter();
+    simUserCommand(CMD_EXPRESSION_LIB);
+    ASSERT_TRUE(simUserSelectListPosition(shown(DIALOG_LIBRARY), 1));
+    simFailOpcode(OP_GET_INT, SIM_ERR_INJECTED, PROP_LIST_SELECTION);
+    ASSERT_TRUE(simUserClickItem(shown(DIALOG_LIBRARY), LIB_INSERT));
+    EXPECT_EQ("Dear reader, thanks.", simFlowText(letter));
+}
+
+// An insertion whose body cannot be selected in the library copies nothing:
+// the body selected for the insertion before is not inserted a second time.
+TEST_F(AppFaults, InsertThatCannotSelectTheBodyInsertsNothing)
+{
+    startWith({"Alpha", "Beta"});
+    int32_t letter = openLetter();
+    simUserCommand(CMD_EXPRESSION_LIB);
+    simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
+    simUserClickItem(shown(DIALOG_LIBRARY), LIB_INSERT);
+    ASSERT_EQ("Dear Body of Betareader, thanks.", simFlowText(letter));
+    simFailOpcode(OP_SET_TEXT_RANGE, SIM_ERR_INJECTED);
+    ASSERT_TRUE(simUserDoubleClickListPosition(shown(DIALOG_LIBRARY), 0));
+    EXPECT_EQ("Dear Body of Betareader, thanks.", simFlowText(letter));
+    EXPECT_EQ("ERROR copying from expression library.", lastAlert());
+}
+
+struct FailedStore : AppFaults {
+    // Save in the library dialog's edit window, after Change... of Beta or
+    // New... named Delta over the letter's selection, with every request of
+    // one operation failing: the library stays as it was, nothing is
+    // written, and the user is told the expression is still to store.
+    void saveFailing(bool change, int32_t opcode)
+    {
+        writeFile(editorPath, editorXml);
+        startWith({"Alpha", "Beta", "Gamma"});
+        int32_t letter = openLetter();
+        simSelectText(letter, "reader");
+        simUserCommand(CMD_EXPRESSION_LIB);
+        if (change) {
+            simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
+            simUserClickItem(shown(DIALOG_LIBRARY), LIB_CHANGE);
+        } else {
+            simQueuePromptAnswer("Delta");
+            simUserClickItem(shown(DIALOG_LIBRARY), LIB_NEW);
+        }
+        std::string before = simOutline(libraryDocId);
+        simFailOpcode(opcode, SIM_ERR_INJECTED);
+        ASSERT_TRUE(simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE));
+        simClearFaults();
+
+        EXPECT_EQ(before, simOutline(libraryDocId));
+        EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), names());
+        checkLibraryInvariants();
+        EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
+        EXPECT_EQ("", readFile(userLibraryFile));
+        std::vector<std::string> shownTexts = simAlertTexts();
+        EXPECT_NE(shownTexts.end(),
+                  std::find(shownTexts.begin(), shownTexts.end(),
+                            "Tessivar could not store the expression.\n"
+                            "It is still in the edit window: save it again to store it."));
+    }
+};
+
+// The changed expression's successor could not be pasted: the old one stays.
+TEST_F(FailedStore, PasteOverAChangedExpression) { saveFailing(true, OP_PASTE_CLIPBOARD); }
+
+// The new expression could not be copied: what the clipboard held before,
+// the letter's text, is not pasted into the library.
+TEST_F(FailedStore, CopyOfANewExpression) { saveFailing(false, OP_COPY_SELECTION); }
+
+// A load that cannot take the held expression out of the edit window
+// leaves that one there, alone, and says so.
+TEST_F(AppFaults, LoadThatCannotEmptyTheEditWindowKeepsItsExpression)
+{
+    writeFile(editorPath, editorXml);
+    startWith({"Alpha", "Beta", "Gamma"});
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    ASSERT_TRUE(simUserSelectListPosition(shown(DIALOG_EDIT), 2));
+    simFailOpcode(OP_CLEAR_SELECTION, SIM_ERR_INJECTED);
+    ASSERT_TRUE(simUserClickItem(shown(DIALOG_EDIT), EDIT_CHANGE));
+    EXPECT_EQ("Edit Document(Expression(Name(\"Alpha\") Body(Para(\"Body of Alpha\"))))",
+              simOutline(editDocId));
+    EXPECT_EQ("Tessivar could not load the expression into the edit window.", lastAlert());
 }
 
 }  // namespace
