@@ -15,7 +15,7 @@
 namespace {
 
 // The dialogs' item numbers.
-enum { LIB_INSERT = 0, LIB_NEW = 1, LIB_CHANGE = 3 };
+enum { LIB_INSERT = 0, LIB_NEW = 1, LIB_DELETE = 2, LIB_CHANGE = 3 };
 enum { EDIT_NEW = 0, EDIT_SAVE = 1, EDIT_CHANGE = 2, EDIT_CLOSE = 4 };
 
 struct AppFaults : AppTest {
@@ -341,6 +341,88 @@ TEST_F(AppFaults, CloseEditDialogUnsaved)
             checkLibraryInvariants();
             keptAsInstalled({"Alpha", "Gamma"});
             storedAtMostOnce({"Alpha", "Gamma"}, "Beta", {""});
+            typedNamesKept();
+        },
+        true);
+}
+
+// The delete dialog: a mark by Delete, one by double-click, then Done.
+// Whatever failed, at most the two clicked names go (the double-click hits
+// Beta when the first mark failed), and the file, when written, names what
+// the lists name.
+TEST_F(AppFaults, DeleteTwoAndDone)
+{
+    installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Beta", "Delta", "Gamma"});
+    sweep(
+        [] {
+            startSession();
+            simArmFaults();
+            simUserCommand(CMD_EXPRESSION_LIB);
+            simQueueModalAction(simSelectAction(0));
+            simQueueModalAction(simClickAction(0));
+            simQueueModalAction(simDoubleClickAction(1));
+            simQueueModalAction(simClickAction(2));
+            simUserClickItem(shown(DIALOG_LIBRARY), LIB_DELETE);
+
+            checkLibraryInvariants();
+            keptAsInstalled({"Gamma"});
+            for (const char* clicked : {"Alpha", "Beta", "Delta"})
+                simCheckInvariant(expressionsNamed(clicked).size() <= 1,
+                                  std::string(clicked) + " in the library at most once");
+            simCheckInvariant(libraryExpressions(libraryDocId).size() >= 2, "at most two deleted");
+            simCheckInvariant(simSession.bracketDepth == 0, "no bracket open");
+        },
+        true);
+}
+
+// Quick New from the letter's selection under a name that sorts first.
+TEST_F(AppFaults, QuickNewFromTheLetter)
+{
+    installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Beta", "Gamma"});
+    writeFile(editorPath, editorXml);
+    sweep(
+        [] {
+            startSession();
+            int32_t letter = openLetter();
+            simSelectText(letter, "reader");
+            simArmFaults();
+            simQueuePromptAnswer("Alpha");
+            simUserCommand(CMD_QUICK_NEW);
+
+            checkLibraryInvariants();
+            keptAsInstalled({"Beta", "Gamma"});
+            // Stored only with what the user selected.
+            storedAtMostOnce({"Beta", "Gamma"}, "Alpha", {"reader"});
+            typedNamesKept();
+            simCheckInvariant(simFlowText(letter) == "Dear reader, thanks.", "the letter is unchanged");
+        },
+        true);
+}
+
+// The edit document saved and closed by the user, and host function 2314
+// while it is hidden: it is never closed, and ends hidden.
+TEST_F(AppFaults, EditDocumentSavedClosedAndKeptOnScreen)
+{
+    installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Gamma"});
+    writeFile(editorPath, editorXml);
+    sweep(
+        [] {
+            startSession();
+            simUserCommand(CMD_EXPRESSION_EDIT);
+            int32_t editor = simFindDocumentByName(editorPath);
+            simArmFaults();
+            simQueuePromptAnswer("Beta");
+            simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
+            simUserSaveDocument(editor);
+            simQueuePromptAnswer("Delta");
+            simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
+            simQueueAlertAnswer(0);
+            simUserCloseDocument(editor);
+            simUserFunction(2314);
+
+            checkLibraryInvariants();
+            keptAsInstalled({"Alpha", "Gamma"});
+            simCheckInvariant(simDocument(editor) != nullptr, "the edit document stays open");
             typedNamesKept();
         },
         true);
