@@ -132,6 +132,15 @@ void commitDeletions(void)
     saveLibrary();
 }
 
+/* The position selected in the delete dialog's list; -1 when the host
+** cannot say, as a failed read's 0 would name the first name. */
+static int32_t deleteSelection(void)
+{
+    lastHostError = 0;
+    int32_t position = getInt(deleteDialogId, deleteList, PROP_LIST_SELECTION);
+    return lastHostError != 0 ? -1 : position;
+}
+
 /* The reported item is asked of the host by number and compared with the
 ** stored ids; a closing dialog, or an id of 0, matches none. */
 void handleDeleteDialogEvent(int32_t itemNumber)
@@ -142,11 +151,11 @@ void handleDeleteDialogEvent(int32_t itemNumber)
 
     if (item == deleteList) {
         if (getInt(0, deleteDialogId, PROP_DOUBLE_CLICK) != 0)
-            markForDeletion(getInt(deleteDialogId, deleteList, PROP_LIST_SELECTION));
+            markForDeletion(deleteSelection());
         /* A click in the list never takes the dialog down. */
         setCallbackReturn(ANSWER_KEEP_DIALOG);
     } else if (item == deleteDeleteButton) {
-        markForDeletion(getInt(deleteDialogId, deleteList, PROP_LIST_SELECTION));
+        markForDeletion(deleteSelection());
         setCallbackReturn(ANSWER_KEEP_DIALOG);
     } else if (item == deleteCancelButton) {
         cancelDeletions();

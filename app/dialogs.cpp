@@ -104,8 +104,11 @@ void enableDialogButtons(int32_t dialogId) { setItemsSensitive(dialogId, 1); }
 
 int32_t listSelection(int32_t dialogId, int32_t listId)
 {
+    /* A selection the host could not report is none: the 0 a failed read
+    ** answers would name the first expression. */
+    lastHostError = 0;
     int32_t position = getInt(dialogId, listId, PROP_LIST_SELECTION);
-    if (position < 0 || position >= expressionNames.len) return -1;
+    if (lastHostError != 0 || position < 0 || position >= expressionNames.len) return -1;
     return position;
 }
 

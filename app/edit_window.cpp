@@ -101,17 +101,24 @@ TextLocation insideElement(int32_t docId, int32_t element)
     return TextLocation{range.begin.objectId, range.begin.offset + 1};
 }
 
-void replaceEditExpression(int32_t root, int32_t sourceDoc, int32_t sourceElement)
+int replaceEditExpression(int32_t root, int32_t sourceDoc, int32_t sourceElement)
 {
+    /* Each step goes on only when the ones before it succeeded: a selection
+    ** that was not set would have the clear, the copy or the paste act on
+    ** whatever was selected before, and the window would end up holding two
+    ** expressions, or a stale one. */
+    if (root == 0) return 0;
+    lastHostError = 0;
     int32_t held = getId(editDocId, root, PROP_FIRST_CHILD);
-    if (held != 0) {
+    if (held != 0 && lastHostError == 0) {
         selectElement(editDocId, held);
-        clearSelection(editDocId, 0);
+        if (lastHostError == 0) clearSelection(editDocId, 0);
     }
-    selectElement(sourceDoc, sourceElement);
-    copySelection(sourceDoc, 0);
-    selectEndOf(editDocId, root);
-    pasteClipboard(editDocId, 0);
+    if (lastHostError == 0) selectElement(sourceDoc, sourceElement);
+    if (lastHostError == 0) copySelection(sourceDoc, 0);
+    if (lastHostError == 0) selectEndOf(editDocId, root);
+    if (lastHostError == 0) pasteClipboard(editDocId, 0);
+    return lastHostError == 0;
 }
 
 /* Asks whether to store a new expression before it is dropped.  Gives 0
@@ -132,8 +139,15 @@ void newExpression(void)
     beginBracket();
     int32_t source = getId(0, 0, PROP_ACTIVE_DOCUMENT);
     int32_t root = checkEditRoot();
-    replaceEditExpression(root, libraryDocId, templateExpressionId);
+    int replaced = replaceEditExpression(root, libraryDocId, templateExpressionId);
     endBracket();
+    if (!replaced) {
+        /* What the window holds is not a new expression: a name typed now
+        ** would go into it. */
+        expressionDirty = 0;
+        alert("Tessivar could not start a new expression in the edit window.", ALERT_NOTICE);
+        return;
+    }
 
     int32_t expression = getId(editDocId, root, PROP_FIRST_CHILD);
     TextLocation nameAt = insideElement(editDocId, getId(editDocId, expression, PROP_FIRST_CHILD));
@@ -159,16 +173,22 @@ void newExpression(void)
     lastHostError = 0;
     addText(editDocId, &nameAt, answer);
     if (lastHostError != 0) alert("Error inserting text.", ALERT_NOTICE);
+    lastHostError = 0;
     selectEndOf(editDocId, getId(editDocId, expression, PROP_LAST_CHILD));
+    int atBodyEnd = lastHostError == 0;
 
     /* The active document's selection becomes the body, and is given back
-    ** to it as it was.  The library and the edit window give nothing. */
+    ** to it as it was.  The library and the edit window give nothing.  The
+    ** paste needs both the copy and the place at the body's end: else the
+    ** blank template still on the clipboard, or a paste beside the
+    ** expression, would end up in the window. */
     if (source != 0 && source != libraryDocId && source != editDocId) {
+        lastHostError = 0;
         TextRange selected = getTextRange(0, source, PROP_TEXT_SELECTION);
-        if (selected.begin.objectId != selected.end.objectId ||
-            selected.begin.offset != selected.end.offset) {
+        if (lastHostError == 0 && (selected.begin.objectId != selected.end.objectId ||
+                                   selected.begin.offset != selected.end.offset)) {
             copySelection(source, 0);
-            pasteClipboard(editDocId, 0);
+            if (lastHostError == 0 && atBodyEnd) pasteClipboard(editDocId, 0);
             setTextRange(0, source, PROP_TEXT_SELECTION, &selected);
         }
         hostOp51(source);
@@ -199,8 +219,12 @@ void loadExpression(int32_t position)
     expressionDirty = 0;
     beginBracket();
     int32_t root = checkEditRoot();
-    replaceEditExpression(root, libraryDocId, expressionIds.val[position]);
+    int replaced = replaceEditExpression(root, libraryDocId, expressionIds.val[position]);
     endBracket();
+    if (!replaced) {
+        alert("Tessivar could not load the expression into the edit window.", ALERT_NOTICE);
+        return;
+    }
     selectEndOf(editDocId, getId(editDocId, getId(editDocId, root, PROP_FIRST_CHILD),
                                  PROP_LAST_CHILD));
     setId(0, 0, PROP_ACTIVE_DOCUMENT, editDocId);

@@ -13,8 +13,10 @@ void openEditDocument(void);
 ** definition (or made, in a flow without one). */
 int32_t checkEditRoot(void);
 /* Deletes the expression under root and puts a copy of the source element
-** after root's last child, through the host's clipboard. */
-void replaceEditExpression(int32_t root, int32_t sourceDoc, int32_t sourceElement);
+** after root's last child, through the host's clipboard.  0 when a request
+** failed: the steps after it were not made, so the window holds what it
+** held, or nothing. */
+int replaceEditExpression(int32_t root, int32_t sourceDoc, int32_t sourceElement);
 void newExpression(void);
 /* position: in expressionNames; one outside the list loads nothing. */
 void loadExpression(int32_t position);

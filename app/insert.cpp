@@ -38,15 +38,17 @@ void insertExpression(int32_t index)
     if (before.begin.objectId == 0 || before.end.objectId == 0) return;
 
     /* The body is the name element's next sibling; its text range begins one
-    ** position before its first character. */
+    ** position before its first character.  Finding and selecting it must
+    ** succeed as much as the copy: otherwise the library's old selection,
+    ** another expression's body, would be copied. */
+    lastHostError = 0;
     int32_t content = getId(libraryDocId, getId(libraryDocId, element, PROP_FIRST_CHILD),
                             PROP_NEXT_SIBLING);
     TextRange range = getTextRange(libraryDocId, content, PROP_ELEMENT_TEXT_RANGE);
     range.begin.offset += 1;
     setTextRange(0, libraryDocId, PROP_TEXT_SELECTION, &range);
 
-    lastHostError = 0;
-    copySelection(libraryDocId, 0);
+    if (lastHostError == 0) copySelection(libraryDocId, 0);
     if (lastHostError != 0) {
         alert("ERROR copying from expression library.", ALERT_NOTICE);
         return;

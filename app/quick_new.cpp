@@ -39,15 +39,32 @@ void quickNew(void)
         return;
     }
     int32_t root = getId(editDocId, getId(0, editDocId, PROP_MAIN_FLOW), PROP_FLOW_ROOT);
-    replaceEditExpression(root, libraryDocId, templateExpressionId);
-    int32_t expression = getId(editDocId, root, PROP_FIRST_CHILD);
-    TextLocation nameAt = insideElement(editDocId, getId(editDocId, expression, PROP_FIRST_CHILD));
-    lastHostError = 0;
-    addText(editDocId, &nameAt, answer);
-    if (lastHostError != 0) alert("Error inserting text.", ALERT_NOTICE);
-    selectEndOf(editDocId, getId(editDocId, expression, PROP_LAST_CHILD));
-    copySelection(source, 0);
-    pasteClipboard(editDocId, 0);
+    int replaced = replaceEditExpression(root, libraryDocId, templateExpressionId);
+    int32_t expression = replaced ? getId(editDocId, root, PROP_FIRST_CHILD) : 0;
+    if (expression != 0) {
+        TextLocation nameAt =
+            insideElement(editDocId, getId(editDocId, expression, PROP_FIRST_CHILD));
+        lastHostError = 0;
+        addText(editDocId, &nameAt, answer);
+        if (lastHostError != 0) alert("Error inserting text.", ALERT_NOTICE);
+        /* The selection goes at the body's end, and only there: the
+        ** clipboard must hold it and the place must be set. */
+        lastHostError = 0;
+        selectEndOf(editDocId, getId(editDocId, expression, PROP_LAST_CHILD));
+        if (lastHostError == 0) copySelection(source, 0);
+        if (lastHostError == 0) pasteClipboard(editDocId, 0);
+    }
+    if (expression == 0 || lastHostError != 0) {
+        /* What the edit window holds is not what the user selected. */
+        endBracket();
+        expressionDirty = 0;
+        alert("Tessivar could not make the new expression from the selection.\n"
+              "Nothing was stored.",
+              ALERT_NOTICE);
+        release(answer);
+        hostOp51(source);
+        return;
+    }
     endBracket();
     saveExpression();
     release(answer);

@@ -49,6 +49,18 @@ static void insertName(int32_t position, const char* name)
     expressionIds.val[position] = 0;
 }
 
+/* Takes the name at position out of both lists again. */
+static void removeName(int32_t position)
+{
+    release(expressionNames.val[position]);
+    for (int32_t j = position; j + 1 < expressionNames.len; j++) {
+        expressionNames.val[j] = expressionNames.val[j + 1];
+        expressionIds.val[j] = expressionIds.val[j + 1];
+    }
+    expressionNames.len--;
+    expressionIds.len--;
+}
+
 /* A request failed on the way: the library file is not written with the
 ** library document in a state nobody asked for, the lists are made to name
 ** what the document holds again, and the expression stays in the edit
@@ -112,21 +124,33 @@ void saveExpression(void)
         refreshDialogLists();
     }
 
-    /* From here every request changes or finds the library's content. */
+    /* A replaced expression's old element is cleared first, then the new
+    ** one is pasted in its place.  Each change is made only when every
+    ** request it rests on succeeded: a failure never clears a range that was
+    ** not set, never pastes what the clipboard held before, and never lets
+    ** the library file be written without an expression it held. */
     lastHostError = 0;
     if (replacing) {
         selectElement(libraryDocId, expressionIds.val[position]);
-        clearSelection(libraryDocId, 0);
+        if (lastHostError == 0) clearSelection(libraryDocId, 0);
+        if (lastHostError != 0) {
+            endBracket();
+            release(name);
+            storeFailed(1);
+            return;
+        }
     }
     selectElement(editDocId, expression);
-    copySelection(editDocId, 0);
+    if (lastHostError == 0) copySelection(editDocId, 0);
+    int copied = lastHostError == 0;
     /* The edit window's selection collapses to the end of the expression. */
     int32_t nameElement = getId(editDocId, expression, PROP_FIRST_CHILD);
     int32_t body = getId(editDocId, nameElement, PROP_NEXT_SIBLING);
     selectEndOf(editDocId, getId(editDocId, body, PROP_PARENT));
 
-    /* The pasted element goes between positions - 1 and + 1, right after
+    /* The pasted element goes between positions - 1 and + 1: right after
     ** the blank template at position 0, at the root's end when last. */
+    lastHostError = 0;
     int32_t libraryRoot = getId(libraryDocId, getId(0, libraryDocId, PROP_MAIN_FLOW),
                                 PROP_FLOW_ROOT);
     int32_t blank = getId(libraryDocId, libraryRoot, PROP_FIRST_CHILD);
@@ -134,21 +158,36 @@ void saveExpression(void)
     int32_t following = isLast           ? 0
                         : position == 0 ? getId(libraryDocId, blank, PROP_NEXT_SIBLING)
                                         : expressionIds.val[position + 1];
-    ElementRange at = {{libraryRoot, following, 0}, {libraryRoot, following, 0}};
-    setElementRange(0, libraryDocId, PROP_ELEMENT_SELECTION, &at);
-    pasteClipboard(libraryDocId, 0);
-
-    expressionIds.val[position] =
-        position == 0 ? getId(libraryDocId, blank, PROP_NEXT_SIBLING)
-        : isLast      ? getId(libraryDocId, libraryRoot, PROP_LAST_CHILD)
-                      : getId(libraryDocId, expressionIds.val[position + 1],
-                              PROP_PREVIOUS_SIBLING);
-    int failed = lastHostError != 0;
-    endBracket();
-    if (failed) {
+    if (copied && lastHostError == 0) {
+        ElementRange at = {{libraryRoot, following, 0}, {libraryRoot, following, 0}};
+        setElementRange(0, libraryDocId, PROP_ELEMENT_SELECTION, &at);
+    }
+    if (copied && lastHostError == 0) pasteClipboard(libraryDocId, 0);
+    if (!copied || lastHostError != 0) {
+        endBracket();
         release(name);
-        storeFailed(1);
+        if (!replacing) {
+            removeName(position);
+            refreshDialogLists();
+        }
+        storeFailed(replacing);
         return;
+    }
+
+    /* Stored: only which element it became is still to learn. */
+    lastHostError = 0;
+    int32_t stored = position == 0 ? getId(libraryDocId, blank, PROP_NEXT_SIBLING)
+                     : isLast      ? getId(libraryDocId, libraryRoot, PROP_LAST_CHILD)
+                                   : getId(libraryDocId, expressionIds.val[position + 1],
+                                           PROP_PREVIOUS_SIBLING);
+    endBracket();
+    if (lastHostError == 0 && stored != 0) {
+        expressionIds.val[position] = stored;
+    } else {
+        /* The host did not say which element it is: the lists are read
+        ** from the library again. */
+        buildExpressionLists();
+        refreshDialogLists();
     }
 
     saveLibrary();

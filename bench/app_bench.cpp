@@ -1,5 +1,6 @@
 // The application under a large library: start-up on a generated library,
-// one Quick Insert keystroke on it, and one insertion.
+// one Quick Insert keystroke on it, one insertion, and storing an expression
+// from the edit window at the first and at the last place.
 //
 //   cmake --preset release && cmake --build --preset release --target app_bench
 //   build/release/bench/app_bench
@@ -18,8 +19,10 @@
 #include <benchmark/benchmark.h>
 
 #include <stdio.h>
+#include <string.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "app/app_state.h"
@@ -34,6 +37,12 @@ namespace {
 
 const char* const libraryPath = "C:\\Host\\fminit\\exprlib.tpl";
 const char* const letterPath = "C:\\Home\\letter.doc";
+const char* const editorPath = "C:\\Host\\fminit\\editor.tpl";
+
+const char* const editor =
+    "<?xml version=\"1.0\"?>\n<document><definitions><definition name=\"Edit Document\"/>"
+    "</definitions><flow><element def=\"Edit Document\"><element def=\"Expression\">"
+    "<element def=\"Name\"/><element def=\"Body\"/></element></element></flow></document>\n";
 
 /* What the timed request function and entry points have seen since the
 ** last clear. */
@@ -87,6 +96,11 @@ int32_t timedNotify(int32_t notification, int32_t objectId, const char* text, in
     return timedEntry(ApiClientNotify, notification, objectId, text, function);
 }
 
+int32_t timedDialog(int32_t dialogCode, int32_t itemNumber, int32_t extra)
+{
+    return timedEntry(ApiClientDialog, dialogCode, itemNumber, extra);
+}
+
 
 const char* const letter =
     "<?xml version=\"1.0\"?>\n<document><flow><element def=\"Letter\">"
@@ -104,8 +118,13 @@ void freshSession(int expressions)
         simMakeTemporarySandbox();
         simWriteFile(std::string(libraryPath), generatedLibrary(expressions));
         simWriteFile(std::string(letterPath), std::string(letter));
+        simWriteFile(std::string(editorPath), std::string(editor));
         libraryOnDisk = expressions;
     }
+    /* A store of an earlier benchmark wrote the user's copy, which start-up
+    ** would open in place of the generated library. */
+    std::string saved;
+    if (simMapPath("C:\\Home\\vorn.lib", &saved)) std::filesystem::remove(saved);
     if (simSession.started) simShutdown();
     resetApplicationState();
     closeFileServiceSession();
@@ -122,6 +141,7 @@ void freshSession(int expressions)
     module.initialize = timedInitialize;
     module.command = timedCommand;
     module.notify = timedNotify;
+    module.dialog = timedDialog;
     simUseModule(module);
     timing = Timing{};
 }
@@ -218,6 +238,58 @@ void BM_Insert(benchmark::State& state)
     report(state, sum);
 }
 
+/* One Save in the edit dialog of command 775: a new expression, named at
+** the prompt so that it sorts before every name (stored right after the
+** blank template: the lists move every entry up one place) or after every
+** name (appended: the name's place is found at the end of a scan of the
+** whole list).  Each iteration stores one more expression, each new name
+** sorting before (after) the last one.  The host's time includes writing
+** the whole library to vorn.lib, as every store does. */
+void BM_SaveExpression(benchmark::State& state)
+{
+    int expressions = (int)state.range(0);
+    bool first = state.range(1) == 0;
+#ifdef TESSIVAR_RES_PATH
+    static bool resources = simLoadResources(TESSIVAR_RES_PATH, nullptr);
+#else
+    static bool resources = false;
+#endif
+    if (!resources) {
+        state.SkipWithError("the module's dialog resources are not built");
+        return;
+    }
+    freshSession(expressions);
+    simStartModule();
+    simUserCommand(775);
+    int32_t dialog = simShownDialog(303);
+    Timing sum{};
+    int stored = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        char name[32];
+        /* "A" sorts before the generated names' lower-case letters, "z~"
+        ** after them; the counter keeps each name new and in order. */
+        if (first)
+            snprintf(name, sizeof name, "A%06d", 999999 - stored);
+        else
+            snprintf(name, sizeof name, "z~%06d", stored);
+        simQueuePromptAnswer(name);
+        simUserClickItem(dialog, 0);   /* New */
+        timing = Timing{};
+        state.ResumeTiming();
+        simUserClickItem(dialog, 1);   /* Save */
+        addTiming(&sum);
+        stored++;
+        int32_t at = first ? 0 : expressionNames.len - 1;
+        if (expressionNames.len != expressions + stored || strcmp(expressionNames.val[at], name) != 0) {
+            state.SkipWithError("the expression was not stored in its place");
+            break;
+        }
+    }
+    report(state, sum);
+    state.SetLabel(first ? "first" : "last");
+}
+
 }  // namespace
 
 BENCHMARK(BM_StartUp)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -227,6 +299,11 @@ BENCHMARK(BM_QuickInsertKey)
     ->Args({100000, 1})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Insert)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveExpression)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 int main(int argc, char** argv)
 {

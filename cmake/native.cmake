@@ -86,10 +86,10 @@ if(TESSIVAR_CLI_SOURCES)
   add_test(NAME cli_bad_input COMMAND ${CMAKE_COMMAND}
     -DHOST=$<TARGET_FILE:tessivar-host> -DSAMPLES=${CMAKE_SOURCE_DIR}/samples
     -DSCRIPT=${CMAKE_SOURCE_DIR}/tests/cli/bad_input.txt -DWORKDIR=${CMAKE_SOURCE_DIR} -DCASE=bad_input -P ${cli_check})
-  # The sessions with the plug-in's dialogs, each with the lines its
-  # transcript must show (tests/cli/NAME.expect).
+  # The sessions with the plug-in's dialogs and the edit window, each with
+  # the lines its transcript must show (tests/cli/NAME.expect).
   foreach(sample library_dialog new_expression change_expression overwrite_expression
-                 delete_expressions)
+                 delete_expressions quick_new edit_window_notifications)
     add_test(NAME cli_sample_${sample} COMMAND ${CMAKE_COMMAND}
       -DHOST=$<TARGET_FILE:tessivar-host> -DSAMPLES=${CMAKE_SOURCE_DIR}/samples
       -DSCRIPT=${CMAKE_SOURCE_DIR}/samples/${sample}.txt -DEXPECT=${CMAKE_SOURCE_DIR}/tests/cli/${sample}.expect

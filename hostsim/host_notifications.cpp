@@ -32,6 +32,15 @@ void typeInto(int32_t docId, const char* text)
     doc->selection = SimSelection{SIM_SEL_TEXT, after, after, ElementRange{}};
 }
 
+/* What the user sees while the host carries the function out. */
+void recordRun(int32_t function, int32_t docId)
+{
+    SimFunctionRun run{function, docId, {}};
+    for (const SimDocument& doc : simDocs.documents)
+        if (doc.open) run.documents.push_back(SimDocumentOnScreen{doc.id, doc.name, doc.visible != 0});
+    simNotifications.runs.push_back(run);
+}
+
 }  // namespace
 
 void simResetNotifications(void)
@@ -59,6 +68,7 @@ bool simUserFunction(int32_t function, const char* text)
     int32_t docId = simActiveDocument();
     if (simNotificationOn(42) && simNotify(42, docId, text, function) == CANCEL) return false;
     if (function == FUNCTION_TYPED_TEXT) typeInto(docId, text);
+    recordRun(function, docId);
     if (simNotificationOn(43)) simNotify(43, docId, text, function);
     return true;
 }
@@ -74,13 +84,16 @@ bool simUserMouseAction(int32_t function)
     return !(simNotificationOn(44) && simNotify(44, docId, nullptr, function) == CANCEL);
 }
 
-bool simUserSaveDocument(int32_t docId)
+bool simUserSaveDocument(int32_t docId, const char* saveAs, int32_t* failure)
 {
+    if (failure != nullptr) *failure = SIM_OK;
     SimDocument* doc = simDocument(docId);
     if (doc == nullptr) return false;
-    std::string name = doc->name;
+    std::string name = saveAs != nullptr ? saveAs : doc->name;
     if (simNotificationOn(5) && simNotify(5, docId, name.c_str(), 0) == CANCEL) return false;
-    return simSaveDocumentFile(docId, name) == SIM_OK;
+    int32_t code = simSaveDocumentFile(docId, name);
+    if (failure != nullptr) *failure = code;
+    return code == SIM_OK;
 }
 
 bool simUserCloseDocument(int32_t docId)

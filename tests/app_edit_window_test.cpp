@@ -475,4 +475,65 @@ TEST_F(EditWindow, SaveRequestsForAnInsert)
     EXPECT_EQ("setInt(0, " + E + ", 32, 1)", calls[expected.size() + 2]);
 }
 
+TEST_F(EditWindow, SaveRequestsForAReplace)
+{
+    // The old element is cleared first, then the expression is pasted in
+    // its place, before the next one.
+    start({"Beta", "Delta", "Echo"});
+    int32_t edit = openEditor();
+    ASSERT_TRUE(simUserDoubleClickListPosition(edit, 1));   // Delta, loaded
+    std::string E = id(editDocId), L = id(libraryDocId), D = id(edit), list = id(editList);
+    int32_t flow = requestId(0, editDocId, 422);
+    int32_t root = simRootElement(editDocId);
+    int32_t expression = simChildElements(root).at(0);
+    int32_t name = simChildElements(expression).at(0);
+    int32_t body = simChildElements(expression).at(1);
+    int32_t libraryFlow = requestId(0, libraryDocId, 422);
+    int32_t libraryRoot = simRootElement(libraryDocId);
+    int32_t delta = expressionIds.val[1], echo = expressionIds.val[2];
+    std::string R = id(libraryRoot);
+    std::string before = "{" + R + ", " + id(echo) + ", 0}";
+    std::string end = "{" + id(expression) + ", 0, 0}";
+    size_t mark = simLogMark();
+    save();
+
+    std::vector<std::string> expected = {
+        "dialogItemId(" + D + ", 1)",
+        "beginBracket()",
+        "getId(0, " + E + ", 422)",
+        "getId(" + E + ", " + id(flow) + ", 1509)",
+        "getId(" + E + ", " + id(root) + ", 1623)",
+        "getId(" + E + ", " + id(expression) + ", 1623)",
+        "getText(" + E + ", " + id(name) + ", 1)",
+        "getId(" + L + ", " + id(delta) + ", 1622)",
+        "getId(" + L + ", " + id(delta) + ", 1626)",
+        "setElementRange(0, " + L + ", 1494, {{" + R + ", " + id(delta) + ", 0}, " + before + "})",
+        "clearSelection(" + L + ", 0)",
+        "getId(" + E + ", " + id(expression) + ", 1622)",
+        "getId(" + E + ", " + id(expression) + ", 1626)",
+        "setElementRange(0, " + E + ", 1494, {{" + id(root) + ", " + id(expression) + ", 0}, {" +
+            id(root) + ", 0, 0}})",
+        "copySelection(" + E + ", 0)",
+        "getId(" + E + ", " + id(expression) + ", 1623)",
+        "getId(" + E + ", " + id(name) + ", 1626)",
+        "getId(" + E + ", " + id(body) + ", 1622)",
+        "setElementRange(0, " + E + ", 1494, {" + end + ", " + end + "})",
+        "getId(0, " + L + ", 422)",
+        "getId(" + L + ", " + id(libraryFlow) + ", 1509)",
+        "getId(" + L + ", " + R + ", 1623)",
+        "setElementRange(0, " + L + ", 1494, {" + before + ", " + before + "})",
+        "pasteClipboard(" + L + ", 0)",
+        "getId(" + L + ", " + id(echo) + ", 1625)",
+        "endBracket()",
+        "getString(0, 0, 47)",
+        "getString(0, 0, 89)",
+    };
+    std::vector<std::string> calls = simLogCalls(mark);
+    ASSERT_EQ(expected.size() + 3, calls.size()) << simLogText(mark);
+    EXPECT_EQ(expected, std::vector<std::string>(calls.begin(), calls.begin() + (long)expected.size()));
+    EXPECT_EQ("setInt(" + D + ", " + list + ", 1702, 1)", calls[expected.size() + 1]);
+    EXPECT_EQ("setInt(0, " + E + ", 32, 1)", calls[expected.size() + 2]);
+    expectListsMatchLibrary();
+}
+
 }  // namespace

@@ -86,4 +86,112 @@ TEST_F(CliEditDocument, HiddenThenShownThenHidden)
     EXPECT_TRUE(contains(run("show editor"), "Name: Warm Greeting"));
 }
 
+// The edit window as the plug-in treats the user's actions on it: saving it
+// stores instead (cancelled), closing it hides it instead (cancelled), and
+// host function 2314 has it on screen while it runs.
+struct CliEditWindowNotifications : CliEditDocument {
+    static bool hideAfterFunction;
+    static int32_t wasShown;
+
+    void SetUp() override
+    {
+        CliEditDocument::SetUp();
+        hideAfterFunction = true;
+        for (int32_t code : {5, 11, 42, 43}) sendRequest(8, {code, 1});
+        fake().notify = [](int32_t code, int32_t, const char* text, int32_t function) {
+            bool editWindow = text != nullptr && editor != 0 && std::string(text) == editorPath;
+            if (code == 5 && editWindow) {
+                sendRequest(149, {-10001});
+            } else if (code == 11 && editWindow) {
+                sendRequest(94, {0, editor, 110, 0});
+                sendRequest(149, {-10001});
+            } else if (code == 42 && function == 2314) {
+                wasShown = requestInt(0, editor, 110);
+                sendRequest(94, {0, editor, 110, 1});
+            } else if (code == 43 && function == 2314 && !wasShown && hideAfterFunction) {
+                sendRequest(94, {0, editor, 110, 0});
+            }
+        };
+        command(775);
+        fake().calls.clear();
+    }
+
+    static std::vector<std::string> notifications(int32_t code)
+    {
+        std::vector<std::string> seen;
+        for (const std::string& call : fake().calls)
+            if (call.rfind("notify " + std::to_string(code) + " ", 0) == 0) seen.push_back(call);
+        return seen;
+    }
+};
+
+bool CliEditWindowNotifications::hideAfterFunction;
+int32_t CliEditWindowNotifications::wasShown;
+
+TEST_F(CliEditWindowNotifications, KeepKeyShowsWhatIsOnScreenWhileTheFunctionRuns)
+{
+    const std::string during = std::string("while host function 2314 ran: ") + editorPath + " (id ";
+    const std::string again = std::string("after it: ") + editorPath + " is hidden again";
+    const struct {
+        const char* what;
+        bool shownBefore, hiddenAfter;
+        bool saysDuring, saysAgain, saysShownNow;
+    } cases[] = {
+        {"hidden: shown while it runs, hidden after", false, true, true, true, false},
+        {"on screen already: nothing to tell", true, true, false, false, false},
+        {"left on screen by the plug-in", false, false, true, false, true},
+    };
+    for (const auto& c : cases) {
+        sendRequest(94, {0, editor, 110, c.shownBefore ? 1 : 0});
+        hideAfterFunction = c.hiddenAfter;
+        std::string out = run("key keep");
+        EXPECT_TRUE(contains(out, "key keep (2314): carried out by the host")) << c.what << "\n" << out;
+        EXPECT_EQ(c.saysDuring, contains(out, during + std::to_string(editor) + ") was shown")) << c.what << "\n" << out;
+        EXPECT_EQ(c.saysAgain, contains(out, again)) << c.what << "\n" << out;
+        EXPECT_EQ(c.saysShownNow, contains(out, "shown now")) << c.what << "\n" << out;
+    }
+    // Typing is a host function too; it changes nothing on screen.
+    std::string typed = run("type x");
+    EXPECT_FALSE(contains(typed, "while host function")) << typed;
+}
+
+TEST_F(CliEditWindowNotifications, SaveAndCloseReachThePlugInThatCancelsThem)
+{
+    std::string before = readFile(editorPath);
+    command(776);
+    command(777);
+    EXPECT_EQ(std::string("  the plug-in cancelled the save: ") + editorPath + " was not written\n", run("save"));
+    EXPECT_TRUE(contains(run("save editor"), "the plug-in cancelled the save"));
+    EXPECT_EQ(before, readFile(editorPath));
+
+    std::string closed = run("close editor");
+    EXPECT_TRUE(contains(closed, std::string("the plug-in cancelled the close: ") + editorPath +
+                                     " stays open, hidden instead"))
+        << closed;
+    EXPECT_TRUE(contains(closed, "(id " + std::to_string(editor) + ", hidden): hidden now")) << closed;
+    EXPECT_NE(nullptr, simDocument(editor));
+
+    // A hidden window is out of the user's reach: refused, the plug-in hears nothing.
+    size_t heard = fake().calls.size();
+    EXPECT_EQ(0u, run("close editor").find("error: " + std::string(editorPath) + " is hidden"));
+    EXPECT_EQ(0u, run("save editor").find("error: "));
+    EXPECT_EQ(heard, fake().calls.size());
+
+    // Other documents: told, not cancelled; a Windows path saves the active one there.
+    std::string letterId = std::to_string(letter);
+    EXPECT_EQ("  saved C:\\Host\\fminit\\copy.doc\n  document " + letterId + " is now named C:\\Host\\fminit\\copy.doc\n",
+              run("save C:\\Host\\fminit\\copy.doc"));
+    EXPECT_TRUE(contains(readFile("C:\\Host\\fminit\\copy.doc"), "Dear reader,"));
+    EXPECT_TRUE(contains(run("close copy.doc"), "closed C:\\Host\\fminit\\copy.doc"));
+    std::string editorId = std::to_string(editor);
+    std::string name = "\"C:\\Host\\fminit\\editor.tpl\"";
+    EXPECT_EQ((std::vector<std::string>{"notify 5 " + editorId + " " + name + " 0",
+                                         "notify 5 " + editorId + " " + name + " 0",
+                                         "notify 5 " + letterId + " \"C:\\Host\\fminit\\copy.doc\" 0"}),
+              notifications(5));
+    EXPECT_EQ((std::vector<std::string>{"notify 11 " + editorId + " " + name + " 0",
+                                         "notify 11 " + letterId + " \"C:\\Host\\fminit\\copy.doc\" 0"}),
+              notifications(11));
+}
+
 }  // namespace

@@ -37,6 +37,36 @@ TEST_F(Notifications, HostFunctionToldBeforeAndAfter)
               fake().calls);
 }
 
+// A module that shows a hidden document on 42 and hides it on 43: the host
+// keeps the record of what was on screen while it carried the function out;
+// a cancelled function never ran and leaves none.
+TEST_F(Notifications, RecordsWhatWasOnScreenWhileAFunctionRan)
+{
+    static int32_t hidden;
+    hidden = simOpenDocumentXml("<document><flow><element def=\"E\"/></flow></document>", "C:\\work\\editor.tpl");
+    sendRequest(94, {0, hidden, 110, 0});
+    sendRequest(8, {42, 1});
+    sendRequest(8, {43, 1});
+    fake().notify = [](int32_t code, int32_t, const char*, int32_t function) {
+        if (function == 1) sendRequest(149, {-10001});
+        else if (code == 42) sendRequest(94, {0, hidden, 110, 1});
+        else if (code == 43) sendRequest(94, {0, hidden, 110, 0});
+    };
+    EXPECT_TRUE(simUserFunction(2314));
+    EXPECT_FALSE(simUserFunction(1));
+    ASSERT_EQ(1u, simNotifications.runs.size());
+    const SimFunctionRun& run = simNotifications.runs[0];
+    EXPECT_EQ(2314, run.function);
+    EXPECT_EQ(doc, run.document);
+    std::vector<std::string> onScreen;
+    for (const SimDocumentOnScreen& d : run.documents)
+        onScreen.push_back(d.name + (d.shown ? " shown" : " hidden"));
+    EXPECT_EQ((std::vector<std::string>{"C:\\work\\letter.doc shown", "C:\\work\\editor.tpl shown"}), onScreen);
+    EXPECT_EQ(0, simDocument(hidden)->visible);   // hidden again after it
+    simResetNotifications();
+    EXPECT_TRUE(simNotifications.runs.empty());
+}
+
 TEST_F(Notifications, AnswerCancelStopsTheFunction)
 {
     sendRequest(8, {42, 1});
@@ -93,6 +123,30 @@ TEST_F(Notifications, SavingAndClosingTellTheDocumentName)
     EXPECT_EQ((std::vector<std::string>{
                   "notify 5 " + id + " \"C:\\work\\letter.doc\" 0", "notify 11 " + id + " \"C:\\work\\letter.doc\" 0",
                   "notify 5 " + id + " \"C:\\work\\letter.doc\" 0", "notify 11 " + id + " \"C:\\work\\letter.doc\" 0"}),
+              fake().calls);
+}
+
+// Saving under another name tells the module that name; a write that
+// fails is told apart from a save the module cancelled.
+TEST_F(Notifications, SaveAsTellsTheNewName)
+{
+    writeFile("C:\\work\\keep.txt", "");   // the folder
+    sendRequest(8, {5, 1});
+    int32_t failure = 1;
+    EXPECT_TRUE(simUserSaveDocument(doc, "C:\\work\\copy.doc", &failure));
+    EXPECT_EQ(SIM_OK, failure);
+    EXPECT_NE(std::string::npos, readFile("C:\\work\\copy.doc").find("Dear Sir"));
+    EXPECT_EQ("C:\\work\\copy.doc", simDocument(doc)->name);
+    EXPECT_FALSE(simUserSaveDocument(doc, "Q:\\nowhere\\copy.doc", &failure));
+    EXPECT_EQ(SIM_ERR_WRITE_FAILED, failure);   // no such folder
+    fake().notify = [](int32_t, int32_t, const char*, int32_t) { sendRequest(149, {-10001}); };
+    EXPECT_FALSE(simUserSaveDocument(doc, "C:\\work\\other.doc", &failure));
+    EXPECT_EQ(SIM_OK, failure);
+    EXPECT_EQ("", readFile("C:\\work\\other.doc"));
+    std::string id = std::to_string(doc);
+    EXPECT_EQ((std::vector<std::string>{"notify 5 " + id + " \"C:\\work\\copy.doc\" 0",
+                                         "notify 5 " + id + " \"Q:\\nowhere\\copy.doc\" 0",
+                                         "notify 5 " + id + " \"C:\\work\\other.doc\" 0"}),
               fake().calls);
 }
 

@@ -34,7 +34,8 @@ const CliCommand commandTable[] = {
                 "776 InsertExpression (Quick Insert), 777 NewExpression (Quick New)", commandCommand, true},
     {"type", "TEXT", "type text in the active document (host function 3570)", commandType, true},
     {"key", "CODE|NAME", "press a host function key: next 258, previous 257, insert 559,\n"
-            "escape 1 (any other key), or a code", commandKey, true},
+            "escape 1 (any other key), keep 2314 (shows what is on screen\n"
+            "while it runs), or a code", commandKey, true},
     {"mouse", "CODE", "a mouse action in the active document (notification 44)", commandMouse, true},
     {"open", "PATH", "open a document and make it active: C:\\Home\\letter.doc, or a\n"
              "file of this machine (copied to C:\\Home first)", commandOpen, true},
@@ -45,8 +46,9 @@ const CliCommand commandTable[] = {
     {"select", "TEXT | FROM TO", "select a text of the active document, or a range of offsets", commandSelect, true},
     {"caret", "WHERE", "put the insertion point: caret 117, caret after TEXT,\n"
               "caret before TEXT", commandCaret, true},
-    {"save", "[PATH]", "save the active document (under its name, or a Windows path)", commandSave, true},
-    {"close", "[DOC]", "close a document as the user would", commandClose, true},
+    {"save", "[DOC|PATH]", "save a document as the user would (default: the active one,\n"
+             "under its name; a Windows path saves the active one there)", commandSave, true},
+    {"close", "[DOC]", "close a document as the user would (default: the active one)", commandClose, true},
     {"cat", "PATH", "print a file of the simulated disk, e.g. C:\\Home\\vorn.lib", commandCat, false},
     {"dialogs", "", "list the plug-in's dialogs, their items and the queued modal actions", commandDialogs, false},
     {"click", "ITEM [DIALOG]", "press item ITEM (its number) of the dialog in front, or of\n"

@@ -14,8 +14,6 @@
 
 namespace {
 
-const int32_t CANCELLED = -10001;   /* the plug-in answered: do not go on */
-
 bool windowsPath(const std::string& path)
 {
     return path.size() >= 3 && isalpha((unsigned char)path[0]) && path[1] == ':' &&
@@ -33,10 +31,25 @@ bool endsWith(const std::string& text, const std::string& tail)
     return text.size() >= tail.size() && sameName(text.substr(text.size() - tail.size()), tail);
 }
 
-/* A document named by the person: its id, its path or file name, "active"
-** or nothing for the active one, "library" for the library the plug-in
-** keeps, "editor" for its edit window.  0 after printing an error. */
-int32_t documentNamed(const std::string& text)
+/* An open document named by its path or file name (ignoring case), "library"
+** for the library the plug-in keeps, "editor" for its edit window; 0 when
+** none is. */
+int32_t findDocumentNamed(const std::string& text)
+{
+    for (const SimDocument& doc : simDocs.documents) {
+        if (!doc.open) continue;
+        if (sameName(text, doc.name) || sameName(text, baseName(doc.name))) return doc.id;
+        if (sameName(text, "library") && (endsWith(doc.name, "vorn.lib") || endsWith(doc.name, "exprlib.tpl")))
+            return doc.id;
+        if (sameName(text, "editor") && endsWith(doc.name, "editor.tpl")) return doc.id;
+    }
+    return 0;
+}
+
+/* A document named by the person: its id, a name findDocumentNamed knows,
+** "active" or nothing for the active one.  0 after printing an error that
+** ends with the hint. */
+int32_t documentNamed(const std::string& text, const std::string& hint = "docs lists them")
 {
     if (text.empty() || sameName(text, "active")) {
         int32_t active = simActiveDocument();
@@ -49,15 +62,9 @@ int32_t documentNamed(const std::string& text)
         sayError("no open document has the id " + text);
         return 0;
     }
-    for (const SimDocument& doc : simDocs.documents) {
-        if (!doc.open) continue;
-        if (sameName(text, doc.name) || sameName(text, baseName(doc.name))) return doc.id;
-        if (sameName(text, "library") && (endsWith(doc.name, "vorn.lib") || endsWith(doc.name, "exprlib.tpl")))
-            return doc.id;
-        if (sameName(text, "editor") && endsWith(doc.name, "editor.tpl")) return doc.id;
-    }
-    sayError("no open document is named " + text + " (docs lists them)");
-    return 0;
+    int32_t docId = findDocumentNamed(text);
+    if (docId == 0) sayError("no open document is named " + text + " (" + hint + ")");
+    return docId;
 }
 
 /* Copies a file of this machine to C:\Home; the Windows path, or "". */
@@ -190,40 +197,57 @@ void commandCaret(const CommandLine& line)
         sayError("the document holds no text " + quotedText(text));
 }
 
+/* The user can save or close only a document with a window on screen: a
+** hidden one (the plug-in's library, its edit window while hidden) has
+** none.  The refusal is the error; false then. */
+bool onScreen(int32_t docId, const char* action)
+{
+    const SimDocument* doc = simDocument(docId);
+    if (doc->visible) return true;
+    sayError(doc->name + " is hidden: the user has no window of it to " + action);
+    return false;
+}
+
 void commandSave(const CommandLine& line)
 {
-    int32_t docId = activeDocumentOrError();
-    if (docId == 0) return;
-    SimDocument* doc = simDocument(docId);
-    std::string name = line.words.empty() ? doc->name : restAsText(line);
-    if (!windowsPath(name)) {
-        sayError("save needs a Windows path of the simulated disk, like C:\\Home\\copy.doc");
-        return;
+    /* save | save DOC | save PATH: a Windows path naming no open document
+    ** is where the active document is saved. */
+    std::string text = restAsText(line);
+    std::string saveAs;
+    int32_t docId = 0;
+    if (windowsPath(text) && findDocumentNamed(text) == 0) {
+        saveAs = text;
+        docId = activeDocumentOrError();
+    } else {
+        docId = documentNamed(text, "save takes one, or a Windows path like C:\\Home\\copy.doc");
     }
-    /* The user saving sends notification 5 with the name; the plug-in may
-    ** cancel the save. */
-    if (simNotificationOn(5) && simNotify(5, docId, name.c_str(), 0) == CANCELLED) {
-        sayLine("the plug-in cancelled the save");
-        return;
+    if (docId == 0 || !onScreen(docId, "save")) return;
+    std::string name = saveAs.empty() ? simDocument(docId)->name : saveAs;
+    /* The host tells the plug-in first (notification 5), which may cancel
+    ** the save and do something else instead. */
+    int32_t failure = SIM_OK;
+    if (simUserSaveDocument(docId, saveAs.empty() ? nullptr : saveAs.c_str(), &failure)) {
+        sayLine("saved " + name);
+    } else if (failure != SIM_OK) {
+        sayError("cannot save " + name + ": " + simErrorName(failure));
+    } else {
+        sayLine("the plug-in cancelled the save: " + name + " was not written");
     }
-    int32_t code = simSaveDocumentFile(docId, name);
-    if (code != SIM_OK) {
-        sayError("cannot save " + name + ": " + simErrorName(code));
-        return;
-    }
-    sayLine("saved " + name);
 }
 
 void commandClose(const CommandLine& line)
 {
     int32_t docId = documentNamed(restAsText(line));
-    if (docId == 0) return;
+    if (docId == 0 || !onScreen(docId, "close")) return;
     std::string name = simDocument(docId)->name;
-    if (simNotificationOn(11) && simNotify(11, docId, name.c_str(), 0) == CANCELLED) {
-        sayLine("the plug-in kept " + name + " open");
-        return;
-    }
-    simCloseDocument(docId);
+    /* The host tells the plug-in first (notification 11), which may keep
+    ** the document open. */
+    if (simUserCloseDocument(docId)) return;   /* the report says it closed */
+    const SimDocument* doc = simDocument(docId);
+    if (doc != nullptr && !doc->visible)
+        sayLine("the plug-in cancelled the close: " + name + " stays open, hidden instead");
+    else
+        sayLine("the plug-in cancelled the close: " + name + " stays open");
 }
 
 void commandCat(const CommandLine& line)

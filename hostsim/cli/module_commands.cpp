@@ -132,7 +132,7 @@ void commandType(const CommandLine& line)
 
 void commandKey(const CommandLine& line)
 {
-    if (!requireText(line, "a host function: a code, or next, previous, insert, escape")) return;
+    if (!requireText(line, "a host function: a code, or next, previous, insert, escape, keep")) return;
     long function = 0;
     bool known = parseNumber(line.words[0], &function);
     for (const auto& key : keyNames)
@@ -141,7 +141,7 @@ void commandKey(const CommandLine& line)
             known = true;
         }
     if (!known) {
-        sayError("no key is named " + quotedText(line.words[0]) + " (next, previous, insert, escape, or a code)");
+        sayError("no key is named " + quotedText(line.words[0]) + " (next, previous, insert, escape, keep, or a code)");
         return;
     }
     bool carriedOut = simUserFunction((int32_t)function, nullptr);

@@ -103,6 +103,27 @@ void reportMessages(const StepMark& before)
     if (simSession.bailOuts > before.bailOuts) sayLine("the plug-in asked the host to bail out");
 }
 
+/* A document shown or hidden for the time of a host function: how it stood
+** while the function ran, when that differs from before the step, and
+** whether it is back as it was. */
+void reportFunctionRuns(const StepMark& before, const std::map<int32_t, DocumentMark>& now)
+{
+    for (size_t i = before.functionRuns; i < simNotifications.runs.size(); i++) {
+        const SimFunctionRun& run = simNotifications.runs[i];
+        for (const SimDocumentOnScreen& doc : run.documents) {
+            auto old = before.documents.find(doc.id);
+            if (old == before.documents.end() || (old->second.visible != 0) == doc.shown) continue;
+            std::string during = doc.shown ? "shown" : "hidden";
+            sayLine("while host function " + std::to_string(run.function) + " ran: " + doc.name + " (id " +
+                    std::to_string(doc.id) + ") was " + during);
+            auto after = now.find(doc.id);
+            if (after == now.end()) continue;   /* its closing is reported with the documents */
+            if ((after->second.visible != 0) != doc.shown)
+                sayLine("after it: " + doc.name + " is " + (doc.shown ? "hidden" : "shown") + " again");
+        }
+    }
+}
+
 void reportCommands(const StepMark& before)
 {
     for (size_t i = before.commands; i < simMenus.commands.size(); i++) {
@@ -213,6 +234,7 @@ StepMark markStep(void)
     mark.frontDialog = frontDialog();
     mark.dialogShows = simDialogs.shows;
     mark.commands = simMenus.commands.size();
+    mark.functionRuns = simNotifications.runs.size();
     mark.menu = menuText("SpecialMenu");
     return mark;
 }
@@ -247,6 +269,7 @@ void reportStep(const StepMark& before)
     std::map<int32_t, DocumentMark> now;
     for (SimDocument& doc : simDocs.documents)
         if (doc.open) now[doc.id] = documentMark(doc);
+    reportFunctionRuns(before, now);
     std::vector<FullView> full = reportDocuments(before, now);
     reportDialogs(before);
     for (const FullView& view : full) showDocument(view.id, view.note);

@@ -1,6 +1,6 @@
 /* What a step changed, as the person sees it afterwards: the plug-in's
 ** protocol faults, alerts and prompts, console output, the host's notes,
-** documents opened, closed, shown and hidden, dialogs shown, changed and
+** documents shown or hidden only while a host function ran, documents opened, closed, shown and hidden, dialogs shown, changed and
 ** gone, status lines, and the text of each document the user can see that
 ** changed (the active one last). */
 #ifndef TESSIVAR_HOSTSIM_CLI_STEP_REPORT_H
@@ -33,6 +33,7 @@ struct StepMark {
     int32_t frontDialog;
     uint32_t dialogShows;      /* the simulator's count of dialog showings */
     size_t  commands;          /* commands the plug-in had defined */
+    size_t  functionRuns;      /* host functions the host had carried out */
     std::string menu;          /* what "SpecialMenu" held */
 };
 
