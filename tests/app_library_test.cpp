@@ -5,6 +5,7 @@
 #include "app/library_store.h"
 #include "host/host_codes.h"
 #include "host/value_records_test_hooks.h"
+#include "tests/library_invariants.h"
 
 namespace {
 
@@ -210,7 +211,7 @@ TEST_F(Library, ANameThatCannotBeCopiedEndsTheListing)
         resetRawAllocationFaults();
         EXPECT_EQ(std::vector<std::string>{"Alpha"}, names());
         ASSERT_EQ(1, expressionIds.len);
-        checkExpressionLists();
+        checkLibraryInvariants(false);
         EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
     }
 }

@@ -1,6 +1,6 @@
 // The application's scenarios: each a user's session from start-up on a
 // fresh simulated host, with the user's documents and actions, ending with
-// the lists checked as a whole.  The allocation sweep runs each with every
+// the library's invariants checked (library_invariants.h).  The allocation sweep runs each with every
 // allocation failing in turn; the fuzzed host's seed corpus is recorded
 // from them, one seed each.
 //
@@ -17,6 +17,7 @@
 
 #include "host/host_codes.h"
 #include "tests/app_session.h"
+#include "tests/library_invariants.h"
 
 struct AppScenario {
     const char*              name;
@@ -64,7 +65,7 @@ inline void startUp()
     useSessionFolders();
     armScenario();
     simStartModule();
-    checkExpressionLists();
+    checkLibraryInvariants(false);
 }
 
 // Typing, stepping both ways, inserting; then a second run ended by
@@ -83,7 +84,7 @@ inline void quickInsert()
     simUserCommand(CMD_QUICK_INSERT);
     simUserTypeText("b");
     simUserFunction(1234);
-    checkExpressionLists();
+    checkLibraryInvariants();
     simCheckInvariant(simDocument(letter) != nullptr, "the letter is still open");
 }
 
@@ -97,7 +98,7 @@ inline void insertFromLibraryDialog()
     simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
     simUserClickItem(shown(DIALOG_LIBRARY), LIB_INSERT);
     simUserDoubleClickListPosition(shown(DIALOG_LIBRARY), 0);
-    checkExpressionLists();
+    checkLibraryInvariants();
 }
 
 // The delete dialog's Done with nothing marked: the library is saved as it
@@ -109,7 +110,7 @@ inline void saveLibraryUnchanged()
     simUserCommand(CMD_EXPRESSION_LIB);
     simQueueModalAction(simClickAction(DELETE_DONE));
     simUserClickItem(shown(DIALOG_LIBRARY), LIB_DELETE);
-    checkExpressionLists();
+    checkLibraryInvariants();
 }
 
 // New... over the letter's selection, named, then Save.
@@ -123,7 +124,7 @@ inline void libraryNewAndSave()
     simQueuePromptAnswer("Beta");
     simUserClickItem(shown(DIALOG_LIBRARY), LIB_NEW);
     simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
-    checkExpressionLists();
+    checkLibraryInvariants();
 }
 
 // Change... of the selected expression, then Save: it replaces itself.
@@ -136,7 +137,7 @@ inline void libraryChangeAndSave()
     simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
     simUserClickItem(shown(DIALOG_LIBRARY), LIB_CHANGE);
     simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
-    checkExpressionLists();
+    checkLibraryInvariants();
 }
 
 // The edit command (the first expression loaded), then New under a name
@@ -153,7 +154,7 @@ inline void editWindowNewAndSave()
     simQueuePromptAnswer("Zeta");
     simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
     simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
-    checkExpressionLists();
+    checkLibraryInvariants();
 }
 
 // Change to another expression, New under a name the library has, Save
@@ -170,7 +171,7 @@ inline void editWindowOverwrite()
     simQueueAlertAnswer(0);
     simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
     simUserClickItem(shown(DIALOG_EDIT), EDIT_CLOSE);
-    checkExpressionLists();
+    checkLibraryInvariants();
 }
 
 // Closing the edit dialog by its frame with a new expression unsaved:
@@ -185,7 +186,7 @@ inline void closeEditDialogUnsaved()
     simUserClickItem(shown(DIALOG_LIBRARY), LIB_NEW);
     simQueueAlertAnswer(0);
     simUserCloseDialog(shown(DIALOG_EDIT));
-    checkExpressionLists();
+    checkLibraryInvariants();
 }
 
 // Two names marked in the delete dialog (by Delete and by a double click),
@@ -200,7 +201,7 @@ inline void deleting()
     simQueueModalAction(simDoubleClickAction(0));
     simQueueModalAction(simClickAction(DELETE_DONE));
     simUserClickItem(shown(DIALOG_LIBRARY), LIB_DELETE);
-    checkExpressionLists();
+    checkLibraryInvariants();
 }
 
 // Quick New from the letter's selection.
@@ -212,7 +213,7 @@ inline void quickNew()
     armScenario();
     simQueuePromptAnswer("Note");
     simUserCommand(CMD_QUICK_NEW);
-    checkExpressionLists();
+    checkLibraryInvariants();
 }
 
 // The edit document's notifications: saved (the expression is stored),
@@ -233,7 +234,7 @@ inline void notifications()
     simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
     simQueueAlertAnswer(0);
     simUserCloseDocument(editDocId);
-    checkExpressionLists();
+    checkLibraryInvariants();
 }
 
 }  // namespace scenarioSteps

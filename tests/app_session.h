@@ -1,12 +1,11 @@
 // The application on the simulated host, without the test framework: the
-// folders and documents of a session, a linked module brought back to the
-// state the host finds after loading it, and the lists checked as a whole.
+// folders and documents of a session, and a linked module brought back to
+// the state the host finds after loading it.
 // The test fixtures, the scenarios and the fuzzed host's seed recorder share
 // it.
 #ifndef TESSIVAR_TESTS_APP_SESSION_H
 #define TESSIVAR_TESTS_APP_SESSION_H
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,36 +85,6 @@ inline int32_t openLetter(const char* after = "Dear ")
     simSetActiveDocument(doc);
     simPlaceInsertionPoint(doc, after, true);
     return doc;
-}
-
-// The lists as a whole, each broken rule named with simCheckInvariant: equal
-// counts, no null name, names in strictly ascending byte order, and each id
-// an element of the library document named as its position says.
-inline void checkExpressionLists()
-{
-    simCheckInvariant(expressionNames.len == expressionIds.len, "lists of equal length");
-    if (expressionNames.len != expressionIds.len) return;
-    // The library's expressions: the root's children after the blank template.
-    std::vector<int32_t> held;
-    if (libraryDocId != 0 && simRootElement(libraryDocId) != 0) held = simChildElements(simRootElement(libraryDocId));
-    if (!held.empty()) held.erase(held.begin());
-    for (int32_t i = 0; i < expressionNames.len; i++) {
-        const char* name = expressionNames.val[i];
-        simCheckInvariant(name != nullptr, "no null name");
-        if (name == nullptr) continue;
-        if (i > 0 && expressionNames.val[i - 1] != nullptr)
-            simCheckInvariant(stringCompare(expressionNames.val[i - 1], name) < 0,
-                              std::string("names in ascending byte order: ") + expressionNames.val[i - 1] +
-                                  " before " + name);
-        int32_t element = expressionIds.val[i];
-        std::vector<int32_t> parts = simChildElements(element);
-        bool inLibrary = !parts.empty() && std::find(held.begin(), held.end(), element) != held.end();
-        simCheckInvariant(inLibrary, "position " + std::to_string(i) + " is an expression of the library");
-        if (inLibrary)
-            simCheckInvariant(simElementText(parts[0]) == name,
-                              "position " + std::to_string(i) + " lists " + name + ", the element is named " +
-                                  simElementText(parts[0]));
-    }
 }
 
 #endif
