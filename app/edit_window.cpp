@@ -98,7 +98,9 @@ void selectEndOf(int32_t docId, int32_t element)
 TextLocation insideElement(int32_t docId, int32_t element)
 {
     TextRange range = getTextRange(docId, element, PROP_ELEMENT_TEXT_RANGE);
-    return TextLocation{range.begin.objectId, range.begin.offset + 1};
+    /* The offset is the host's to give: one past the largest wraps round
+    ** (and the host refuses it) rather than overflow. */
+    return TextLocation{range.begin.objectId, (int32_t)((uint32_t)range.begin.offset + 1u)};
 }
 
 int replaceEditExpression(int32_t root, int32_t sourceDoc, int32_t sourceElement)

@@ -418,6 +418,20 @@ TEST_F(EditWindow, ANameThatCannotBeCopiedIsNotStored)
     }
 }
 
+// A host that reports the name element's text as beginning at the largest
+// offset: the name's place one past it wraps round rather than overflow.
+TEST_F(EditWindow, ANameAtTheLargestOffsetDoesNotOverflow)
+{
+    start();
+    openEditor();
+    elementTextBeginsAt(INT32_MAX);
+    size_t mark = simLogMark();
+    newNamed("Charlie");
+    std::vector<std::string> added = simLogCallsOf({"addText"}, mark);
+    ASSERT_EQ(1u, added.size());
+    EXPECT_NE(std::string::npos, added[0].find(std::to_string(INT32_MIN))) << added[0];
+}
+
 TEST_F(EditWindow, SaveRequestsForAnInsert)
 {
     start({"Beta", "Delta"});

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/host_codes.h"
 #include "support/memory.h"
 #include "tests/app_session.h"
 #include "tests/hostsim_fixture.h"
@@ -55,6 +56,24 @@ struct AppTest : HostSimTest {
     }
 
     static std::string status(int32_t doc) { return simDocument(doc)->statusLine; }
+
+    // From now on the host reports every element's text as beginning at
+    // `offset`: the simulator's answer is changed on its way to the module,
+    // as an odd host would give it.
+    static void elementTextBeginsAt(int32_t offset)
+    {
+        static HostRequestFunction simulator;
+        static int32_t reported;
+        simulator = hostLink.callback;
+        reported = offset;
+        hostLink.callback = [](HostRequest* request) -> intptr_t {
+            intptr_t result = simulator(request);
+            if (request->opcode == OP_GET_TEXT_RANGE && request->args[2] == PROP_ELEMENT_TEXT_RANGE &&
+                request->reply == 0)
+                ((TextRange*)request->args[3])->begin.offset = reported;
+            return result;
+        };
+    }
 
     // Runs module code the way the host would reach it: inside an entry
     // point (here the command entry point), so the protocol checks apply.
