@@ -79,6 +79,26 @@ int formatFileName(char* name, const char* format, const char* directory, char s
     return 1;
 }
 
+int32_t openFirstReadable(const FileCandidate* candidates, int count, char separator,
+                          const PropertyValueList* params, int* found)
+{
+    *found = 0;
+    for (int i = 0; i < count; i++) {
+        char name[fileNameSize];
+        if (!formatFileName(name, candidates[i].format, candidates[i].directory, separator))
+            continue;
+        if (!fileIsReadable(name)) continue;
+        *found = 1;
+        PropertyValueList* returned = nullptr;
+        lastHostError = 0;
+        int32_t docId = openDocument(name, params, &returned);
+        freePropertyValueList(returned);
+        /* A failed open counts as no document, whatever id came with it. */
+        return lastHostError != 0 ? 0 : docId;
+    }
+    return 0;
+}
+
 int32_t openLibrary(void)
 {
     char separator = platformSeparator();
@@ -87,31 +107,14 @@ int32_t openLibrary(void)
     char* directory90 = getString(0, 0, PROP_DIRECTORY_90);
 
     /* The search order: the user's own copy first, then the shipped template. */
-    const struct {
-        const char* format;
-        const char* directory;
-    } candidates[] = {
+    const FileCandidate candidates[] = {
         {"%s%cvorn.lib", directory89},
         {"%s%cfminit%cexprlib.tpl", directory90},
         {"%s%cfminit%cexprlib.tpl", directory89},
         {"%s%cexprlib.tpl", directory89},
     };
-
-    int32_t docId = 0;
     int found = 0;
-    for (const auto& candidate : candidates) {
-        char name[fileNameSize];
-        if (!formatFileName(name, candidate.format, candidate.directory, separator)) continue;
-        if (!fileIsReadable(name)) continue;
-        found = 1;
-        PropertyValueList* returned = nullptr;
-        lastHostError = 0;
-        docId = openDocument(name, &params, &returned);
-        /* A failed open counts as no document, whatever id came with it. */
-        if (lastHostError != 0) docId = 0;
-        freePropertyValueList(returned);
-        break;
-    }
+    int32_t docId = openFirstReadable(candidates, 4, separator, &params, &found);
     if (!found)
         alert("There is no expression library present.\n"
               "Please install <exprlib.tpl> in a proper fminit directory,\n"

@@ -15,6 +15,17 @@ enum { fileNameSize = 256 };
 ** fit is refused: the buffer is left empty and 0 comes back. */
 int     formatFileName(char* name, const char* format, const char* directory, char separator);
 char    platformSeparator(void);
+/* A candidate file: its name's format and the directory formatted into it
+** (with the separator once or twice after it). */
+struct FileCandidate {
+    const char* format;
+    const char* directory;
+};
+/* Opens the first readable candidate, in order, with the open list.  *found
+** tells whether one was readable; the document id, or 0 when none was or
+** the host could not open it. */
+int32_t openFirstReadable(const FileCandidate* candidates, int count, char separator,
+                          const PropertyValueList* params, int* found);
 int     fileIsReadable(const char* name);
 /* The default open list with the six values the library and the edit
 ** template are opened with.  The caller frees it. */

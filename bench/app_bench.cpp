@@ -1,6 +1,7 @@
 // The application under a large library: start-up on a generated library,
-// one Quick Insert keystroke on it, one insertion, and storing an expression
-// from the edit window at the first and at the last place.
+// one Quick Insert keystroke on it, one insertion, storing an expression
+// from the edit window at the first and at the last place, Quick New, and
+// Done in the delete dialog after 100 marks.
 //
 //   cmake --preset release && cmake --build --preset release --target app_bench
 //   build/release/bench/app_bench
@@ -10,9 +11,11 @@
 // Each benchmark reports, per action:
 //   requests   the requests the action made
 //   host_us    time spent answering them in the simulated host
-//   module_us  time inside the module's entry points less host_us: the
-//              module's own time (the clock reads around each request, some
-//              tens of nanoseconds each, count as host time)
+//   module_us  time inside the module's entry points outside its requests:
+//              the module's own time (the clock reads around each request,
+//              some tens of nanoseconds each, count as host time).  Entry
+//              points the host calls inside a request (a modal dialog's
+//              events) count as module time, their requests as host time.
 // The benchmark's own time is the whole action as the user sees it: the
 // simulator delivering the command or key, the module, and its requests.
 // The request log is off, as no host keeps one.
@@ -24,6 +27,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "bench/generated_library.h"
@@ -45,19 +49,49 @@ const char* const editor =
     "<element def=\"Name\"/><element def=\"Body\"/></element></element></flow></document>\n";
 
 /* What the timed request function and entry points have seen since the
-** last clear. */
+** last clear, as exclusive times: a request the module makes while the host
+** runs one of its entry points inside an outer request (the modal delete
+** dialog's events) counts once, and the module's time inside that entry
+** point is the module's. */
 struct Timing {
     int64_t requests;
-    std::chrono::steady_clock::duration inRequests;
-    std::chrono::steady_clock::duration inEntryPoints;
+    std::chrono::steady_clock::duration inRequests;      /* the host's own time */
+    std::chrono::steady_clock::duration inEntryPoints;   /* the module's own time */
 };
 Timing timing;
 
+/* The calls under way, innermost last; only the innermost one's clock runs. */
+struct TimedFrame {
+    bool host;
+    std::chrono::steady_clock::time_point since;
+};
+std::vector<TimedFrame> timedFrames;
+
+void charge(const TimedFrame& frame, std::chrono::steady_clock::time_point now)
+{
+    (frame.host ? timing.inRequests : timing.inEntryPoints) += now - frame.since;
+}
+
+void enterTimed(bool host)
+{
+    auto now = std::chrono::steady_clock::now();
+    if (!timedFrames.empty()) charge(timedFrames.back(), now);
+    timedFrames.push_back(TimedFrame{host, now});
+}
+
+void leaveTimed(void)
+{
+    auto now = std::chrono::steady_clock::now();
+    charge(timedFrames.back(), now);
+    timedFrames.pop_back();
+    if (!timedFrames.empty()) timedFrames.back().since = now;
+}
+
 intptr_t HOSTCALL timedHostRequest(HostRequest* request)
 {
-    auto begin = std::chrono::steady_clock::now();
+    enterTimed(true);
     intptr_t result = simHostRequest(request);
-    timing.inRequests += std::chrono::steady_clock::now() - begin;
+    leaveTimed();
     timing.requests++;
     return result;
 }
@@ -66,9 +100,9 @@ intptr_t HOSTCALL timedHostRequest(HostRequest* request)
 template <typename Entry, typename... Args>
 int32_t timedEntry(Entry entry, Args... args)
 {
-    auto begin = std::chrono::steady_clock::now();
+    enterTimed(false);
     int32_t result = entry(args...);
-    timing.inEntryPoints += std::chrono::steady_clock::now() - begin;
+    leaveTimed();
     return result;
 }
 
@@ -167,11 +201,11 @@ void addTiming(Timing* sum)
 void report(benchmark::State& state, const Timing& sum)
 {
     double host = std::chrono::duration<double, std::micro>(sum.inRequests).count();
-    double entry = std::chrono::duration<double, std::micro>(sum.inEntryPoints).count();
+    double module = std::chrono::duration<double, std::micro>(sum.inEntryPoints).count();
     auto perIteration = benchmark::Counter::kAvgIterations;
     state.counters["requests"] = benchmark::Counter((double)sum.requests, perIteration);
     state.counters["host_us"] = benchmark::Counter(host, perIteration);
-    state.counters["module_us"] = benchmark::Counter(entry - host, perIteration);
+    state.counters["module_us"] = benchmark::Counter(module, perIteration);
 }
 
 /* Start-up: ApiClientStartup and ApiClientInitialize(1), which opens the
@@ -238,6 +272,17 @@ void BM_Insert(benchmark::State& state)
     report(state, sum);
 }
 
+/* The dialog resources, loaded once; false when they were not built. */
+bool dialogResources(void)
+{
+#ifdef TESSIVAR_RES_PATH
+    static bool resources = simLoadResources(TESSIVAR_RES_PATH, nullptr);
+#else
+    static bool resources = false;
+#endif
+    return resources;
+}
+
 /* One Save in the edit dialog of command 775: a new expression, named at
 ** the prompt so that it sorts before every name (stored right after the
 ** blank template: the lists move every entry up one place) or after every
@@ -249,12 +294,7 @@ void BM_SaveExpression(benchmark::State& state)
 {
     int expressions = (int)state.range(0);
     bool first = state.range(1) == 0;
-#ifdef TESSIVAR_RES_PATH
-    static bool resources = simLoadResources(TESSIVAR_RES_PATH, nullptr);
-#else
-    static bool resources = false;
-#endif
-    if (!resources) {
+    if (!dialogResources()) {
         state.SkipWithError("the module's dialog resources are not built");
         return;
     }
@@ -290,6 +330,71 @@ void BM_SaveExpression(benchmark::State& state)
     state.SetLabel(first ? "first" : "last");
 }
 
+/* Quick New: the letter's first paragraph stored under a name that sorts
+** before every name (the lists move every entry up one place).  The host's
+** time includes writing the whole library to vorn.lib. */
+void BM_QuickNew(benchmark::State& state)
+{
+    int expressions = (int)state.range(0);
+    freshSession(expressions);
+    simStartModule();
+    Timing sum{};
+    int stored = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        openLetter();
+        simSelectText(simActiveDocument(), "Dear customer,");
+        char name[32];
+        snprintf(name, sizeof name, "A%06d", 999999 - stored);
+        simQueuePromptAnswer(name);
+        timing = Timing{};
+        state.ResumeTiming();
+        simUserCommand(777);
+        addTiming(&sum);
+        stored++;
+        if (expressionNames.len != expressions + stored || strcmp(expressionNames.val[0], name) != 0) {
+            state.SkipWithError("the expression was not stored in its place");
+            break;
+        }
+    }
+    report(state, sum);
+}
+
+/* Done in the delete dialog after 100 marks, each of the name then first
+** in the list: the dialog's events and the deletions, one bracket and one
+** clear per mark, then the library written once.  Marking is timed with
+** it, as the user's session in the modal dialog. */
+void BM_DeleteHundred(benchmark::State& state)
+{
+    int expressions = (int)state.range(0);
+    if (!dialogResources()) {
+        state.SkipWithError("the module's dialog resources are not built");
+        return;
+    }
+    Timing sum{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshSession(expressions);
+        simStartModule();
+        simUserCommand(774);
+        int32_t library = simShownDialog(301);
+        for (int i = 0; i < 100; i++) {
+            simQueueModalAction(simSelectAction(0));
+            simQueueModalAction(simClickAction(0));
+        }
+        simQueueModalAction(simClickAction(2));
+        timing = Timing{};
+        state.ResumeTiming();
+        simUserClickItem(library, 2);   /* Delete... */
+        addTiming(&sum);
+        if (expressionNames.len != expressions - 100) {
+            state.SkipWithError("the marked expressions were not deleted");
+            break;
+        }
+    }
+    report(state, sum);
+}
+
 }  // namespace
 
 BENCHMARK(BM_StartUp)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -304,6 +409,8 @@ BENCHMARK(BM_SaveExpression)
     ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+BENCHMARK(BM_QuickNew)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DeleteHundred)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {

@@ -47,6 +47,30 @@ std::string id(int32_t value)
     return std::to_string(value);
 }
 
+// The objects a store's requests name: the edit window's expression and
+// its parts, the library's flow and root, and the edit dialog's list.
+struct StoreIds {
+    std::string E, L, D, list;
+    int32_t flow, root, expression, name, body, libraryFlow, libraryRoot;
+};
+
+StoreIds storeIds(int32_t edit)
+{
+    StoreIds ids;
+    ids.E = id(editDocId);
+    ids.L = id(libraryDocId);
+    ids.D = id(edit);
+    ids.list = id(editList);
+    ids.flow = requestId(0, editDocId, 422);
+    ids.root = simRootElement(editDocId);
+    ids.expression = simChildElements(ids.root).at(0);
+    ids.name = simChildElements(ids.expression).at(0);
+    ids.body = simChildElements(ids.expression).at(1);
+    ids.libraryFlow = requestId(0, libraryDocId, 422);
+    ids.libraryRoot = simRootElement(libraryDocId);
+    return ids;
+}
+
 TEST_F(EditWindow, TemplateSearchOrder)
 {
     // Directories: 84 and 90 are given folders of their own here.
@@ -437,14 +461,10 @@ TEST_F(EditWindow, SaveRequestsForAnInsert)
     start({"Beta", "Delta"});
     int32_t edit = openEditor();
     newNamed("Charlie");
-    std::string E = id(editDocId), L = id(libraryDocId), D = id(edit), list = id(editList);
-    int32_t flow = requestId(0, editDocId, 422);
-    int32_t root = simRootElement(editDocId);
-    int32_t expression = simChildElements(root).at(0);
-    int32_t name = simChildElements(expression).at(0);
-    int32_t body = simChildElements(expression).at(1);
-    int32_t libraryFlow = requestId(0, libraryDocId, 422);
-    int32_t libraryRoot = simRootElement(libraryDocId);
+    StoreIds ids = storeIds(edit);
+    const std::string &E = ids.E, &L = ids.L, &D = ids.D, &list = ids.list;
+    int32_t flow = ids.flow, root = ids.root, expression = ids.expression, name = ids.name;
+    int32_t body = ids.body, libraryFlow = ids.libraryFlow, libraryRoot = ids.libraryRoot;
     int32_t delta = expressionIds.val[1];
     std::string at = "{" + id(libraryRoot) + ", " + id(delta) + ", 0}";
     std::string end = "{" + id(expression) + ", 0, 0}";
@@ -496,14 +516,10 @@ TEST_F(EditWindow, SaveRequestsForAReplace)
     start({"Beta", "Delta", "Echo"});
     int32_t edit = openEditor();
     ASSERT_TRUE(simUserDoubleClickListPosition(edit, 1));   // Delta, loaded
-    std::string E = id(editDocId), L = id(libraryDocId), D = id(edit), list = id(editList);
-    int32_t flow = requestId(0, editDocId, 422);
-    int32_t root = simRootElement(editDocId);
-    int32_t expression = simChildElements(root).at(0);
-    int32_t name = simChildElements(expression).at(0);
-    int32_t body = simChildElements(expression).at(1);
-    int32_t libraryFlow = requestId(0, libraryDocId, 422);
-    int32_t libraryRoot = simRootElement(libraryDocId);
+    StoreIds ids = storeIds(edit);
+    const std::string &E = ids.E, &L = ids.L, &D = ids.D, &list = ids.list;
+    int32_t flow = ids.flow, root = ids.root, expression = ids.expression, name = ids.name;
+    int32_t body = ids.body, libraryFlow = ids.libraryFlow, libraryRoot = ids.libraryRoot;
     int32_t delta = expressionIds.val[1], echo = expressionIds.val[2];
     std::string R = id(libraryRoot);
     std::string before = "{" + R + ", " + id(echo) + ", 0}";
