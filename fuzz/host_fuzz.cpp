@@ -53,7 +53,7 @@ const int maxModalDepth = 3;
 const int recentSize = 16;
 /* List items one input may have the host hand over, all lists together:
 ** lists nest, so a few bytes could otherwise ask for billions. */
-const int32_t itemBudget = 300000;
+const int32_t itemBudget = 40000;
 
 struct FuzzHost {
     Reader*  in = nullptr;

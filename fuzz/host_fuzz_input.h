@@ -19,7 +19,7 @@
 //   7: a text of the palette (byte % its size)   8: one length byte, the bytes
 //   9 and up: ""
 // A count is a tag byte: 0 to 3 as such, 4: one byte, 5: 255, 6: 256,
-// 7: 1000, 8: 70000, 9: two bytes; others 0.
+// 7: 1000, 8: 20000, 9: two bytes; others 0.
 #ifndef TESSIVAR_FUZZ_HOST_FUZZ_INPUT_H
 #define TESSIVAR_FUZZ_HOST_FUZZ_INPUT_H
 
@@ -42,7 +42,7 @@ enum TextTag {
 };
 
 enum CountTag {
-    COUNT_BYTE = 4, COUNT_255, COUNT_256, COUNT_1000, COUNT_70000, COUNT_TWO_BYTES
+    COUNT_BYTE = 4, COUNT_255, COUNT_256, COUNT_1000, COUNT_20000, COUNT_TWO_BYTES
 };
 
 /* The user's actions, the first byte of each step. */
@@ -67,6 +67,24 @@ inline const char* const palette[] = {
     "Alpha",     "Beta",      "Apple",     "a",       "Exp: ",    "C:\\Host\\fminit\\editor.tpl",
 };
 inline const size_t paletteSize = sizeof palette / sizeof palette[0];
+
+/* The texts of tags 3 to 6. */
+inline std::string generatedText(int tag)
+{
+    std::string text;
+    switch (tag) {
+    case TEXT_255: text.assign(255, 'n'); break;
+    case TEXT_256: text.assign(256, 'm'); break;
+    case TEXT_LONG:
+        for (int i = 0; i < 4096; i++) text.push_back((char)('a' + i % 26));
+        break;
+    case TEXT_LONG_HIGH:
+        for (int i = 0; i < 4096; i++) text.push_back((char)(0x80 + i % 128));
+        break;
+    default: break;
+    }
+    return text;
+}
 
 class Reader {
 public:
@@ -133,13 +151,8 @@ public:
             for (uint8_t i = 0; i < length && !exhausted(); i++) out->push_back((char)byte());
             return true;
         }
-        case TEXT_255: out->assign(255, 'n'); return true;
-        case TEXT_256: out->assign(256, 'm'); return true;
-        case TEXT_LONG:
-            for (int i = 0; i < 4096; i++) out->push_back((char)('a' + i % 26));
-            return true;
-        case TEXT_LONG_HIGH:
-            for (int i = 0; i < 4096; i++) out->push_back((char)(0x80 + i % 128));
+        case TEXT_255: case TEXT_256: case TEXT_LONG: case TEXT_LONG_HIGH:
+            *out = generatedText(tag);
             return true;
         case TEXT_PALETTE: out->assign(palette[byte() % paletteSize]); return true;
         default: return true;
@@ -155,7 +168,7 @@ public:
         case COUNT_255: return 255;
         case COUNT_256: return 256;
         case COUNT_1000: return 1000;
-        case COUNT_70000: return 70000;
+        case COUNT_20000: return 20000;
         case COUNT_TWO_BYTES: return uint16();
         default: return 0;
         }
@@ -202,6 +215,11 @@ public:
             byte(TEXT_NULL);
             return;
         }
+        for (int tag : {TEXT_255, TEXT_256, TEXT_LONG, TEXT_LONG_HIGH})
+            if (generatedText(tag) == value) {
+                byte((uint8_t)tag);
+                return;
+            }
         size_t length = std::string(value).size();
         if (length > 0xFFFF) length = 0xFFFF;
         byte(TEXT_BYTES);

@@ -4,6 +4,10 @@
 // is written down in the fuzzed host's input format (host_fuzz_input.h).
 // Each seed is then replayed by the fuzzed host, which must make the same
 // requests in the same order, so a seed leads the fuzzer down its scenario.
+// One scenario is recorded a second time with odd answers where the module
+// only copies what it gets: lists of every value type in the parameter
+// lists open and save return, text items of every kind after a name, and a
+// long client name of high bytes.
 //
 //   host_fuzz_seeds FOLDER     writes FOLDER/<scenario> for each scenario
 #include <stdio.h>
@@ -31,6 +35,8 @@ struct ModalShowing {
     int32_t dialogCode;
 };
 std::vector<ModalShowing> modals;
+
+bool oddAnswers;   // recording the seed with odd answers
 
 [[noreturn]] void fail(const std::string& why)
 {
@@ -138,6 +144,51 @@ void writeReturnList(const PropertyValueList* list)
     });
 }
 
+/* A parameter list as an odd host might return it: one entry of each value
+** type, the list types with items (strings null, empty and long), and one
+** list that has a count and no items. */
+PropertyValueList oddReturnList()
+{
+    static std::string longText = generatedText(TEXT_LONG_HIGH);
+    static char* strings[] = {nullptr, (char*)"", (char*)longText.c_str()};
+    static int32_t numbers[] = {7, -1, INT32_MAX};
+    static uint8_t bytes[] = {0, 0x80, 0xFF};
+    static ValueStringEntry valueStrings[] = {{1, 2, strings[2], 3}, {4, 5, nullptr, 6}};
+    static CompoundEntry compounds[] = {
+        {strings[0], {1, 2, 3}, {3, strings}, {2, nullptr}, strings[1], strings[2]},
+        {strings[2], {4, 5, 6}, {0, strings}, {1, strings + 2}, nullptr, nullptr},
+    };
+    static StringSetEntry stringSets[] = {{strings[2], {3, strings}, 1, 2}, {nullptr, {5, nullptr}, 0, 255}};
+    static std::vector<PropertyValue> entries;
+    if (entries.empty()) {
+        auto add = [](int32_t type, intptr_t first, intptr_t second) {
+            PropertyValue entry = {};
+            entry.code = (int32_t)entries.size() + 1;
+            entry.name = entries.size() % 2 ? strings[2] : nullptr;
+            entry.value.type = type;
+            entry.value.payload[0] = first;
+            entry.value.payload[1] = second;
+            entries.push_back(entry);
+        };
+        add(1, 1, 0);
+        add(3, (intptr_t)strings[2], 0);
+        add(20, 0, (intptr_t)strings[1]);
+        add(5, 3, (intptr_t)numbers);
+        add(6, 3, (intptr_t)strings);
+        add(6, 5, 0);
+        add(7, 1, (intptr_t)numbers);
+        add(8, 2, (intptr_t)valueStrings);
+        add(9, -1, INT32_MIN);
+        add(10, 1, 2);
+        add(14, 3, (intptr_t)bytes);
+        add(17, 2, (intptr_t)compounds);
+        add(18, 2, (intptr_t)stringSets);
+        add(11, 0x1234, 0x5678);
+        add(-4, 0, 0);
+    }
+    return PropertyValueList{(int32_t)entries.size(), entries.data()};
+}
+
 int32_t slotValue(intptr_t address)
 {
     return *(const int32_t*)address;
@@ -173,7 +224,12 @@ intptr_t HOSTCALL record(HostRequest* request)
         int first = opcode == OP_SAVE_DOCUMENT ? 1 : 0;
         writer.word(reply);
         writer.word(slotValue(a[first + 3]));
-        writeReturnList(*(PropertyValueList* const*)a[first + 2]);
+        if (oddAnswers) {
+            PropertyValueList odd = oddReturnList();
+            writeReturnList(&odd);
+        } else {
+            writeReturnList(*(PropertyValueList* const*)a[first + 2]);
+        }
         break;
     }
     case OP_ALERT:
@@ -195,7 +251,10 @@ intptr_t HOSTCALL record(HostRequest* request)
     case OP_GET_CLIENT_NAME: {
         int32_t error = slotValue(a[0]);
         writer.word(error);
-        writer.text(error == 0 ? (const char*)request->reply : nullptr);
+        if (oddAnswers && error == 0)
+            writer.text(generatedText(TEXT_LONG_HIGH).c_str());
+        else
+            writer.text(error == 0 ? (const char*)request->reply : nullptr);
         break;
     }
     case OP_GET_NAMED_OBJECT:
@@ -235,7 +294,22 @@ intptr_t HOSTCALL record(HostRequest* request)
             writeList<TextItem>(0, nullptr, [](const TextItem&) {});
             break;
         }
-        writeList(block->len, block->val, [](const TextItem& item) {
+        std::vector<TextItem> items(block->val, block->val + block->len);
+        if (oddAnswers && !items.empty()) {
+            /* after the name, items the module copies and does not read */
+            static std::string longName = generatedText(TEXT_LONG);
+            for (int32_t type : {0, 2, 4, 8, 1, 1, -1}) {
+                TextItem item = {};
+                item.offset = (int32_t)items.size();
+                item.dataType = type;
+                if (type == 1)
+                    item.value.string = items.size() % 2 ? (char*)longName.c_str() : nullptr;
+                else
+                    item.value.number = type * 1000;
+                items.push_back(item);
+            }
+        }
+        writeList((int32_t)items.size(), block->val ? items.data() : nullptr, [](const TextItem& item) {
             writer.word(item.offset);
             writer.word(item.dataType);
             if (item.dataType == 1)
@@ -372,7 +446,13 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: host_fuzz_seeds FOLDER\n");
         return 2;
     }
-    for (const AppScenario& scenario : appScenarios()) {
+    std::vector<std::pair<AppScenario, bool>> seeds;
+    for (const AppScenario& scenario : appScenarios()) seeds.push_back({scenario, false});
+    for (const AppScenario& scenario : appScenarios())
+        if (std::string(scenario.name) == "QuickNew") seeds.push_back({scenario, true});
+    for (auto& [scenario, odd] : seeds) {
+        oddAnswers = odd;
+        std::string name = std::string(scenario.name) + (odd ? "OddAnswers" : "");
         std::string seed = recordScenario(scenario);
         std::vector<int32_t> recorded = recordedOpcodes;
         LLVMFuzzerTestOneInput((const uint8_t*)seed.data(), seed.size());
@@ -380,14 +460,14 @@ int main(int argc, char** argv)
         if (replayed != recorded) {
             size_t at = 0;
             while (at < recorded.size() && at < replayed.size() && recorded[at] == replayed[at]) at++;
-            fail(std::string(scenario.name) + ": the replay parts from the recording at request " +
+            fail(name + ": the replay parts from the recording at request " +
                  std::to_string(at + 1) + " of " + std::to_string(recorded.size()));
         }
-        std::string path = std::string(argv[1]) + "/" + scenario.name;
+        std::string path = std::string(argv[1]) + "/" + name;
         FILE* file = fopen(path.c_str(), "wb");
         if (file == nullptr || fwrite(seed.data(), 1, seed.size(), file) != seed.size() || fclose(file) != 0)
             fail("cannot write " + path);
-        printf("%s: %zu bytes, %zu requests\n", scenario.name, seed.size(), recorded.size());
+        printf("%s: %zu bytes, %zu requests\n", name.c_str(), seed.size(), recorded.size());
     }
     return 0;
 }
