@@ -145,6 +145,7 @@ int32_t openFrom(const std::string& text, const std::string& name, bool visible,
         return 0;
     }
     SimDocument* doc = &simDocs.documents[(size_t)index];
+    simIndexPositions(doc);
     doc->visible = visible ? 1 : 0;
     placeStartSelection(doc);
     if (code != nullptr) *code = SIM_OK;
