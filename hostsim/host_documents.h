@@ -195,6 +195,8 @@ int32_t simFlowLength(SimDocument* doc);
 ** takes (an element: its content + 2).  O(log n). */
 int32_t simNodeOffset(int32_t node);
 int32_t simNodeLength(int32_t node);
+/* Makes room for that many more nodes, for a document about to be read. */
+void    simReserveNodes(size_t count);
 /* Frees node first, its siblings after it and everything inside them: their
 ** element ids die and their slots are used again.  For closing a document. */
 void    simFreeNodes(int32_t first);

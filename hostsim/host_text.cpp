@@ -523,6 +523,15 @@ int32_t simNodeLength(int32_t index)
     return lengthOf(index);
 }
 
+void simReserveNodes(size_t count)
+{
+    size_t free = simDocs.freeNodes.size();   /* used first */
+    size_t wanted = simDocs.nodes.size() + (count > free ? count - free : 0);
+    if (wanted <= simDocs.nodes.capacity()) return;
+    simDocs.nodes.reserve(wanted);
+    simDocs.tokens.reserve(2 * wanted);
+}
+
 void simFreeNodes(int32_t first)
 {
     for (int32_t child = first; child != -1; child = node(child).next) killSubtree(child);
