@@ -16,15 +16,6 @@ SimNode& node(int32_t index)
     return simDocs.nodes[(size_t)index];
 }
 
-void killNodes(int32_t child)
-{
-    for (; child != -1; child = node(child).next) {
-        killNodes(node(child).first);
-        node(child).alive = false;
-        if (node(child).id != 0) simKillObject(node(child).id);
-    }
-}
-
 void appendText(int32_t child, std::string* out)
 {
     for (; child != -1; child = node(child).next) {
@@ -73,18 +64,16 @@ int32_t findElement(int32_t child, int32_t definition, const std::string& text)
 ** the run that holds it, not after any marker that follows). */
 bool characterOffsets(SimDocument* doc, size_t from, size_t to, int32_t* begin, int32_t* end)
 {
-    simLayout(doc);
     size_t seen = 0;
     bool haveBegin = false;
-    for (int32_t run : simTextRuns(doc->first)) {
-        const SimNode& n = node(run);
-        size_t length = n.text.size();
+    for (const SimRun& run : simTextRuns(doc->first)) {
+        size_t length = node(run.node).text.size();
         if (!haveBegin && from < seen + length) {
-            *begin = n.start + (int32_t)(from - seen);
+            *begin = run.offset + (int32_t)(from - seen);
             haveBegin = true;
         }
         if (haveBegin && to <= seen + length) {
-            *end = n.start + (int32_t)(to - seen);
+            *end = run.offset + (int32_t)(to - seen);
             return true;
         }
         seen += length;
@@ -94,24 +83,28 @@ bool characterOffsets(SimDocument* doc, size_t from, size_t to, int32_t* begin, 
 
 }  // namespace
 
-std::vector<int32_t> simTextRuns(int32_t first)
+std::vector<SimRun> simTextRuns(int32_t first)
 {
-    std::vector<int32_t> runs;
+    std::vector<SimRun> runs;
     std::vector<int32_t> stack;   /* the elements whose children are being walked */
+    int32_t offset = 0;
     int32_t child = first;
     for (;;) {
         if (child == -1) {
             if (stack.empty()) break;
             child = node(stack.back()).next;
             stack.pop_back();
+            offset++;   /* the end marker */
             continue;
         }
         if (node(child).id != 0) {
             stack.push_back(child);
             child = node(child).first;
+            offset++;   /* the begin marker */
             continue;
         }
-        runs.push_back(child);
+        runs.push_back(SimRun{child, offset});
+        offset += (int32_t)node(child).text.size();
         child = node(child).next;
     }
     return runs;
@@ -137,7 +130,8 @@ int32_t simNewDocument(const std::string& name)
     doc.mark32 = 0;
     doc.selection = SimSelection{SIM_SEL_NONE, 0, 0, ElementRange{}};
     doc.version = 1;
-    doc.laidOut = 0;
+    doc.positions = -1;
+    doc.indexed = true;
     simDocs.documents.push_back(doc);
     return index;
 }
@@ -175,7 +169,8 @@ void simCloseDocument(int32_t docId)
 {
     SimDocument* doc = simDocument(docId);
     if (doc == nullptr) return;
-    killNodes(doc->first);
+    simFreeNodes(doc->first);
+    doc->first = doc->last = doc->positions = -1;
     for (int32_t definition : doc->definitions) simKillObject(definition);
     simKillObject(doc->flow);
     simKillObject(doc->frame);

@@ -13,8 +13,19 @@
 **
 ** Nodes are elements and text runs kept in one arena; siblings are a doubly
 ** linked list, so first/last child and next/previous sibling are O(1).  No two
-** text runs are ever adjacent and none is empty.  Offsets are laid out lazily,
-** once per change of the document, in one pass.
+** text runs are ever adjacent and none is empty.  A deleted node's slot is
+** used again for the next node made.
+**
+** Positions.  Each document keeps its positions in document order as a
+** sequence of tokens: a text run is one token that takes as many positions
+** as it has characters, an element two, its begin and its end marker, one
+** position each.  The tokens of a document form a balanced search tree (a
+** treap) in which every token knows the positions its subtree takes, so the
+** offset of a token, the token at an offset, and inserting or taking out a
+** run of tokens each cost O(log n) in the size of the document, whatever the
+** change.  Node i's tokens are 2i (an element's begin marker, or the text
+** run) and 2i + 1 (an element's end marker).  A document being read from its
+** file has no tokens until it is read whole; they are then made in one pass.
 **
 ** State owned here: simDocs.
 */
@@ -36,9 +47,14 @@ struct SimNode {
     int32_t     prev, next;  /* sibling node indices; -1 at the ends */
     int32_t     first, last; /* child node indices; -1 when none */
     std::string text;        /* a text run's characters */
-    int32_t     start;       /* layout: offset of the node (an element's begin marker) */
-    int32_t     length;      /* layout: positions it takes (element: content + 2) */
-    bool        alive;
+    bool        alive;       /* false: a free slot */
+};
+
+/* A token of the position tree (see above); -1 links to nothing. */
+struct SimToken {
+    int32_t left, right, up;
+    int32_t weight;          /* positions the token takes */
+    int32_t sum;             /* positions its subtree takes */
 };
 
 enum SimSelectionKind { SIM_SEL_NONE = 0, SIM_SEL_TEXT, SIM_SEL_ELEMENT };
@@ -64,7 +80,8 @@ struct SimDocument {
     std::string statusLine;    /* property 108 */
     SimSelection selection;
     uint32_t    version;       /* bumped by every change of the content */
-    uint32_t    laidOut;       /* the version the node offsets belong to */
+    int32_t     positions;     /* the root token of its position tree; -1 when empty */
+    bool        indexed;       /* false while read from a file: no tokens yet */
 };
 
 struct SimDefinition {
@@ -85,6 +102,8 @@ struct SimFragmentNode {
 struct SimDocumentStore {
     std::vector<SimDocument>     documents;
     std::vector<SimNode>         nodes;
+    std::vector<SimToken>        tokens;      /* two per node slot */
+    std::vector<int32_t>         freeNodes;   /* slots of deleted nodes */
     std::vector<SimDefinition>   definitions;
     std::vector<SimFragmentNode> clipboard;
 };
@@ -136,9 +155,14 @@ std::string simOutline(int32_t docId);
 std::string simElementOutline(int32_t elementId);
 std::string simClipboardOutline(void);
 
-/* The text runs (node indices) from node first on, its siblings after it
-** and everything inside them, in document order. */
-std::vector<int32_t> simTextRuns(int32_t first);
+/* The text runs from node first on, its siblings after it and everything
+** inside them, in document order, each with its offset counted from the
+** place of first. */
+struct SimRun {
+    int32_t node;
+    int32_t offset;
+};
+std::vector<SimRun> simTextRuns(int32_t first);
 
 /* ---- selections, in flow offsets ---- */
 
@@ -162,9 +186,20 @@ struct SimPoint {
     int32_t within;
 };
 
-void    simLayout(SimDocument* doc);
+/* Makes the position tree of a document read from its file (after which
+** simAppendNode no longer applies); nothing when it has one.  O(n) once. */
+void    simIndexPositions(SimDocument* doc);
 bool    simFlowStructured(SimDocument* doc);    /* it holds a root element */
 int32_t simFlowLength(SimDocument* doc);
+/* The offset of a live node (an element's begin marker) and the positions it
+** takes (an element: its content + 2).  O(log n). */
+int32_t simNodeOffset(int32_t node);
+int32_t simNodeLength(int32_t node);
+/* Makes room for that many more nodes, for a document about to be read. */
+void    simReserveNodes(size_t count);
+/* Frees node first, its siblings after it and everything inside them: their
+** element ids die and their slots are used again.  For closing a document. */
+void    simFreeNodes(int32_t first);
 bool    simPointAt(SimDocument* doc, int32_t offset, SimPoint* point);
 /* The offset of an element location {parent, child, 0}; parent 0 is the top
 ** of the flow.  -1 when it names no place in the document. */
@@ -188,7 +223,9 @@ int32_t simInsertText(SimDocument* doc, int32_t offset, const std::string& text,
 int32_t simInsertElement(SimDocument* doc, int32_t offset, int32_t definition, int32_t* elementId);
 /* Appends one node to parent (-1: the top of doc's flow): an element of a
 ** definition, or a text run, which joins a text run before it.  Gives the
-** node's index (-1 for empty text, which makes nothing); for the loader. */
+** node's index (-1 for empty text, which makes nothing).  For the loader:
+** the document has no positions until simIndexPositions (or the first
+** request that needs them) makes them. */
 int32_t simAppendNode(SimDocument* doc, int32_t parent, bool element, int32_t definition,
                       const std::string& text);
 

@@ -137,6 +137,7 @@ void simLogDecode(const SimCall* call, SimLogEntry* entry)
     entry->name = call->op->name;
     entry->error = 0;
     entry->injected = false;
+    entry->stringCount = 0;
     const char* letters = call->op->arguments;
     for (int i = 0; letters[i] != 0; i++) {
         void* pointer = simArgPointer(call, i);
@@ -183,13 +184,19 @@ void simLogDecode(const SimCall* call, SimLogEntry* entry)
                 entry->args.push_back("{len " + number(list->len) + ", bad}");
                 break;
             }
+            /* A long list is kept as its count and its first labels: a log
+            ** that copied every label would cost the list's length on each
+            ** request. */
+            entry->stringCount = list->len;
             std::string text = "[";
-            for (int32_t k = 0; k < list->len; k++) {
+            int32_t kept = list->len < SIM_LOG_LABELS ? list->len : SIM_LOG_LABELS;
+            for (int32_t k = 0; k < kept; k++) {
                 const char* item = list->val[k];
                 entry->stringList.push_back(item != nullptr ? item : "");
                 if (k > 0) text += ", ";
                 text += simQuote(item);
             }
+            if (kept < list->len) text += ", ... " + number(list->len) + " labels";
             entry->args.push_back(text + "]");
             break;
         }

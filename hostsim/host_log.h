@@ -16,6 +16,10 @@
 
 struct SimCall;
 
+/* A string list argument is logged as its count and this many first labels:
+** ["a", "b", ..., "h", ... 1000 labels]. */
+#define SIM_LOG_LABELS 8
+
 struct SimLogEntry {
     int         sequence;      /* 1-based number of the request since the reset */
     int32_t     opcode;
@@ -23,7 +27,8 @@ struct SimLogEntry {
     std::vector<std::string> args;      /* each argument decoded; result slots left out */
     std::vector<int32_t>     ints;      /* the 32-bit arguments, in order */
     std::vector<std::string> strings;   /* the string arguments (and a prompt's default) */
-    std::vector<std::string> stringList;                 /* a StringList argument */
+    std::vector<std::string> stringList;   /* a StringList argument: its first SIM_LOG_LABELS labels */
+    int32_t     stringCount;               /* ... and how many it has */
     std::vector<std::pair<int32_t, intptr_t>> params;    /* a parameter list: code, value word 0 */
     int32_t     error;         /* the failure code answered; 0 on success */
     bool        injected;      /* the failure was injected */

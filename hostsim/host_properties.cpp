@@ -286,6 +286,7 @@ void simOpSetStrings(SimCall* call)
         return;
     }
     std::vector<std::string> labels;
+    labels.reserve((size_t)list->len);
     for (int32_t i = 0; i < list->len; i++) {
         if (list->val[i] == nullptr) {
             call->error = SIM_ERR_BAD_ARGUMENT;
@@ -294,8 +295,8 @@ void simOpSetStrings(SimCall* call)
         labels.push_back(list->val[i]);
     }
     SimDialogItem* item = simDialogItem(simArgInt(call, 1));
-    item->labels = labels;
-    if (item->selection >= (int32_t)labels.size()) item->selection = -1;
+    item->labels = std::move(labels);
+    if (item->selection >= (int32_t)item->labels.size()) item->selection = -1;
 }
 
 void simOpGetTextRange(SimCall* call)
@@ -308,10 +309,10 @@ void simOpGetTextRange(SimCall* call)
         range = simTextSelection(object);
     } else {
         SimDocument* doc = simDocumentOfObject(object);
-        simLayout(doc);
-        const SimNode* element = simElementNode(object);
-        range.begin = TextLocation{doc->textObject, element->start};
-        range.end = TextLocation{doc->textObject, element->start + element->length - 1};
+        int32_t element = (int32_t)(simElementNode(object) - simDocs.nodes.data());
+        int32_t begin = simNodeOffset(element);
+        range.begin = TextLocation{doc->textObject, begin};
+        range.end = TextLocation{doc->textObject, begin + simNodeLength(element) - 1};
     }
     *(TextRange*)simArgPointer(call, 3) = range;
     call->answer = rangeText(range);
@@ -371,26 +372,20 @@ void simOpGetText(SimCall* call)
     if (kind != SIM_ELEMENT && kind != SIM_TEXT) { call->error = SIM_ERR_WRONG_KIND; return; }
     SimDocument* doc = simDocumentOfObject(object);
     if (simArgInt(call, 0) != doc->id) { call->error = SIM_ERR_BAD_CONTAINER; return; }
-    simLayout(doc);
-    int32_t first = doc->first, base = 0;
-    if (kind == SIM_ELEMENT) {
-        const SimNode* element = simElementNode(object);
-        first = element->first;
-        base = element->start + 1;
-    }
-    std::vector<int32_t> runs;
-    if (flags & 1) runs = simTextRuns(first);
+    int32_t first = kind == SIM_ELEMENT ? simElementNode(object)->first : doc->first;
+    std::vector<SimRun> runs;
+    if (flags & 1) runs = simTextRuns(first);   /* offsets from the start of the content */
     TextItemList list{(int32_t)runs.size(), nullptr};
     std::string answer = "[";
     if (!runs.empty()) {
         list.val = (TextItem*)simHostBlock(runs.size() * sizeof(TextItem));
         for (size_t i = 0; i < runs.size(); i++) {
-            const SimNode& run = node(runs[i]);
-            list.val[i].offset = run.start - base;
+            const SimNode& run = node(runs[i].node);
+            list.val[i].offset = runs[i].offset;
             list.val[i].dataType = 1;
             list.val[i].value.string = simHostString(run.text);
             if (i > 0) answer += ", ";
-            answer += "{" + std::to_string(run.start - base) + ", 1, " + simQuote(run.text.c_str()) + "}";
+            answer += "{" + std::to_string(runs[i].offset) + ", 1, " + simQuote(run.text.c_str()) + "}";
         }
     }
     *(TextItemList*)simArgPointer(call, 3) = list;

@@ -39,17 +39,33 @@ void simReset(void)
 
 int32_t simNewObject(int kind, int32_t owner, int32_t index)
 {
-    simSession.objects.push_back(SimObject{kind, owner, index});
-    return (int32_t)(SIM_FIRST_ID + simSession.objects.size() - 1);
+    int32_t slot = simSession.objectCount++;
+    size_t page = (size_t)(slot / SIM_OBJECT_PAGE);
+    if (page == simSession.objectPages.size())
+        simSession.objectPages.push_back(std::make_unique<SimObjectPage>());
+    SimObjectPage& objects = *simSession.objectPages[page];
+    objects.objects[slot % SIM_OBJECT_PAGE] = SimObject{kind, owner, index};
+    objects.live++;
+    return SIM_FIRST_ID + slot;
 }
+
+namespace {
+
+SimObject* liveObject(int32_t id)
+{
+    if (id < SIM_FIRST_ID || id - SIM_FIRST_ID >= simSession.objectCount) return nullptr;
+    int32_t slot = id - SIM_FIRST_ID;
+    SimObjectPage* page = simSession.objectPages[(size_t)(slot / SIM_OBJECT_PAGE)].get();
+    if (page == nullptr) return nullptr;
+    SimObject* object = &page->objects[slot % SIM_OBJECT_PAGE];
+    return object->kind == SIM_DEAD ? nullptr : object;
+}
+
+}  // namespace
 
 const SimObject* simObject(int32_t id)
 {
-    if (id < SIM_FIRST_ID) return nullptr;
-    size_t slot = (size_t)(id - SIM_FIRST_ID);
-    if (slot >= simSession.objects.size()) return nullptr;
-    const SimObject* object = &simSession.objects[slot];
-    return object->kind == SIM_DEAD ? nullptr : object;
+    return liveObject(id);
 }
 
 int simObjectKind(int32_t id)
@@ -60,7 +76,14 @@ int simObjectKind(int32_t id)
 
 void simKillObject(int32_t id)
 {
-    if (simObject(id) != nullptr) simSession.objects[(size_t)(id - SIM_FIRST_ID)].kind = SIM_DEAD;
+    SimObject* object = liveObject(id);
+    if (object == nullptr) return;
+    object->kind = SIM_DEAD;
+    size_t page = (size_t)((id - SIM_FIRST_ID) / SIM_OBJECT_PAGE);
+    bool filling = page + 1 == simSession.objectPages.size() &&
+                   simSession.objectCount % SIM_OBJECT_PAGE != 0;
+    /* A page new ids still go to stays. */
+    if (--simSession.objectPages[page]->live == 0 && !filling) simSession.objectPages[page].reset();
 }
 
 int32_t simRenumberObject(int32_t oldId)

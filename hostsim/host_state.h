@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,15 @@ struct SimObject {
     int32_t index;
 };
 
+/* The object table in pages of consecutive ids.  Ids are never reused, so a
+** page whose objects have all died is freed: the table holds the live
+** objects, not every id ever given out. */
+#define SIM_OBJECT_PAGE 1024
+struct SimObjectPage {
+    SimObject objects[SIM_OBJECT_PAGE];
+    int32_t   live;
+};
+
 /* One entry-point call in progress.  Frames nest: a modal dialog delivers
 ** dialog events while the entry point that showed it has not returned. */
 struct SimFrame {
@@ -53,7 +63,8 @@ struct SimFrame {
 };
 
 struct SimSession {
-    std::vector<SimObject> objects;      /* id - SIM_FIRST_ID -> object */
+    std::vector<std::unique_ptr<SimObjectPage>> objectPages;   /* (id - SIM_FIRST_ID) / page size */
+    int32_t     objectCount;             /* ids given out */
     std::map<int32_t, std::string> sessionStrings;   /* 47, 84, 89, 90 */
     int32_t     activeDocument;          /* property 51; 0 for none */
     std::vector<int32_t> activations;    /* documents in the order they were last made active */

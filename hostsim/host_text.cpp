@@ -1,5 +1,11 @@
 /* The text model of a flow: offsets, places, and copying, deleting and
-** inserting content. */
+** inserting content.
+**
+** Every change of the node tree goes through the helpers below, which change
+** the position tree with it (host_documents.h): linking a node puts its
+** tokens in, unlinking takes them out, a text run that changes length changes
+** its token's weight.  A node being built for a paste, not yet in the flow,
+** has a position tree of its own, which linking it merges in. */
 #include "hostsim/host_documents.h"
 
 #include "hostsim/host_errors.h"
@@ -33,40 +39,283 @@ int32_t& lastOf(SimDocument* doc, int32_t container)
     return container < 0 ? doc->last : node(container).last;
 }
 
-void layoutChildren(int32_t child, int32_t* offset)
+/* ---- the position tree ---- */
+
+SimToken& token(int32_t t)
 {
-    for (; child != -1; child = node(child).next) {
-        SimNode& n = node(child);
-        n.start = *offset;
-        if (n.id == 0) {
-            *offset += (int32_t)n.text.size();
-        } else {
-            *offset += 1;
-            layoutChildren(n.first, offset);
-            *offset += 1;
-        }
-        n.length = *offset - n.start;
+    return simDocs.tokens[(size_t)t];
+}
+
+int32_t beginToken(int32_t index)
+{
+    return 2 * index;
+}
+
+int32_t endToken(int32_t index)
+{
+    return 2 * index + 1;
+}
+
+int32_t sumOf(int32_t t)
+{
+    return t == -1 ? 0 : token(t).sum;
+}
+
+void pull(int32_t t)
+{
+    SimToken& k = token(t);
+    k.sum = sumOf(k.left) + k.weight + sumOf(k.right);
+}
+
+void resetToken(int32_t t, int32_t weight)
+{
+    token(t) = SimToken{-1, -1, -1, weight, weight};
+}
+
+/* Heap order of the treap: a fixed hash of the token, so the tree's shape
+** is the same on every run. */
+uint32_t priority(int32_t t)
+{
+    uint32_t x = (uint32_t)t * 0x9E3779B1u;
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    x *= 0x846CA68Bu;
+    x ^= x >> 16;
+    return x;
+}
+
+bool above(int32_t a, int32_t b)
+{
+    uint32_t pa = priority(a), pb = priority(b);
+    return pa != pb ? pa > pb : a < b;
+}
+
+void setLeft(int32_t t, int32_t child)
+{
+    token(t).left = child;
+    if (child != -1) token(child).up = t;
+}
+
+void setRight(int32_t t, int32_t child)
+{
+    token(t).right = child;
+    if (child != -1) token(child).up = t;
+}
+
+/* The tree of a's tokens followed by b's; gives its root. */
+int32_t merge(int32_t a, int32_t b)
+{
+    if (a == -1 || b == -1) {
+        int32_t root = a == -1 ? b : a;
+        if (root != -1) token(root).up = -1;
+        return root;
+    }
+    if (above(a, b)) {
+        setRight(a, merge(token(a).right, b));
+        pull(a);
+        token(a).up = -1;
+        return a;
+    }
+    setLeft(b, merge(a, token(b).left));
+    pull(b);
+    token(b).up = -1;
+    return b;
+}
+
+/* Splits tree t into the tokens of its first `at` positions and the rest;
+** `at` lies between two tokens. */
+void split(int32_t t, int32_t at, int32_t* before, int32_t* after)
+{
+    if (t == -1) {
+        *before = *after = -1;
+        return;
+    }
+    int32_t leftSum = sumOf(token(t).left);
+    int32_t low = -1, high = -1;
+    if (at <= leftSum) {
+        split(token(t).left, at, &low, &high);
+        setLeft(t, high);
+        pull(t);
+        token(t).up = -1;
+        if (low != -1) token(low).up = -1;
+        *before = low;
+        *after = t;
+    } else {
+        split(token(t).right, at - leftSum - token(t).weight, &low, &high);
+        setRight(t, low);
+        pull(t);
+        token(t).up = -1;
+        if (high != -1) token(high).up = -1;
+        *before = t;
+        *after = high;
     }
 }
 
+/* The offset of token t in its tree, and the tree's root. */
+int32_t locate(int32_t t, int32_t* root)
+{
+    int32_t at = sumOf(token(t).left);
+    int32_t x = t;
+    for (int32_t up = token(x).up; up != -1; x = up, up = token(up).up)
+        if (token(up).right == x) at += sumOf(token(up).left) + token(up).weight;
+    if (root != nullptr) *root = x;
+    return at;
+}
+
+int32_t rootOf(int32_t t)
+{
+    while (token(t).up != -1) t = token(t).up;
+    return t;
+}
+
+/* The token that holds position offset of tree t (offset < its sum), and
+** how far into it the offset lies. */
+int32_t tokenAt(int32_t t, int32_t offset, int32_t* within)
+{
+    while (t != -1) {
+        int32_t leftSum = sumOf(token(t).left);
+        if (offset < leftSum) {
+            t = token(t).left;
+        } else if (offset < leftSum + token(t).weight) {
+            *within = offset - leftSum;
+            return t;
+        } else {
+            offset -= leftSum + token(t).weight;
+            t = token(t).right;
+        }
+    }
+    return -1;
+}
+
+/* The token after t in document order; -1 after the last. */
+int32_t successor(int32_t t)
+{
+    if (token(t).right != -1) {
+        t = token(t).right;
+        while (token(t).left != -1) t = token(t).left;
+        return t;
+    }
+    while (token(t).up != -1 && token(token(t).up).right == t) t = token(t).up;
+    return token(t).up;
+}
+
+void reweigh(int32_t t, int32_t weight)
+{
+    token(t).weight = weight;
+    for (; t != -1; t = token(t).up) pull(t);
+}
+
+/* Puts the tree `tokens` (its own, not yet in any other) just before token
+** anchor, or at the end of the document's tree when anchor is -1. */
+void insertTokens(SimDocument* doc, int32_t anchor, int32_t tokens)
+{
+    int32_t root = doc->positions;
+    int32_t at = anchor == -1 ? sumOf(root) : locate(anchor, &root);
+    int32_t before = -1, after = -1;
+    split(root, at, &before, &after);
+    int32_t merged = merge(merge(before, tokens), after);
+    if (root == doc->positions) doc->positions = merged;
+}
+
+/* Takes the tokens of length positions from token first on out of their
+** tree. */
+void removeTokens(SimDocument* doc, int32_t first, int32_t length)
+{
+    int32_t root = -1;
+    int32_t at = locate(first, &root);
+    int32_t before = -1, rest = -1, middle = -1, after = -1;
+    split(root, at, &before, &rest);
+    split(rest, length, &middle, &after);
+    int32_t merged = merge(before, after);
+    if (root == doc->positions) doc->positions = merged;
+}
+
+int32_t lengthOf(int32_t index)
+{
+    if (isText(index)) return (int32_t)node(index).text.size();
+    return locate(endToken(index), nullptr) - locate(beginToken(index), nullptr) + 1;
+}
+
+/* The tokens of a document read from its file, made in one pass in document
+** order: each new token climbs the right spine of the tree to its place by
+** priority, so the whole costs O(n). */
+void buildPositions(SimDocument* doc)
+{
+    std::vector<int32_t> spine;
+    auto finish = [&](int32_t t) { pull(t); };
+    auto add = [&](int32_t t, int32_t weight) {
+        resetToken(t, weight);
+        int32_t below = -1;
+        while (!spine.empty() && above(t, spine.back())) {
+            below = spine.back();
+            spine.pop_back();
+            finish(below);
+        }
+        setLeft(t, below);
+        if (!spine.empty()) setRight(spine.back(), t);
+        spine.push_back(t);
+    };
+    std::vector<int32_t> open;   /* elements whose end marker is still to come */
+    int32_t child = doc->first;
+    for (;;) {
+        if (child == -1) {
+            if (open.empty()) break;
+            int32_t element = open.back();
+            open.pop_back();
+            add(endToken(element), 1);
+            child = node(element).next;
+        } else if (isText(child)) {
+            add(beginToken(child), (int32_t)node(child).text.size());
+            child = node(child).next;
+        } else {
+            add(beginToken(child), 1);
+            open.push_back(child);
+            child = node(child).first;
+        }
+    }
+    while (!spine.empty()) {
+        finish(spine.back());
+        spine.pop_back();
+    }
+    doc->positions = doc->first == -1 ? -1 : rootOf(beginToken(doc->first));
+    doc->indexed = true;
+}
+
+/* ---- nodes ---- */
+
 int32_t newNode(SimDocument* doc, bool element, int32_t definition, const std::string& text)
 {
-    int32_t index = (int32_t)simDocs.nodes.size();
-    SimNode n;
+    int32_t index;
+    if (!simDocs.freeNodes.empty()) {
+        index = simDocs.freeNodes.back();
+        simDocs.freeNodes.pop_back();
+    } else {
+        index = (int32_t)simDocs.nodes.size();
+        simDocs.nodes.emplace_back();
+        simDocs.tokens.resize(simDocs.nodes.size() * 2);
+    }
+    SimNode& n = node(index);
     n.id = 0;
     n.definition = element ? definition : 0;
     n.doc = documentIndex(doc);
     n.parent = n.prev = n.next = n.first = n.last = -1;
     n.text = element ? std::string() : text;
-    n.start = n.length = 0;
     n.alive = true;
-    simDocs.nodes.push_back(n);
-    if (element) node(index).id = simNewObject(SIM_ELEMENT, n.doc, index);
+    if (element) {
+        node(index).id = simNewObject(SIM_ELEMENT, documentIndex(doc), index);
+        resetToken(beginToken(index), 1);
+        resetToken(endToken(index), 1);
+        merge(beginToken(index), endToken(index));
+    } else {
+        resetToken(beginToken(index), (int32_t)text.size());
+    }
     return index;
 }
 
-/* Links node `index` into container just before `before` (-1: at the end). */
-void linkBefore(SimDocument* doc, int32_t container, int32_t before, int32_t index)
+/* Links node `index` into container just before `before` (-1: at the end),
+** in the sibling list only. */
+void linkNode(SimDocument* doc, int32_t container, int32_t before, int32_t index)
 {
     node(index).parent = container;
     int32_t prev = before == -1 ? lastOf(doc, container) : node(before).prev;
@@ -76,19 +325,45 @@ void linkBefore(SimDocument* doc, int32_t container, int32_t before, int32_t ind
     if (before == -1) lastOf(doc, container) = index; else node(before).prev = index;
 }
 
+/* Links node `index`, with everything inside it, into container just before
+** `before` (-1: at the end), positions and all. */
+void linkBefore(SimDocument* doc, int32_t container, int32_t before, int32_t index)
+{
+    int32_t anchor = before != -1 ? beginToken(before) : container != -1 ? endToken(container) : -1;
+    insertTokens(doc, anchor, rootOf(beginToken(index)));
+    linkNode(doc, container, before, index);
+}
+
+/* Takes node `index` out of its container, positions and all. */
 void unlink(SimDocument* doc, int32_t index)
 {
+    removeTokens(doc, beginToken(index), lengthOf(index));
     SimNode& n = node(index);
     if (n.prev == -1) firstOf(doc, n.parent) = n.next; else node(n.prev).next = n.next;
     if (n.next == -1) lastOf(doc, n.parent) = n.prev; else node(n.next).prev = n.prev;
     n.prev = n.next = -1;
 }
 
+void freeNode(int32_t index)
+{
+    SimNode& n = node(index);
+    if (n.id != 0) simKillObject(n.id);
+    n.alive = false;
+    std::string().swap(n.text);
+    simDocs.freeNodes.push_back(index);
+}
+
+/* Frees an unlinked node and everything inside it. */
 void killSubtree(int32_t index)
 {
     for (int32_t child = node(index).first; child != -1; child = node(child).next) killSubtree(child);
-    node(index).alive = false;
-    if (node(index).id != 0) simKillObject(node(index).id);
+    freeNode(index);
+}
+
+void setText(int32_t index, std::string text)
+{
+    node(index).text = std::move(text);
+    reweigh(beginToken(index), (int32_t)node(index).text.size());
 }
 
 /* Joins a text run with a text run after it, so no two runs are adjacent. */
@@ -96,8 +371,8 @@ void mergeWithNext(SimDocument* doc, int32_t index)
 {
     if (!isText(index) || !isText(node(index).next)) return;
     int32_t next = node(index).next;
-    node(index).text += node(next).text;
     unlink(doc, next);
+    setText(index, node(index).text + node(next).text);
     killSubtree(next);
 }
 
@@ -107,7 +382,7 @@ int32_t splitAt(SimDocument* doc, const SimPoint& point)
 {
     if (point.before == -1 || point.within == 0) return point.before;
     std::string tail = node(point.before).text.substr((size_t)point.within);
-    node(point.before).text.resize((size_t)point.within);
+    setText(point.before, node(point.before).text.substr(0, (size_t)point.within));
     int32_t rest = newNode(doc, false, 0, tail);
     linkBefore(doc, node(point.before).parent, node(point.before).next, rest);
     return rest;
@@ -128,41 +403,29 @@ void fragmentOf(int32_t index, std::vector<SimFragmentNode>* out)
     out->push_back(piece);
 }
 
-/* The characters of every text run that overlaps [begin, end). */
-void collectText(int32_t child, int32_t begin, int32_t end, std::string* out)
-{
-    for (; child != -1; child = node(child).next) {
-        const SimNode& n = node(child);
-        if (n.start >= end || n.start + n.length <= begin) continue;
-        if (n.id != 0) {
-            collectText(n.first, begin, end, out);
-        } else {
-            int32_t from = begin > n.start ? begin - n.start : 0;
-            int32_t to = end < n.start + n.length ? end - n.start : n.length;
-            out->append(n.text, (size_t)from, (size_t)(to - from));
-        }
-    }
-}
-
-/* The text runs that overlap [begin, end), with the part to delete. */
+/* The text runs that overlap [begin, end), with the part of each inside it,
+** found from the token at begin on: the cost is the range's, not the
+** flow's. */
 struct Cut {
     int32_t index;
     int32_t from, to;
 };
 
-void collectCuts(int32_t child, int32_t begin, int32_t end, std::vector<Cut>* out)
+std::vector<Cut> cutsOf(SimDocument* doc, int32_t begin, int32_t end)
 {
-    for (; child != -1; child = node(child).next) {
-        const SimNode& n = node(child);
-        if (n.start >= end || n.start + n.length <= begin) continue;
-        if (n.id != 0) {
-            collectCuts(n.first, begin, end, out);
-        } else {
-            int32_t from = begin > n.start ? begin - n.start : 0;
-            int32_t to = end < n.start + n.length ? end - n.start : n.length;
-            out->push_back(Cut{child, from, to});
+    std::vector<Cut> cuts;
+    int32_t within = 0;
+    int32_t t = begin < end ? tokenAt(doc->positions, begin, &within) : -1;
+    for (int32_t at = begin - within; t != -1 && at < end; t = successor(t)) {
+        int32_t weight = token(t).weight;
+        if ((t & 1) == 0 && isText(t / 2)) {
+            int32_t from = begin > at ? begin - at : 0;
+            int32_t to = end < at + weight ? end - at : weight;
+            cuts.push_back(Cut{t / 2, from, to});
         }
+        at += weight;
     }
+    return cuts;
 }
 
 int32_t positionsOf(const std::vector<SimFragmentNode>& content)
@@ -188,8 +451,8 @@ bool hasTopElement(SimDocument* doc)
     return false;
 }
 
-/* Builds the nodes of one piece of content (not yet linked); -1 for an
-** empty text run, which is never made. */
+/* Builds the nodes of one piece of content (not yet linked into the flow);
+** -1 for an empty text run, which is never made. */
 int32_t build(SimDocument* doc, const SimFragmentNode& piece)
 {
     if (!piece.element) return piece.text.empty() ? -1 : newNode(doc, false, 0, piece.text);
@@ -225,14 +488,17 @@ void shiftSelection(SimDocument* doc, int32_t at, int32_t delta)
     if (doc->selection.end > at) doc->selection.end += delta;
 }
 
+SimDocument* indexed(SimDocument* doc)
+{
+    if (!doc->indexed) buildPositions(doc);
+    return doc;
+}
+
 }  // namespace
 
-void simLayout(SimDocument* doc)
+void simIndexPositions(SimDocument* doc)
 {
-    if (doc->laidOut == doc->version) return;
-    int32_t offset = 0;
-    layoutChildren(doc->first, &offset);
-    doc->laidOut = doc->version;
+    indexed(doc);
 }
 
 bool simFlowStructured(SimDocument* doc)
@@ -242,49 +508,64 @@ bool simFlowStructured(SimDocument* doc)
 
 int32_t simFlowLength(SimDocument* doc)
 {
-    simLayout(doc);
-    return doc->last == -1 ? 0 : node(doc->last).start + node(doc->last).length;
+    return sumOf(indexed(doc)->positions);
 }
 
+int32_t simNodeOffset(int32_t index)
+{
+    indexed(&simDocs.documents[(size_t)node(index).doc]);
+    return locate(beginToken(index), nullptr);
+}
+
+int32_t simNodeLength(int32_t index)
+{
+    indexed(&simDocs.documents[(size_t)node(index).doc]);
+    return lengthOf(index);
+}
+
+void simReserveNodes(size_t count)
+{
+    size_t free = simDocs.freeNodes.size();   /* used first */
+    size_t wanted = simDocs.nodes.size() + (count > free ? count - free : 0);
+    if (wanted <= simDocs.nodes.capacity()) return;
+    simDocs.nodes.reserve(wanted);
+    simDocs.tokens.reserve(2 * wanted);
+}
+
+void simFreeNodes(int32_t first)
+{
+    for (int32_t child = first; child != -1; child = node(child).next) killSubtree(child);
+}
+
+/* The token at offset names the place: a text run's characters or its
+** start, an element's begin marker (the place before the element), or its
+** end marker (the end of its content). */
 bool simPointAt(SimDocument* doc, int32_t offset, SimPoint* point)
 {
-    if (offset < 0 || offset > simFlowLength(doc)) return false;
-    int32_t container = -1;
-    int32_t child = doc->first;
-    for (;;) {
-        bool descended = false;
-        for (; child != -1; child = node(child).next) {
-            const SimNode& n = node(child);
-            if (offset == n.start) {
-                *point = SimPoint{container, child, 0};
-                return true;
-            }
-            if (offset < n.start + n.length) {
-                if (n.id == 0) {
-                    *point = SimPoint{container, child, offset - n.start};
-                    return true;
-                }
-                container = child;
-                child = n.first;
-                descended = true;
-                break;
-            }
-        }
-        if (!descended) {
-            *point = SimPoint{container, -1, 0};
-            return true;
-        }
+    int32_t length = simFlowLength(doc);
+    if (offset < 0 || offset > length) return false;
+    if (offset == length) {
+        *point = SimPoint{-1, -1, 0};
+        return true;
     }
+    int32_t within = 0;
+    int32_t t = tokenAt(doc->positions, offset, &within);
+    int32_t index = t / 2;
+    if (t == endToken(index))
+        *point = SimPoint{index, -1, 0};
+    else
+        *point = SimPoint{node(index).parent, index, within};
+    return true;
 }
 
 namespace {
 
 int32_t offsetOf(SimDocument* doc, const SimPoint& point)
 {
-    simLayout(doc);
-    if (point.before != -1) return node(point.before).start + point.within;
+    indexed(doc);
+    if (point.before != -1) return locate(beginToken(point.before), nullptr) + point.within;
     if (point.container == -1) return simFlowLength(doc);
-    return node(point.container).start + node(point.container).length - 1;
+    return locate(endToken(point.container), nullptr);
 }
 
 }  // namespace
@@ -330,7 +611,8 @@ void simCopyRange(SimDocument* doc, int32_t begin, int32_t end, std::vector<SimF
     if (begin >= end || !simPointAt(doc, begin, &from) || !simPointAt(doc, end, &to)) return;
     if (from.container != to.container) {
         std::string text;
-        collectText(doc->first, begin, end, &text);
+        for (const Cut& cut : cutsOf(doc, begin, end))
+            text.append(node(cut.index).text, (size_t)cut.from, (size_t)(cut.to - cut.from));
         if (!text.empty()) out->push_back(SimFragmentNode{false, std::string(), text, {}});
         return;
     }
@@ -367,15 +649,16 @@ int32_t simDeleteRange(SimDocument* doc, int32_t begin, int32_t end)
         }
         if (before != -1) mergeWithNext(doc, before);
     } else {
-        std::vector<Cut> cuts;
-        collectCuts(doc->first, begin, end, &cuts);
-        for (const Cut& cut : cuts) {
-            node(cut.index).text.erase((size_t)cut.from, (size_t)(cut.to - cut.from));
-            if (node(cut.index).text.empty()) {
+        for (const Cut& cut : cutsOf(doc, begin, end)) {
+            if (cut.to - cut.from == (int32_t)node(cut.index).text.size()) {
                 int32_t before = node(cut.index).prev;
                 unlink(doc, cut.index);
                 killSubtree(cut.index);
                 if (before != -1) mergeWithNext(doc, before);
+            } else {
+                std::string text = node(cut.index).text;
+                text.erase((size_t)cut.from, (size_t)(cut.to - cut.from));
+                setText(cut.index, std::move(text));
             }
         }
     }
@@ -446,11 +729,16 @@ int32_t simAppendNode(SimDocument* doc, int32_t parent, bool element, int32_t de
                       const std::string& text)
 {
     if (!element && text.empty()) return -1;
+    doc->indexed = false;
     int32_t built = newNode(doc, element, definition, text);
-    linkBefore(doc, parent, -1, built);
+    linkNode(doc, parent, -1, built);
     int32_t before = node(built).prev;
     if (!element && isText(before)) {
-        mergeWithNext(doc, before);   /* text after text: one run */
+        node(before).text += node(built).text;   /* text after text: one run */
+        node(built).prev = -1;
+        node(before).next = -1;
+        lastOf(doc, parent) = before;
+        freeNode(built);
         built = before;
     }
     doc->version++;

@@ -4,6 +4,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <pugixml.hpp>
 
 #include "hostsim/host_disk.h"
@@ -75,6 +77,9 @@ bool flowShapeValid(SimDocument* doc, std::string* error)
 
 bool loadDocument(const char* text, size_t size, int32_t docIndex, std::string* error)
 {
+    /* Each node stands between two tags at most: room for them all at once
+    ** spares a large document the copies of a growing arena. */
+    simReserveNodes((size_t)std::count(text, text + size, '<'));
     pugi::xml_document xml;
     pugi::xml_parse_result parsed = xml.load_buffer(text, size, parseOptions, pugi::encoding_utf8);
     if (!parsed) return fail(error, std::string("XML: ") + parsed.description());
@@ -145,6 +150,7 @@ int32_t openFrom(const std::string& text, const std::string& name, bool visible,
         return 0;
     }
     SimDocument* doc = &simDocs.documents[(size_t)index];
+    simIndexPositions(doc);
     doc->visible = visible ? 1 : 0;
     placeStartSelection(doc);
     if (code != nullptr) *code = SIM_OK;

@@ -13,6 +13,8 @@
 StopHook allocationFailureHook = nullptr;
 StopHook assertionHook = fatalStop;
 int memoryFaultCountdown = 0;
+void (*blockTakenHook)(uintptr_t block, int size) = nullptr;
+void (*blockReleasedHook)(uintptr_t block) = nullptr;
 
 /* The countdown fault hook: 0 is off; otherwise each allocation counts it
 ** down and the one that brings it to 0 fails.  A zero-byte request never
@@ -32,11 +34,23 @@ static void* failureResult(int flags)
     return nullptr;
 }
 
+static void* taken(void* block, size_t size, int flags)
+{
+    if (block == nullptr) return failureResult(flags);
+    if (blockTakenHook != nullptr) blockTakenHook((uintptr_t)block, (int)size);
+    return block;
+}
+
+static void releasing(uintptr_t block)
+{
+    if (blockReleasedHook != nullptr && block != 0) blockReleasedHook(block);
+}
+
 void* allocate(int size, int flags)
 {
     if (size < 0 || injectedFailure((size_t)size)) return failureResult(flags);
-    void* block = malloc(size == 0 ? 1 : (size_t)size);
-    return block ? block : failureResult(flags);
+    size_t bytes = size == 0 ? 1 : (size_t)size;
+    return taken(malloc(bytes), bytes, flags);
 }
 
 void* allocateZeroed(int count, int size, int flags)
@@ -45,8 +59,8 @@ void* allocateZeroed(int count, int size, int flags)
     size_t total = (size_t)count * (size_t)size;
     if (size != 0 && total / (size_t)size != (size_t)count) return failureResult(flags);
     if (injectedFailure(total)) return failureResult(flags);
-    void* block = calloc(total == 0 ? 1 : total, 1);
-    return block ? block : failureResult(flags);
+    size_t bytes = total == 0 ? 1 : total;
+    return taken(calloc(bytes, 1), bytes, flags);
 }
 
 void* reallocate(void* block, int size, int flags)
@@ -55,23 +69,28 @@ void* reallocate(void* block, int size, int flags)
     /* Size 0 frees the block; the NULL that comes back is the intended
     ** result, not a failure, so it never stops the module. */
     if (size == 0) {
+        releasing((uintptr_t)block);
         free(block);
         return nullptr;
     }
     if (size < 0 || injectedFailure((size_t)size)) return failureResult(flags);
+    volatile uintptr_t address = (uintptr_t)block;   /* the old block's address, for the hook */
     void* moved = realloc(block, (size_t)size);
-    return moved ? moved : failureResult(flags);
+    if (moved == nullptr) return failureResult(flags);
+    releasing(address);
+    return taken(moved, (size_t)size, flags);
 }
 
 int release(void* block)
 {
+    releasing((uintptr_t)block);
     free(block);
     return 0;
 }
 
 int releaseHeld(void* variableAddress)
 {
-    if (variableAddress != nullptr) free(*(void**)variableAddress);
+    if (variableAddress != nullptr) release(*(void**)variableAddress);
     return 0;
 }
 

@@ -9,6 +9,8 @@
 #ifndef TESSIVAR_SUPPORT_MEMORY_H
 #define TESSIVAR_SUPPORT_MEMORY_H
 
+#include <stdint.h>
+
 enum { fatalOnFailure = 1 };
 
 typedef void (*StopHook)(void);
@@ -19,6 +21,14 @@ extern StopHook assertionHook;           /* fatalStop at load; the module never 
 /* Test hook: when N > 0, the N-th allocation from now fails (as if the heap
 ** were exhausted), then the hook is off again.  0 at load. */
 extern int memoryFaultCountdown;
+
+/* Test hooks: when set, blockTakenHook is called with the address of each
+** block the module gets (and the size it asked for) and blockReleasedHook
+** with the address of each block it gives back, so a benchmark can count the
+** blocks the module holds.  Null at load; the module never sets them, and
+** unset they cost one test each. */
+extern void (*blockTakenHook)(uintptr_t block, int size);
+extern void (*blockReleasedHook)(uintptr_t block);
 
 void* allocate(int size, int flags);
 void* allocateZeroed(int count, int size, int flags);

@@ -5,6 +5,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <map>
+
 #include "support/memory.h"
 
 namespace {
@@ -90,6 +92,34 @@ TEST_F(Memory, ReleaseAndReleaseHeld)
     EXPECT_EQ(copy, held);              // the variable keeps its value
     void* none = nullptr;
     EXPECT_EQ(0, releaseHeld(&none));
+}
+
+// The hooks a benchmark counts the module's blocks with: every way a block
+// is taken or given back, a moving reallocation as both.
+std::map<uintptr_t, int> heldBlocks;
+
+TEST_F(Memory, HooksSeeEveryBlockTakenAndGivenBack)
+{
+    heldBlocks.clear();
+    blockTakenHook = [](uintptr_t block, int size) { heldBlocks[block] = size; };
+    blockReleasedHook = [](uintptr_t block) { heldBlocks.erase(block); };
+    void* a = allocate(10, 0);
+    void* b = allocateZeroed(3, 4, 0);
+    void* c = allocate(0, 0);
+    auto at = [](void* block) { return (uintptr_t)block; };
+    EXPECT_EQ((std::map<uintptr_t, int>{{at(a), 10}, {at(b), 12}, {at(c), 1}}), heldBlocks);
+    a = reallocate(a, 4000, 0);
+    EXPECT_EQ(4000, heldBlocks.at(at(a)));
+    EXPECT_EQ(3u, heldBlocks.size());
+    memoryFaultCountdown = 1;
+    EXPECT_EQ(nullptr, reallocate(a, 8000, 0));   // failed: the old block is still held
+    EXPECT_EQ(4000, heldBlocks.at(at(a)));
+    EXPECT_EQ(nullptr, reallocate(b, 0, 0));
+    release(a);
+    releaseHeld(&c);
+    blockTakenHook = nullptr;
+    blockReleasedHook = nullptr;
+    EXPECT_TRUE(heldBlocks.empty());
 }
 
 void reportHook()

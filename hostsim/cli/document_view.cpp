@@ -47,17 +47,19 @@ void appendInline(std::string* line, int32_t first, const Marks& marks)
     for (int32_t index = first; index != -1; index = nodeAt(index).next) {
         const SimNode& n = nodeAt(index);
         if (n.id == 0) {
+            int32_t at = simNodeOffset(index);
             for (size_t i = 0; i < n.text.size(); i++) {
-                mark(line, n.start + (int32_t)i, marks);
+                mark(line, at + (int32_t)i, marks);
                 *line += n.text[i];
             }
             continue;
         }
         std::string definition = simDefinitionName(n.definition);
-        mark(line, n.start, marks);
+        int32_t begin = simNodeOffset(index);
+        mark(line, begin, marks);
         *line += "<" + definition + ">";
         appendInline(line, n.first, marks);
-        mark(line, n.start + n.length - 1, marks);
+        mark(line, begin + simNodeLength(index) - 1, marks);
         *line += "</" + definition + ">";
     }
 }
@@ -74,7 +76,8 @@ void appendBlocks(std::vector<std::string>* lines, int32_t first, int depth, con
     std::string indent((size_t)depth * 2, ' ');
     for (int32_t index = first; index != -1;) {
         const SimNode& n = nodeAt(index);
-        std::string line = offsetColumn(n.start) + indent;
+        int32_t begin = simNodeOffset(index);
+        std::string line = offsetColumn(begin) + indent;
         if (n.id == 0) {
             /* Text beside elements (an unstructured flow): its run of text. */
             line += "text: ";
@@ -83,8 +86,9 @@ void appendBlocks(std::vector<std::string>* lines, int32_t first, int depth, con
             std::string runs;
             for (int32_t t = index; t != next; t = nodeAt(t).next) {
                 const SimNode& run = nodeAt(t);
+                int32_t at = simNodeOffset(t);
                 for (size_t i = 0; i < run.text.size(); i++) {
-                    mark(&runs, run.start + (int32_t)i, marks);
+                    mark(&runs, at + (int32_t)i, marks);
                     runs += run.text[i];
                 }
             }
@@ -92,9 +96,9 @@ void appendBlocks(std::vector<std::string>* lines, int32_t first, int depth, con
             index = next;
             continue;
         }
-        mark(&line, n.start, marks);
+        mark(&line, begin, marks);
         line += simDefinitionName(n.definition);
-        int32_t endMarker = n.start + n.length - 1;
+        int32_t endMarker = begin + simNodeLength(index) - 1;
         if (showsInline(n)) {
             line += ": ";
             appendInline(&line, n.first, marks);
@@ -125,7 +129,6 @@ std::vector<std::string> documentLines(int32_t docId)
     std::vector<std::string> lines;
     SimDocument* doc = simDocument(docId);
     if (doc == nullptr) return lines;
-    simLayout(doc);
     Marks marks = selectionMarks(doc);
     appendBlocks(&lines, doc->first, 0, marks);
     int32_t length = simFlowLength(doc);
