@@ -41,12 +41,17 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/resources/tessivar.rc)
   set(TESSIVAR_RESOURCE_SCRIPTS ${CMAKE_SOURCE_DIR}/resources/tessivar.rc)
 endif()
 
+# The module's code, compiled once for the DLL and, in the Wine test builds,
+# for the copy the test host links.
+add_library(tessivar_module_objects OBJECT ${TESSIVAR_MODULE_SOURCES})
+target_include_directories(tessivar_module_objects PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(tessivar_module_objects PRIVATE ${TESSIVAR_MODULE_FLAGS})
+
 if(NOT TESSIVAR_WINE_DLL)
-  add_library(Tessivar SHARED ${TESSIVAR_MODULE_SOURCES} ${TESSIVAR_RESOURCE_SCRIPTS}
-              ${TESSIVAR_DEF})
+  add_library(Tessivar SHARED $<TARGET_OBJECTS:tessivar_module_objects>
+              ${TESSIVAR_RESOURCE_SCRIPTS} ${TESSIVAR_DEF})
   set_target_properties(Tessivar PROPERTIES PREFIX "" OUTPUT_NAME Tessivar)
   target_include_directories(Tessivar PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_options(Tessivar PRIVATE ${TESSIVAR_MODULE_FLAGS})
   add_dependencies(Tessivar fmdbms32_import)
   target_link_options(Tessivar PRIVATE -static-libgcc -static-libstdc++)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
