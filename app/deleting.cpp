@@ -29,10 +29,8 @@ void showDeleteDialog(void)
     releaseDeleteListNames();
     int32_t count = expressionNames.len;
     deleteListNames.val = (char**)allocate(count * (int)sizeof(char*), fatalOnFailure);
-    for (int32_t i = 0; i < count; i++) {
-        deleteListNames.val[i] = stringDuplicate(expressionNames.val[i]);
-        if (deleteListNames.val[i] == nullptr) fatalStop();
-    }
+    for (int32_t i = 0; i < count; i++)
+        deleteListNames.val[i] = stringDuplicateFlags(expressionNames.val[i], fatalOnFailure);
     deleteListNames.len = count;
     openDeleteDialogResource();
     setStrings(deleteDialogId, deleteList, PROP_LIST_LABELS, &deleteListNames);

@@ -25,29 +25,13 @@ void openEditDocument(void)
     char* directory89 = getString(0, 0, PROP_DIRECTORY_89);
 
     /* The host's own fminit folders first, then the user's folder. */
-    const struct {
-        const char* format;
-        const char* directory;
-    } candidates[] = {
+    const FileCandidate candidates[] = {
         {"%s%cfminit%ceditor.tpl", directory90},
         {"%s%cfminit%ceditor.tpl", directory84},
         {"%s%ceditor.tpl", directory89},
     };
-
     int found = 0;
-    for (const auto& candidate : candidates) {
-        char name[fileNameSize];
-        if (!formatFileName(name, candidate.format, candidate.directory, separator)) continue;
-        if (!fileIsReadable(name)) continue;
-        found = 1;
-        PropertyValueList* returned = nullptr;
-        lastHostError = 0;
-        int32_t docId = openDocument(name, &params, &returned);
-        /* A failed open counts as no document, whatever id came with it. */
-        editDocId = lastHostError != 0 ? 0 : docId;
-        freePropertyValueList(returned);
-        break;
-    }
+    editDocId = openFirstReadable(candidates, 3, separator, &params, &found);
     if (!found)
         alert("There is no editing template present.\n"
               "Please install <editor.tpl> in a proper fminit directory,\n"
@@ -98,7 +82,9 @@ void selectEndOf(int32_t docId, int32_t element)
 TextLocation insideElement(int32_t docId, int32_t element)
 {
     TextRange range = getTextRange(docId, element, PROP_ELEMENT_TEXT_RANGE);
-    return TextLocation{range.begin.objectId, range.begin.offset + 1};
+    /* The offset is the host's to give: one past the largest wraps round
+    ** (and the host refuses it) rather than overflow. */
+    return TextLocation{range.begin.objectId, (int32_t)((uint32_t)range.begin.offset + 1u)};
 }
 
 int replaceEditExpression(int32_t root, int32_t sourceDoc, int32_t sourceElement)

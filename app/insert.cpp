@@ -45,7 +45,9 @@ void insertExpression(int32_t index)
     int32_t content = getId(libraryDocId, getId(libraryDocId, element, PROP_FIRST_CHILD),
                             PROP_NEXT_SIBLING);
     TextRange range = getTextRange(libraryDocId, content, PROP_ELEMENT_TEXT_RANGE);
-    range.begin.offset += 1;
+    /* The host's offset: one past the largest wraps round rather than
+    ** overflow. */
+    range.begin.offset = (int32_t)((uint32_t)range.begin.offset + 1u);
     setTextRange(0, libraryDocId, PROP_TEXT_SELECTION, &range);
 
     if (lastHostError == 0) copySelection(libraryDocId, 0);

@@ -79,6 +79,26 @@ int formatFileName(char* name, const char* format, const char* directory, char s
     return 1;
 }
 
+int32_t openFirstReadable(const FileCandidate* candidates, int count, char separator,
+                          const PropertyValueList* params, int* found)
+{
+    *found = 0;
+    for (int i = 0; i < count; i++) {
+        char name[fileNameSize];
+        if (!formatFileName(name, candidates[i].format, candidates[i].directory, separator))
+            continue;
+        if (!fileIsReadable(name)) continue;
+        *found = 1;
+        PropertyValueList* returned = nullptr;
+        lastHostError = 0;
+        int32_t docId = openDocument(name, params, &returned);
+        freePropertyValueList(returned);
+        /* A failed open counts as no document, whatever id came with it. */
+        return lastHostError != 0 ? 0 : docId;
+    }
+    return 0;
+}
+
 int32_t openLibrary(void)
 {
     char separator = platformSeparator();
@@ -87,31 +107,14 @@ int32_t openLibrary(void)
     char* directory90 = getString(0, 0, PROP_DIRECTORY_90);
 
     /* The search order: the user's own copy first, then the shipped template. */
-    const struct {
-        const char* format;
-        const char* directory;
-    } candidates[] = {
+    const FileCandidate candidates[] = {
         {"%s%cvorn.lib", directory89},
         {"%s%cfminit%cexprlib.tpl", directory90},
         {"%s%cfminit%cexprlib.tpl", directory89},
         {"%s%cexprlib.tpl", directory89},
     };
-
-    int32_t docId = 0;
     int found = 0;
-    for (const auto& candidate : candidates) {
-        char name[fileNameSize];
-        if (!formatFileName(name, candidate.format, candidate.directory, separator)) continue;
-        if (!fileIsReadable(name)) continue;
-        found = 1;
-        PropertyValueList* returned = nullptr;
-        lastHostError = 0;
-        docId = openDocument(name, &params, &returned);
-        /* A failed open counts as no document, whatever id came with it. */
-        if (lastHostError != 0) docId = 0;
-        freePropertyValueList(returned);
-        break;
-    }
+    int32_t docId = openFirstReadable(candidates, 4, separator, &params, &found);
     if (!found)
         alert("There is no expression library present.\n"
               "Please install <exprlib.tpl> in a proper fminit directory,\n"
@@ -129,17 +132,35 @@ int32_t openLibrary(void)
     return docId;
 }
 
-char* expressionName(int32_t docId, int32_t element)
+char* readExpressionName(int32_t docId, int32_t element, int* exhausted)
 {
     int32_t nameElement = getId(docId, element, PROP_FIRST_CHILD);
+    /* Whether the host gave the items is told by this request alone; the
+    ** latch keeps what it held when it did. */
+    int32_t latched = lastHostError;
+    lastHostError = 0;
     TextItemList items = getText(docId, nameElement, 1);
+    int answered = lastHostError == 0;
+    if (answered) lastHostError = latched;
     char* name = nullptr;
-    /* The host is asked for string items only; an item of another kind
-    ** carries no string to read. */
-    if (items.val != nullptr && items.len > 0 && items.val[0].dataType == 1)
-        name = stringDuplicate(items.val[0].value.string);
+    /* A copy of the host's items always has a block, and a copied string
+    ** item always a string (a null one copies as empty): a null in their
+    ** place is memory that ran out.  The host is asked for string items
+    ** only; an item of another kind carries no string to read. */
+    if (answered && items.val == nullptr) {
+        *exhausted = 1;
+    } else if (items.val != nullptr && items.len > 0 && items.val[0].dataType == 1) {
+        if (items.val[0].value.string != nullptr) name = stringDuplicate(items.val[0].value.string);
+        if (name == nullptr) *exhausted = 1;
+    }
     freeTextItemList(&items);
     return name;
+}
+
+char* expressionName(int32_t docId, int32_t element)
+{
+    int exhausted = 0;
+    return readExpressionName(docId, element, &exhausted);
 }
 
 void buildExpressionLists(void)
@@ -163,21 +184,22 @@ void buildExpressionLists(void)
     templateExpressionId = first;
 
     /* The counts are what the second walk fills: a request that fails half-way
-    ** ends the walk, and no slot is left unfilled.  A name that cannot be read
-    ** ends it too, so the lists hold the library's first expressions in order
-    ** rather than a name that stands for nothing. */
+    ** ends the walk, and no slot is left unfilled.  A name that cannot be read,
+    ** by the host or for lack of memory, ends it too, so the lists hold the
+    ** library's first expressions in order rather than a name that stands for
+    ** nothing. */
     int32_t filled = 0;
     for (int32_t e = first ? getId(libraryDocId, first, PROP_NEXT_SIBLING) : 0;
          e != 0 && filled < count; e = getId(libraryDocId, e, PROP_NEXT_SIBLING)) {
         lastHostError = 0;
-        char* name = expressionName(libraryDocId, e);
-        if (lastHostError != 0) {
+        int exhausted = 0;
+        char* name = readExpressionName(libraryDocId, e, &exhausted);
+        if (lastHostError != 0 || exhausted) {
             release(name);
             break;
         }
         /* A name element without text lists as the empty name. */
-        expressionNames.val[filled] = name ? name : stringDuplicate("");
-        if (expressionNames.val[filled] == nullptr) fatalStop();
+        expressionNames.val[filled] = name ? name : stringDuplicateFlags("", fatalOnFailure);
         expressionIds.val[filled] = e;
         filled++;
     }

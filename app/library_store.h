@@ -15,13 +15,29 @@ enum { fileNameSize = 256 };
 ** fit is refused: the buffer is left empty and 0 comes back. */
 int     formatFileName(char* name, const char* format, const char* directory, char separator);
 char    platformSeparator(void);
+/* A candidate file: its name's format and the directory formatted into it
+** (with the separator once or twice after it). */
+struct FileCandidate {
+    const char* format;
+    const char* directory;
+};
+/* Opens the first readable candidate, in order, with the open list.  *found
+** tells whether one was readable; the document id, or 0 when none was or
+** the host could not open it. */
+int32_t openFirstReadable(const FileCandidate* candidates, int count, char separator,
+                          const PropertyValueList* params, int* found);
 int     fileIsReadable(const char* name);
 /* The default open list with the six values the library and the edit
 ** template are opened with.  The caller frees it. */
 PropertyValueList makeLibraryOpenParams(void);
 int32_t openLibrary(void);
 void    buildExpressionLists(void);
+/* The name of an expression element (its first child's text), a copy the
+** caller frees; null when the name element has no text.  The reading form
+** also tells a name that is there but could not be copied for lack of
+** memory: *exhausted becomes 1 (and is otherwise left as it was). */
 char*   expressionName(int32_t docId, int32_t element);
+char*   readExpressionName(int32_t docId, int32_t element, int* exhausted);
 int32_t findNamePosition(const char* name);
 int32_t findByPrefix(const char* prefix);
 void    saveLibrary(void);

@@ -33,9 +33,7 @@ static void growLists(void)
 /* A name without text is listed as the empty name. */
 static char* listedName(const char* name)
 {
-    char* copy = stringDuplicate(name != nullptr ? name : "");
-    if (copy == nullptr) fatalStop();
-    return copy;
+    return stringDuplicateFlags(name != nullptr ? name : "", fatalOnFailure);
 }
 
 /* Opens a place at position for a new name; its id is filled once the
@@ -97,8 +95,9 @@ void saveExpression(void)
             expressionDirty = 0;
         return;
     }
-    char* name = expressionName(editDocId, expression);
-    if (lastHostError != 0) {
+    int exhausted = 0;
+    char* name = readExpressionName(editDocId, expression, &exhausted);
+    if (lastHostError != 0 || exhausted) {
         /* Not under a name the window does not show. */
         endBracket();
         release(name);

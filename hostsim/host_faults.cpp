@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -86,6 +87,13 @@ void simFaultRecordFailed(const std::string& request)
     }
 }
 
+void simFaultNote(const std::string& line)
+{
+    if (childReport == nullptr) return;
+    fprintf(childReport, "note %s\n", line.c_str());
+    fflush(childReport);
+}
+
 namespace {
 
 std::string readAll(FILE* file)
@@ -111,6 +119,43 @@ std::string tail(const std::string& text, size_t lines)
     return text.substr(at + 1);
 }
 
+/* In the child, after a run: what went wrong in it, one "problem" line each,
+** the leak check last.  Gives whether there was any. */
+bool reportProblems(FILE* report)
+{
+    bool any = false;
+    for (const std::string& violation : simSession.violations) {
+        fprintf(report, "problem violation: %s\n", violation.c_str());
+        any = true;
+    }
+    for (const std::string& broken : simSession.invariantFailures) {
+        fprintf(report, "problem invariant: %s\n", broken.c_str());
+        any = true;
+    }
+    if (simSession.bracketDepth > 0) {
+        fprintf(report, "problem %d bracket(s) open at the end\n", simSession.bracketDepth);
+        any = true;
+    }
+    fflush(report);
+    if (__lsan_do_recoverable_leak_check != nullptr && __lsan_do_recoverable_leak_check() != 0) {
+        fprintf(report, "problem leak (see the sanitizer report)\n");
+        fflush(report);
+        any = true;
+    }
+    return any;
+}
+
+/* A fresh folder for a run's disk under the system temp folder; "" when
+** there is no sandbox or none can be made. */
+std::string makeRunFolder(void)
+{
+    if (simSandboxRoot().empty()) return "";
+    std::string pattern = (std::filesystem::temp_directory_path() / "tessivar-run-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back(0);
+    return mkdtemp(name.data()) != nullptr ? name.data() : "";
+}
+
 /* In the child: run, then write the report, one item per line:
 ** "requests N", "failed <request>", "problem <text>". */
 [[noreturn]] void runChild(const std::function<void()>& scenario, int n,
@@ -131,14 +176,7 @@ std::string tail(const std::string& text, size_t lines)
     if (n > 0) simFailNthRequest(n, options.code);
     scenario();
     fprintf(report, "requests %d\n", simFaults.counted);
-    for (const std::string& violation : simSession.violations) fprintf(report, "problem violation: %s\n", violation.c_str());
-    for (const std::string& broken : simSession.invariantFailures) fprintf(report, "problem invariant: %s\n", broken.c_str());
-    if (simSession.bracketDepth > 0) fprintf(report, "problem %d bracket(s) open at the end\n", simSession.bracketDepth);
-    fflush(report);
-    if (__lsan_do_recoverable_leak_check != nullptr && __lsan_do_recoverable_leak_check() != 0) {
-        fprintf(report, "problem leak (see the sanitizer report)\n");
-        fflush(report);
-    }
+    reportProblems(report);
     fflush(stdout);
     fflush(stderr);
     _exit(0);
@@ -159,13 +197,7 @@ SimFaultOutcome simFaultRun(const std::function<void()>& scenario, int n,
         if (errors) fclose(errors);
         return outcome;
     }
-    std::string disk;
-    if (!simSandboxRoot().empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessivar-run-XXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back(0);
-        if (mkdtemp(name.data()) != nullptr) disk = name.data();
-    }
+    std::string disk = makeRunFolder();
     fflush(stdout);
     fflush(stderr);
     pid_t child = fork();
@@ -188,10 +220,13 @@ SimFaultOutcome simFaultRun(const std::function<void()>& scenario, int n,
                 *requestCount = atoi(line.c_str() + 9);
             else if (line.compare(0, 7, "failed ") == 0) outcome.request = line.substr(7);
             else if (line.compare(0, 8, "problem ") == 0) outcome.problems.push_back(line.substr(8));
+            else if (line.compare(0, 5, "note ") == 0) outcome.notes.push_back(line.substr(5));
         }
         std::string errorText = readAll(errors);
+        outcome.errorOutput = errorText;
         if (WIFSIGNALED(status)) {
             int signal = WTERMSIG(status);
+            outcome.signal = signal;
             outcome.problems.push_back(signal == SIGALRM ? "hang (no end within the time limit)"
                                                          : "crash: signal " + std::to_string(signal) +
                                                                " (" + strsignal(signal) + ")\n" +
@@ -254,4 +289,136 @@ std::string SimFaultReport::text() const
         for (const std::string& problem : outcome.problems) text += "  " + problem + "\n";
     }
     return text;
+}
+
+namespace {
+
+/* In the series' child: the runs, each reported as "run <i> <offset of its
+** error output>", its notes and problems, then "end <i>". */
+[[noreturn]] void runSeriesChild(const std::function<bool(int)>& run, int first, int last,
+                                 const SimFaultSweepOptions& options, FILE* report, const std::string& folder)
+{
+    childReport = report;
+    std::string parentDisk = simSandboxRoot();
+    for (int i = first; i <= last; i++) {
+        fprintf(report, "run %d %lld\n", i, (long long)lseek(2, 0, SEEK_CUR));
+        fflush(report);
+        alarm((unsigned)options.timeoutSeconds);
+        if (!folder.empty()) {
+            /* each run starts from the parent's disk, and what it saves stays its own */
+            std::filesystem::path disk = std::filesystem::path(folder) / std::to_string(i);
+            std::error_code failed;
+            std::filesystem::remove_all(std::filesystem::path(folder) / std::to_string(i - 1), failed);
+            std::filesystem::copy(parentDisk, disk, std::filesystem::copy_options::recursive, failed);
+            if (failed) fprintf(report, "problem cannot copy the sandbox: %s\n", failed.message().c_str());
+            simSetSandboxRoot(disk.string());
+        }
+        simReset();
+        simSession.onViolation = [](const std::string&) {};
+        bool goOn = run(i);
+        bool problems = reportProblems(report);
+        fprintf(report, "end %d\n", i);
+        fflush(report);
+        if (problems || !goOn) break;
+    }
+    fflush(stdout);
+    fflush(stderr);
+    _exit(0);
+}
+
+}  // namespace
+
+std::vector<SimFaultOutcome> simFaultRunSeries(const std::function<bool(int)>& run, int first, int last,
+                                               const SimFaultSweepOptions& options)
+{
+    std::vector<SimFaultOutcome> outcomes;
+    FILE* report = tmpfile();
+    FILE* errors = tmpfile();
+    if (report == nullptr || errors == nullptr) {
+        SimFaultOutcome outcome;
+        outcome.n = first;
+        outcome.problems.push_back("cannot make temporary files for the runs");
+        outcomes.push_back(outcome);
+        if (report) fclose(report);
+        if (errors) fclose(errors);
+        return outcomes;
+    }
+    std::string folder = makeRunFolder();
+    fflush(stdout);
+    fflush(stderr);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(fileno(errors), 2);
+        runSeriesChild(run, first, last, options, report, folder);
+    }
+    int status = 0;
+    bool waited = child > 0 && waitpid(child, &status, 0) == child;
+    std::string errorText = readAll(errors);
+    std::vector<size_t> errorStarts;
+    bool lastEnded = true;
+    std::string lines = waited ? readAll(report) : "";
+    size_t at = 0;
+    while (at < lines.size()) {
+        size_t end = lines.find('\n', at);
+        if (end == std::string::npos) end = lines.size();
+        std::string line = lines.substr(at, end - at);
+        at = end + 1;
+        if (line.compare(0, 4, "run ") == 0) {
+            SimFaultOutcome outcome;
+            long long offset = 0;
+            sscanf(line.c_str() + 4, "%d %lld", &outcome.n, &offset);
+            outcomes.push_back(outcome);
+            errorStarts.push_back(offset < 0 ? errorText.size() : std::min((size_t)offset, errorText.size()));
+            lastEnded = false;
+        } else if (outcomes.empty()) {
+            continue;
+        } else if (line.compare(0, 4, "end ") == 0) {
+            lastEnded = true;
+        } else if (line.compare(0, 7, "failed ") == 0) {
+            outcomes.back().request = line.substr(7);
+        } else if (line.compare(0, 8, "problem ") == 0) {
+            outcomes.back().problems.push_back(line.substr(8));
+        } else if (line.compare(0, 5, "note ") == 0) {
+            outcomes.back().notes.push_back(line.substr(5));
+        }
+    }
+    for (size_t k = 0; k < outcomes.size(); k++) {
+        size_t until = k + 1 < outcomes.size() ? errorStarts[k + 1] : errorText.size();
+        outcomes[k].errorOutput = errorText.substr(errorStarts[k], until - errorStarts[k]);
+    }
+    if (!waited) {
+        SimFaultOutcome outcome;
+        outcome.n = first;
+        outcome.problems.push_back("cannot run the scenario in a child process");
+        outcomes.push_back(outcome);
+    } else if (WIFSIGNALED(status) || WEXITSTATUS(status) != 0 || !lastEnded) {
+        if (outcomes.empty()) {
+            SimFaultOutcome outcome;
+            outcome.n = first;
+            outcome.errorOutput = errorText;
+            outcomes.push_back(outcome);
+        }
+        SimFaultOutcome& died = outcomes.back();
+        if (WIFSIGNALED(status)) {
+            died.signal = WTERMSIG(status);
+            died.problems.push_back(died.signal == SIGALRM ? "hang (no end within the time limit)"
+                                                           : "crash: signal " + std::to_string(died.signal) +
+                                                                 " (" + strsignal(died.signal) + ")\n" +
+                                                                 tail(died.errorOutput, 30));
+        } else {
+            died.problems.push_back("abnormal exit " + std::to_string(WEXITSTATUS(status)) +
+                                    " (sanitizer error?)\n" + tail(died.errorOutput, 30));
+        }
+    } else {
+        for (SimFaultOutcome& outcome : outcomes)
+            for (std::string& problem : outcome.problems)
+                if (problem.compare(0, 4, "leak") == 0) problem += "\n" + tail(outcome.errorOutput, 30);
+    }
+    fclose(report);
+    fclose(errors);
+    if (!folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    return outcomes;
 }

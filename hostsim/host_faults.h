@@ -67,7 +67,16 @@ struct SimFaultOutcome {
     int         n;             /* the request failed; 0 for the run without faults */
     std::string request;       /* that request as the log shows it */
     std::vector<std::string> problems;   /* crash, sanitizer, leak, violation, invariant */
+    int         signal = 0;    /* the signal that ended the run; 0 when it exited */
+    std::string errorOutput;   /* all the run wrote to its error output */
+    std::vector<std::string> notes;      /* what the scenario told with simFaultNote */
 };
+
+/* In a sweep's child, adds one line (no newline in it) to the run's report,
+** where it reaches the outcome's notes even if the run dies afterwards;
+** outside a sweep it does nothing.  For scenarios that must tell the sweep
+** more than their problems. */
+void simFaultNote(const std::string& line);
 
 struct SimFaultReport {
     int  requestCount;         /* requests of the run without faults */
@@ -96,5 +105,17 @@ SimFaultReport simFaultSweep(const std::function<void()>& scenario,
 /* One child run (used by the sweep; n 0 injects nothing). */
 SimFaultOutcome simFaultRun(const std::function<void()>& scenario, int n,
                             const SimFaultSweepOptions& options, int* requestCount);
+
+/* Runs one after another in one child process: run(i) for i = first,
+** first + 1, ... up to last, each after simReset, on a fresh copy of the
+** parent's disk, and checked as a run of its own (violations, invariants,
+** brackets, leaks).  The series ends after the first run with a problem or
+** that dies, or whose run(i) gives false (nothing left to try).  A child
+** costs far more than a run of a short scenario; in exchange run(i) must
+** bring back whatever else a run changes (the linked module's state) before
+** it starts.  No request fault is injected.  Gives one outcome per run
+** begun, in order (n = i); the last tells why the series ended. */
+std::vector<SimFaultOutcome> simFaultRunSeries(const std::function<bool(int)>& run, int first, int last,
+                                               const SimFaultSweepOptions& options = SimFaultSweepOptions());
 
 #endif

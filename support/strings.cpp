@@ -36,9 +36,14 @@ int stringLength(const char* s)
 
 char* stringDuplicate(const char* s)
 {
+    return stringDuplicateFlags(s, 0);
+}
+
+char* stringDuplicateFlags(const char* s, int flags)
+{
     if (s == nullptr) return nullptr;
     int length = stringLength(s);
-    char* copy = (char*)allocateZeroed(length + 1, 1, 0);
+    char* copy = (char*)allocateZeroed(length + 1, 1, flags);
     if (copy != nullptr) memcpy(copy, s, (size_t)length + 1);
     return copy;
 }

@@ -8,6 +8,9 @@ extern const unsigned char caseFoldTable[256];
 
 int   stringLength(const char* s);
 char* stringDuplicate(const char* s);
+/* As stringDuplicate, with the flags of allocate: with fatalOnFailure a copy
+** that cannot be had stops the module. */
+char* stringDuplicateFlags(const char* s, int flags);
 void  stringCopy(char* dst, const char* src);
 int   stringCopyBounded(char* dst, const char* src, int size);
 int   stringAppendBounded(char* dst, const char* src, int size);

@@ -3,6 +3,7 @@
 #include "tests/edit_window_fixture.h"
 
 #include "app/edit_window.h"
+#include "host/value_records_test_hooks.h"
 
 namespace {
 
@@ -44,6 +45,30 @@ struct EditWindow : EditTest {
 std::string id(int32_t value)
 {
     return std::to_string(value);
+}
+
+// The objects a store's requests name: the edit window's expression and
+// its parts, the library's flow and root, and the edit dialog's list.
+struct StoreIds {
+    std::string E, L, D, list;
+    int32_t flow, root, expression, name, body, libraryFlow, libraryRoot;
+};
+
+StoreIds storeIds(int32_t edit)
+{
+    StoreIds ids;
+    ids.E = id(editDocId);
+    ids.L = id(libraryDocId);
+    ids.D = id(edit);
+    ids.list = id(editList);
+    ids.flow = requestId(0, editDocId, 422);
+    ids.root = simRootElement(editDocId);
+    ids.expression = simChildElements(ids.root).at(0);
+    ids.name = simChildElements(ids.expression).at(0);
+    ids.body = simChildElements(ids.expression).at(1);
+    ids.libraryFlow = requestId(0, libraryDocId, 422);
+    ids.libraryRoot = simRootElement(libraryDocId);
+    return ids;
 }
 
 TEST_F(EditWindow, TemplateSearchOrder)
@@ -382,19 +407,64 @@ TEST_F(EditWindow, AFailedInsertLeavesTheListsAsTheLibrary)
     EXPECT_EQ((std::vector<std::string>{"Beta", "Charlie", "Delta"}), savedNames());
 }
 
+// Memory running out while the edit window's name is read: the expression is
+// not stored under the empty name; it stays in the edit window to be stored.
+TEST_F(EditWindow, ANameThatCannotBeCopiedIsNotStored)
+{
+    struct {
+        const char* what;
+        int32_t* countdown;
+    } cases[] = {
+        {"the name's copy", &memoryFaultCountdown},
+        {"the text items", &rawAllocationFaults.failCountdown},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        start();
+        openEditor();
+        newNamed("Charlie");
+        size_t alerts = simAlerts.alerts.size();
+        *c.countdown = 1;   // the first allocation of Save
+        save();
+        memoryFaultCountdown = 0;
+        resetRawAllocationFaults();
+        EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), names());
+        expectListsMatchLibrary();
+        EXPECT_TRUE(savedNames().empty());
+        EXPECT_EQ(1, expressionDirty);
+        std::vector<SimAlert> told = alertsSince(alerts);
+        ASSERT_EQ(1u, told.size());
+        EXPECT_NE(std::string::npos, told[0].text.find("still in the edit window"));
+        save();
+        EXPECT_EQ((std::vector<std::string>{"Beta", "Charlie", "Delta"}), savedNames());
+    }
+}
+
+// A host that reports the name element's text as beginning at the largest
+// offset: the name's place one past it wraps round rather than overflow.
+TEST_F(EditWindow, ANameAtTheLargestOffsetDoesNotOverflow)
+{
+    start();
+    openEditor();
+    elementTextBeginsAt(INT32_MAX);
+    size_t mark = simLogMark();
+    newNamed("Charlie");
+    std::vector<std::string> added = simLogCallsOf({"addText"}, mark);
+    ASSERT_EQ(1u, added.size());
+    EXPECT_NE(std::string::npos, added[0].find(std::to_string(INT32_MIN))) << added[0];
+}
+
 TEST_F(EditWindow, SaveRequestsForAnInsert)
 {
     start({"Beta", "Delta"});
     int32_t edit = openEditor();
     newNamed("Charlie");
-    std::string E = id(editDocId), L = id(libraryDocId), D = id(edit), list = id(editList);
-    int32_t flow = requestId(0, editDocId, 422);
-    int32_t root = simRootElement(editDocId);
-    int32_t expression = simChildElements(root).at(0);
-    int32_t name = simChildElements(expression).at(0);
-    int32_t body = simChildElements(expression).at(1);
-    int32_t libraryFlow = requestId(0, libraryDocId, 422);
-    int32_t libraryRoot = simRootElement(libraryDocId);
+    StoreIds ids = storeIds(edit);
+    const std::string &E = ids.E, &L = ids.L, &D = ids.D, &list = ids.list;
+    int32_t flow = ids.flow, root = ids.root, expression = ids.expression, name = ids.name;
+    int32_t body = ids.body, libraryFlow = ids.libraryFlow, libraryRoot = ids.libraryRoot;
     int32_t delta = expressionIds.val[1];
     std::string at = "{" + id(libraryRoot) + ", " + id(delta) + ", 0}";
     std::string end = "{" + id(expression) + ", 0, 0}";
@@ -446,14 +516,10 @@ TEST_F(EditWindow, SaveRequestsForAReplace)
     start({"Beta", "Delta", "Echo"});
     int32_t edit = openEditor();
     ASSERT_TRUE(simUserDoubleClickListPosition(edit, 1));   // Delta, loaded
-    std::string E = id(editDocId), L = id(libraryDocId), D = id(edit), list = id(editList);
-    int32_t flow = requestId(0, editDocId, 422);
-    int32_t root = simRootElement(editDocId);
-    int32_t expression = simChildElements(root).at(0);
-    int32_t name = simChildElements(expression).at(0);
-    int32_t body = simChildElements(expression).at(1);
-    int32_t libraryFlow = requestId(0, libraryDocId, 422);
-    int32_t libraryRoot = simRootElement(libraryDocId);
+    StoreIds ids = storeIds(edit);
+    const std::string &E = ids.E, &L = ids.L, &D = ids.D, &list = ids.list;
+    int32_t flow = ids.flow, root = ids.root, expression = ids.expression, name = ids.name;
+    int32_t body = ids.body, libraryFlow = ids.libraryFlow, libraryRoot = ids.libraryRoot;
     int32_t delta = expressionIds.val[1], echo = expressionIds.val[2];
     std::string R = id(libraryRoot);
     std::string before = "{" + R + ", " + id(echo) + ", 0}";

@@ -7,55 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "host/entry_points.h"
-#include "hostsim/sim_console.h"
-#include "hostsim/sim_files.h"
-#include "support/format.h"
+#include "host/host_codes.h"
 #include "support/memory.h"
-#include "support/strings.h"
+#include "tests/app_session.h"
 #include "tests/hostsim_fixture.h"
-
-// The sandbox's folders: the host's own (directories 84 and 90, with the
-// shipped templates in fminit) and the user's (directory 89).
-constexpr const char* hostFolder = "C:\\Host";
-constexpr const char* homeFolder = "C:\\Home";
-
-// A library document whose root holds the blank template, then one
-// expression per name, in the order given, each body one paragraph.
-inline std::string libraryXml(const std::vector<std::string>& names)
-{
-    std::string xml =
-        "<document><flow><element def=\"Library\">"
-        "<element def=\"Expression\"><element def=\"Name\"></element>"
-        "<element def=\"Body\"></element></element>";
-    for (const std::string& name : names) {
-        xml += "<element def=\"Expression\"><element def=\"Name\">";
-        xml += name.empty() ? "" : "<text>" + name + "</text>";
-        xml += "</element><element def=\"Body\"><element def=\"Para\">Body of ";
-        xml += name + "</element></element></element>";
-    }
-    return xml + "</element></flow></document>";
-}
-
-// A letter to insert into: one paragraph with text.
-constexpr const char* letterXml =
-    "<document><flow><element def=\"Letter\"><element def=\"Para\">Dear reader, "
-    "thanks.</element></element></flow></document>";
 
 struct AppTest : HostSimTest {
     void SetUp() override
     {
         HostSimTest::SetUp();
-        // The module linked into the tests keeps its state from test to test;
-        // bring it back to what the host finds after loading it.
-        closeFileServiceSession();
-        hostLink = HostLink{};
-        resetApplicationState();
-        lastHostError = 0;
-        forgetConsoleWindow();
-        resetSimConsole();
-        resetSimFiles();
+        resetLinkedModule();
         std::string error;
         ASSERT_TRUE(simLoadResources(TESSIVAR_RES_PATH, &error)) << error;
         simUseModule(simLinkedModule());
@@ -65,11 +26,7 @@ struct AppTest : HostSimTest {
             ASSERT_TRUE(simMapPath(folder, &path));
             std::filesystem::create_directories(path);
         }
-        simSetSessionString(84, hostFolder);
-        simSetSessionString(89, homeFolder);
-        simSetSessionString(90, hostFolder);
-        // A save may give the document a new id: the module must adopt it.
-        simSession.newIdOnSave = true;
+        useSessionFolders();
     }
 
     void TearDown() override
@@ -91,15 +48,6 @@ struct AppTest : HostSimTest {
         ASSERT_TRUE(simStartModule());
     }
 
-    // A user document, active, with the insertion point after `after`.
-    static int32_t openLetter(const char* after = "Dear ")
-    {
-        int32_t doc = simOpenDocumentXml(letterXml, "C:\\Home\\letter.doc");
-        simSetActiveDocument(doc);
-        simPlaceInsertionPoint(doc, after, true);
-        return doc;
-    }
-
     static std::vector<std::string> names()
     {
         std::vector<std::string> list;
@@ -108,6 +56,24 @@ struct AppTest : HostSimTest {
     }
 
     static std::string status(int32_t doc) { return simDocument(doc)->statusLine; }
+
+    // From now on the host reports every element's text as beginning at
+    // `offset`: the simulator's answer is changed on its way to the module,
+    // as an odd host would give it.
+    static void elementTextBeginsAt(int32_t offset)
+    {
+        static HostRequestFunction simulator;
+        static int32_t reported;
+        simulator = hostLink.callback;
+        reported = offset;
+        hostLink.callback = [](HostRequest* request) -> intptr_t {
+            intptr_t result = simulator(request);
+            if (request->opcode == OP_GET_TEXT_RANGE && request->args[2] == PROP_ELEMENT_TEXT_RANGE &&
+                request->reply == 0)
+                ((TextRange*)request->args[3])->begin.offset = reported;
+            return result;
+        };
+    }
 
     // Runs module code the way the host would reach it: inside an entry
     // point (here the command entry point), so the protocol checks apply.

@@ -141,4 +141,18 @@ TEST_F(Insert, CrossCheckNamesBothNames)
     EXPECT_EQ("Dear reader, thanks.", simFlowText(doc));
 }
 
+// A host that reports the body's text as beginning at the largest offset:
+// the selection one past it wraps round rather than overflow (the sanitizer
+// build stops on an overflow), and the host is left to refuse it.
+TEST_F(Insert, ABodyAtTheLargestOffsetDoesNotOverflow)
+{
+    start({"Alpha"});
+    elementTextBeginsAt(INT32_MAX);
+    size_t mark = simLogMark();
+    insert(0);
+    std::vector<std::string> selections = simLogCallsOf({"setTextRange"}, mark);
+    ASSERT_FALSE(selections.empty());
+    EXPECT_NE(std::string::npos, selections[0].find(std::to_string(INT32_MIN))) << selections[0];
+}
+
 }  // namespace

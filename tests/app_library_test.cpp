@@ -4,6 +4,8 @@
 
 #include "app/library_store.h"
 #include "host/host_codes.h"
+#include "host/value_records_test_hooks.h"
+#include "tests/library_invariants.h"
 
 namespace {
 
@@ -178,6 +180,39 @@ TEST_F(Library, ListsKeepOnlyWhatTheWalkFilled)
         EXPECT_EQ(expressionNames.len, expressionIds.len) << c.what;
         ASSERT_EQ(1, expressionNames.len) << c.what << "\n" << simLogText();
         EXPECT_STREQ("Alpha", expressionNames.val[0]);
+    }
+}
+
+// A name that is there but cannot be copied for lack of memory ends the
+// listing like a name the host cannot give: it is never listed as the empty
+// name, which would stand for no expression and break the order.
+TEST_F(Library, ANameThatCannotBeCopiedEndsTheListing)
+{
+    // Listing {Alpha, Beta, Gamma} again: the module heap gives the two
+    // lists, then one copy per name; the host-copy heap an items block and
+    // the string per name.
+    struct {
+        const char* what;
+        int32_t* countdown;
+        int32_t n;
+    } cases[] = {
+        {"Beta's copy", &memoryFaultCountdown, 4},
+        {"Beta's text items", &rawAllocationFaults.failCountdown, 3},
+        {"Beta's text string", &rawAllocationFaults.failCountdown, 4},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        startWith({"Alpha", "Beta", "Gamma"});
+        *c.countdown = c.n;
+        runInside(buildExpressionLists);
+        memoryFaultCountdown = 0;
+        resetRawAllocationFaults();
+        EXPECT_EQ(std::vector<std::string>{"Alpha"}, names());
+        ASSERT_EQ(1, expressionIds.len);
+        checkLibraryInvariants(false);
+        EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
     }
 }
 

@@ -12,16 +12,6 @@
 #include "host/host_codes.h"
 #include "tests/app_fixture.h"
 
-// The edit window's template: an "Edit Document" root holding one blank
-// expression.
-constexpr const char* editorXml =
-    "<document><definitions><definition name=\"Edit Document\"/></definitions><flow>"
-    "<element def=\"Edit Document\"><element def=\"Expression\"><element def=\"Name\"></element>"
-    "<element def=\"Body\"></element></element></element></flow></document>";
-
-constexpr const char* editorPath = "C:\\Host\\fminit\\editor.tpl";
-constexpr const char* savedLibraryPath = "C:\\Home\\vorn.lib";
-
 struct EditTest : AppTest {
     void SetUp() override
     {

@@ -2,6 +2,7 @@
 // crashes, leaks, open brackets and broken invariants reported.
 #include "tests/hostsim_fixture.h"
 
+#include <signal.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -131,6 +132,74 @@ TEST(HostSimFaults, ScenarioMayArmTheFaultsItself)
     EXPECT_EQ(1, report.requestCount);
     EXPECT_EQ(1, report.firstFailingN) << report.text();
     EXPECT_EQ(0u, report.firstFailingRequest.find("requestNotification(43, 1)"));
+}
+
+// What a run told before it died reaches the outcome, with the signal and
+// everything it wrote to its error output.
+TEST(HostSimFaults, RunKeepsItsNotesSignalAndErrorOutput)
+{
+    simReset();
+    SimFaultOutcome outcome = simFaultRun(
+        [] {
+            simFaultNote("reached the stop");
+            fputs("last words\n", stderr);
+            abort();
+        },
+        0, SimFaultSweepOptions(), nullptr);
+    EXPECT_EQ(std::vector<std::string>{"reached the stop"}, outcome.notes);
+    EXPECT_EQ(SIGABRT, outcome.signal);
+    EXPECT_EQ("last words\n", outcome.errorOutput);
+    simFaultNote("outside a sweep: dropped");
+
+    outcome = simFaultRun([] { simFaultNote("clean"); }, 0, SimFaultSweepOptions(), nullptr);
+    EXPECT_EQ(std::vector<std::string>{"clean"}, outcome.notes);
+    EXPECT_EQ(0, outcome.signal);
+    EXPECT_TRUE(outcome.problems.empty());
+}
+
+// A series of runs in one child: each reported on its own, from a fresh host
+// and its own copy of the disk; it ends at the first run with a problem,
+// that dies, or that has nothing left to try.
+TEST(HostSimFaults, SeriesReportsEachRunAndEndsAtTheFirstProblem)
+{
+    simReset();
+    simMakeTemporarySandbox();
+    auto run = [](int i) {
+        simFaultNote("run " + std::to_string(i));
+        std::string path;
+        simMapPath("C:\\run.txt", &path);
+        simCheckInvariant(!std::filesystem::exists(path), "no earlier run's file");
+        simCheckInvariant(simLog.entries.empty(), "a fresh host");
+        simWriteFile("C:\\run.txt", "x");
+        simBeginDirectSession(simSession.clientId);
+        sendRequest(8, {42, 1});
+        if (i == 2) simCheckInvariant(false, "two is broken");
+        if (i == 4) {
+            fputs("dying\n", stderr);
+            abort();
+        }
+        return i < 5;
+    };
+    std::vector<SimFaultOutcome> series = simFaultRunSeries(run, 1, 10);
+    ASSERT_EQ(2u, series.size());
+    EXPECT_EQ(1, series[0].n);
+    EXPECT_EQ(std::vector<std::string>{"run 1"}, series[0].notes);
+    EXPECT_TRUE(series[0].problems.empty());
+    EXPECT_EQ(2, series[1].n);
+    EXPECT_EQ(std::vector<std::string>{"invariant: two is broken"}, series[1].problems);
+
+    series = simFaultRunSeries(run, 3, 10);
+    ASSERT_EQ(2u, series.size());
+    EXPECT_EQ("", series[0].errorOutput);
+    EXPECT_EQ(4, series[1].n);
+    EXPECT_EQ(SIGABRT, series[1].signal);
+    EXPECT_EQ("dying\n", series[1].errorOutput);
+
+    series = simFaultRunSeries(run, 5, 10);
+    ASSERT_EQ(1u, series.size());
+    EXPECT_EQ(5, series[0].n);
+    EXPECT_TRUE(series[0].problems.empty());
+    simRemoveSandbox();
 }
 
 }  // namespace

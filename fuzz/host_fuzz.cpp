@@ -1,0 +1,653 @@
+// A fuzzed host: the module is driven through its entry points and every
+// request is answered from the input, with no document model behind it.
+// The input chooses the user's actions (start-up, initialisation, commands,
+// notifications, dialog events, messages, shut-down) and, for each request
+// the module makes, success or failure, the ids, numbers and strings given
+// back, and the shape of the lists the host writes (host_fuzz_input.h).
+//
+// The host keeps its side of the contract: it writes every word the module
+// reads for an opcode (the failure word, the error slot, hostError, result
+// blocks), never more than a buffer holds, and lists whose counts match
+// their items (or whose items are null); it calls no entry point that makes
+// requests before a start-up succeeded or after a shut-down, and delivers a
+// modal dialog's events only while it shows that dialog.  What it hands
+// over lives until its next request or the end of the entry-point call, so
+// a module that keeps it is caught by AddressSanitizer.
+//
+// Checked on every input: every string, list and record the module passes
+// is read whole (AddressSanitizer sees a bad one); the client id is the
+// one given at start-up; every bracket an entry point opens is closed when
+// it returns; after each call the expression lists are parallel and hold no
+// null name.  A broken rule aborts with its reason.
+#include "fuzz/host_fuzz.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/app_state.h"
+#include "fuzz/host_fuzz_input.h"
+#include "host/entry_points.h"
+#include "host/host_codes.h"
+#include "host/host_requests.h"
+#include "hostsim/host_protocol.h"
+#include "hostsim/sim_console.h"
+#include "hostsim/sim_files.h"
+#include "hostsim/sim_sandbox.h"
+#include "support/format.h"
+
+namespace {
+
+using namespace hostFuzz;
+
+const intptr_t clientId = 0x7E55;
+const intptr_t poison = 0x5A5A5A5A;
+const int maxSteps = 400;        // user actions per input
+const int maxModalEvents = 8;    // events one showing of a modal dialog takes
+const int maxModalDepth = 3;
+const int recentSize = 16;
+/* List items one input may have the host hand over, all lists together:
+** lists nest, so a few bytes could otherwise ask for billions. */
+const int32_t itemBudget = 40000;
+
+struct FuzzHost {
+    Reader*  in = nullptr;
+    bool     started = false;    // a start-up returned 0, no shut-down since
+    int      depth = 0;          // entry-point calls in progress
+    int      brackets = 0;
+    int      modalDepth = 0;
+    int32_t  recent[recentSize] = {};
+    int      recentCount = 0;
+    int32_t  itemsLeft = itemBudget;
+    std::vector<int32_t> opcodes;
+};
+
+FuzzHost host;
+std::string disk;   // the sandbox folder, made once
+
+[[noreturn]] void violation(const std::string& what)
+{
+    fprintf(stderr, "host fuzz: %s\n", what.c_str());
+    abort();
+}
+
+void remember(intptr_t id)
+{
+    int32_t value = (int32_t)id;
+    if (value == 0) return;
+    memmove(host.recent + 1, host.recent, sizeof(int32_t) * (recentSize - 1));
+    host.recent[0] = value;
+    if (host.recentCount < recentSize) host.recentCount++;
+}
+
+int32_t word()
+{
+    return host.in->word(host.recent, host.recentCount);
+}
+
+/* ------------------------------------------------------------------------
+** What the module passes: read whole, so a string without its end or a
+** list longer than its items is seen.
+*/
+
+volatile size_t touched;
+
+void readString(intptr_t address, const char* what)
+{
+    if (address == 0) violation(std::string("null string: ") + what);
+    touched += strlen((const char*)address);
+}
+
+void readRecord(intptr_t address, size_t size, const char* what)
+{
+    if (address == 0) violation(std::string("null record: ") + what);
+    unsigned char copy[32];
+    memcpy(copy, (const void*)address, size);
+    touched += copy[0];
+}
+
+void* slot(intptr_t address, const char* what)
+{
+    if (address == 0) violation(std::string("null result slot: ") + what);
+    return (void*)address;
+}
+
+void readStringList(intptr_t address)
+{
+    if (address == 0) violation("null string list");
+    const StringList* list = (const StringList*)address;
+    if (list->len < 0) violation("string list with a negative count");
+    if (list->len > 0 && list->val == nullptr) violation("string list with a count and no strings");
+    for (int32_t i = 0; i < list->len; i++) readString((intptr_t)list->val[i], "a list label");
+}
+
+void readParameters(intptr_t address)
+{
+    if (address == 0) violation("null parameter list");
+    const PropertyValueList* list = (const PropertyValueList*)address;
+    if (list->len < 0 || (list->len > 0 && list->val == nullptr)) violation("parameter list of a wrong shape");
+    for (int32_t i = 0; i < list->len; i++) {
+        const TypedValue& value = list->val[i].value;
+        if (list->val[i].name != nullptr) readString((intptr_t)list->val[i].name, "a parameter name");
+        if (value.type == 3 && value.payload[0] != 0) readString(value.payload[0], "a parameter");
+        if (value.type == 20) {
+            if (value.payload[0] != 0) readString(value.payload[0], "a parameter");
+            if (value.payload[1] != 0) readString(value.payload[1], "a parameter");
+        }
+    }
+}
+
+/* ------------------------------------------------------------------------
+** What the host hands over, from the input, in host memory.
+*/
+
+char* hostText()
+{
+    std::string text;
+    if (!host.in->text(&text)) return nullptr;
+    return simHostString(text);
+}
+
+/* A list block: a null items block with a count, or count items.  A count
+** with no items is one the host could hold (within the budget, or negative):
+** the module copies such a list as that many empty items, so a count of
+** hundreds of millions only measures the heap. */
+template <typename Item, typename Fill>
+void hostList(int32_t* count, Item** items, Fill fill)
+{
+    if (host.in->byte() % 2 == LIST_NULL_ITEMS) {
+        int32_t n = word();
+        if (n > host.itemsLeft) n = host.itemsLeft;
+        if (n > 0) host.itemsLeft -= n;
+        *count = n;
+        *items = nullptr;
+        return;
+    }
+    int32_t n = host.in->count();
+    if (n > host.itemsLeft) n = host.itemsLeft;
+    host.itemsLeft -= n;
+    *count = n;
+    *items = (Item*)simHostBlock(sizeof(Item) * (size_t)(n > 0 ? n : 1));
+    for (int32_t i = 0; i < n; i++) fill(&(*items)[i]);
+}
+
+void hostStringList(StringList* list)
+{
+    hostList(&list->len, &list->val, [](char** entry) { *entry = hostText(); });
+}
+
+void hostTypedValue(TypedValue* value)
+{
+    value->type = word();
+    for (intptr_t& payload : value->payload) payload = poison;
+    int32_t* count = (int32_t*)&value->payload[0];
+    switch (value->type) {
+    case 1: case 2: case 4:
+        value->payload[0] = word();
+        break;
+    case 3:
+        value->payload[0] = (intptr_t)hostText();
+        break;
+    case 20:
+        value->payload[0] = (intptr_t)hostText();
+        value->payload[1] = (intptr_t)hostText();
+        break;
+    case 9:
+        value->payload[0] = word();
+        value->payload[1] = word();
+        break;
+    case 10:
+        for (intptr_t& payload : value->payload) payload = word();
+        break;
+    case 5: case 13: case 15: {
+        int32_t* items;
+        hostList(count, &items, [](int32_t* item) { *item = word(); });
+        value->payload[1] = (intptr_t)items;
+        break;
+    }
+    case 7: case 12: {
+        int64_t* items;
+        hostList(count, &items, [](int64_t* item) {
+            int32_t pair[2] = {word(), word()};
+            memcpy(item, pair, sizeof pair);
+        });
+        value->payload[1] = (intptr_t)items;
+        break;
+    }
+    case 14: {
+        uint8_t* items;
+        hostList(count, &items, [](uint8_t* item) { *item = host.in->byte(); });
+        value->payload[1] = (intptr_t)items;
+        break;
+    }
+    case 6: {
+        char** items;
+        hostList(count, &items, [](char** item) { *item = hostText(); });
+        value->payload[1] = (intptr_t)items;
+        break;
+    }
+    case 8: {
+        ValueStringEntry* items;
+        hostList(count, &items, [](ValueStringEntry* item) {
+            item->first = word();
+            item->second = word();
+            item->string = hostText();
+            item->third = word();
+        });
+        value->payload[1] = (intptr_t)items;
+        break;
+    }
+    case 17: {
+        CompoundEntry* items;
+        hostList(count, &items, [](CompoundEntry* item) {
+            item->first = hostText();
+            for (int32_t& each : item->values) each = word();
+            hostStringList(&item->list1);
+            hostStringList(&item->list2);
+            item->second = hostText();
+            item->third = hostText();
+        });
+        value->payload[1] = (intptr_t)items;
+        break;
+    }
+    case 18: {
+        StringSetEntry* items;
+        hostList(count, &items, [](StringSetEntry* item) {
+            item->string = hostText();
+            hostStringList(&item->list);
+            item->first = host.in->byte();
+            item->second = host.in->byte();
+        });
+        value->payload[1] = (intptr_t)items;
+        break;
+    }
+    default:
+        for (intptr_t& payload : value->payload) payload = word();
+        break;
+    }
+}
+
+PropertyValueList* hostReturnList()
+{
+    if (host.in->byte() % 2 == RETURN_NONE) return nullptr;
+    PropertyValueList* list = (PropertyValueList*)simHostBlock(sizeof(PropertyValueList));
+    hostList(&list->len, &list->val, [](PropertyValue* entry) {
+        entry->code = word();
+        entry->name = hostText();
+        hostTypedValue(&entry->value);
+    });
+    return list;
+}
+
+void hostTextItems(TextItemList* list)
+{
+    hostList(&list->len, &list->val, [](TextItem* item) {
+        item->offset = word();
+        item->dataType = word();
+        if (item->dataType == 1)
+            item->value.string = hostText();
+        else
+            item->value.number = word();
+    });
+}
+
+/* The answer to promptString, written into the module's 256-byte buffer. */
+void hostPromptAnswer(intptr_t buffer)
+{
+    if (host.in->byte() % 2 == PROMPT_UNTOUCHED) return;
+    std::string text;
+    host.in->text(&text);
+    size_t length = text.size() < 256 ? text.size() : 256;
+    memcpy((char*)buffer, text.data(), length);
+    if (length < 256) ((char*)buffer)[length] = 0;
+}
+
+/* ------------------------------------------------------------------------
+** Entry points, as the host calls them.
+*/
+
+void checkState()
+{
+    if (expressionNames.len != expressionIds.len) violation("the lists differ in length");
+    if (expressionNames.len < 0) violation("a negative list count");
+    if (expressionNames.len > 0 && (expressionNames.val == nullptr || expressionIds.val == nullptr))
+        violation("listed entries without their arrays");
+    for (int32_t i = 0; i < expressionNames.len; i++)
+        if (expressionNames.val[i] == nullptr) violation("a null name in the list");
+    if (deleteListNames.len < 0 || deletedIndices.len < 0) violation("a negative count of the delete dialog");
+    for (int32_t i = 0; deleteListNames.val != nullptr && i < deleteListNames.len; i++)
+        if (deleteListNames.val[i] == nullptr) violation("a null name in the delete dialog's list");
+}
+
+template <typename Call>
+void enter(Call call)
+{
+    int brackets = host.brackets;
+    host.depth++;
+    call();
+    host.depth--;
+    if (host.brackets != brackets) violation("an entry point returned with a bracket open");
+    if (host.depth == 0) {
+        simReleaseHostBlocks();
+        checkState();
+    }
+}
+
+void dialogEvent(int32_t dialogCode, int32_t item, int32_t extra)
+{
+    enter([&] { ApiClientDialog(dialogCode, item, extra); });
+}
+
+/* The modal loop: the shown dialog's events, then the show's status. */
+void showModal(HostRequest* request)
+{
+    int events = host.in->byte() % (maxModalEvents + 1);
+    host.modalDepth++;
+    for (int i = 0; i < events; i++) {
+        int32_t item = word();
+        int32_t extra = word();
+        if (host.modalDepth <= maxModalDepth) dialogEvent((int32_t)request->args[0], item, extra);
+    }
+    host.modalDepth--;
+    request->reply = word();
+}
+
+intptr_t HOSTCALL answer(HostRequest* request)
+{
+    simReleaseHostBlocks();
+    if (host.depth == 0) violation("a request outside an entry-point call");
+    if (!host.started) violation("a request outside a started session");
+    if (request->clientId != clientId) violation("a request with another client id");
+    int32_t opcode = (int32_t)request->opcode;
+    host.opcodes.push_back(opcode);
+    intptr_t* a = request->args;
+    request->hostError = poison;
+    switch (opcode) {
+    case OP_REQUEST_NOTIFICATION:
+    case OP_HOST_OP_89:
+    case OP_SET_INT:
+    case OP_SET_ID:
+    case OP_SHOW_MODELESS_DIALOG:
+    case OP_SET_CALLBACK_RETURN:
+    case OP_ADD_TO_MENU:
+        remember(a[0]);
+        remember(a[1]);
+        request->reply = word();
+        break;
+    case OP_HOST_OP_32:
+    case OP_CLOSE_OBJECT:
+    case OP_CLEAR_SELECTION:
+    case OP_COPY_SELECTION:
+    case OP_PASTE_CLIPBOARD:
+    case OP_HOST_OP_51:
+        remember(a[0]);
+        request->reply = word();
+        break;
+    case OP_BAIL_OUT:
+        request->reply = poison;
+        break;
+    case OP_BEGIN_BRACKET:
+        host.brackets++;
+        request->reply = poison;
+        break;
+    case OP_END_BRACKET:
+        if (host.brackets == 0) violation("endBracket without a beginBracket");
+        host.brackets--;
+        request->reply = word();
+        break;
+    case OP_OPEN_DOCUMENT:
+    case OP_SAVE_DOCUMENT: {
+        int first = opcode == OP_SAVE_DOCUMENT ? 1 : 0;
+        if (first) remember(a[0]);
+        readString(a[first], "file name");
+        readParameters(a[first + 1]);
+        PropertyValueList** returned = (PropertyValueList**)slot(a[first + 2], "return list");
+        int32_t* error = (int32_t*)slot(a[first + 3], "error");
+        request->reply = word();
+        *error = word();
+        *returned = hostReturnList();
+        break;
+    }
+    case OP_ALERT:
+        readString(a[0], "alert message");
+        request->hostError = word();
+        request->reply = word();
+        break;
+    case OP_PROMPT_STRING:
+        readString(a[0], "prompt message");
+        readString(a[1], "prompt default");
+        request->hostError = word();
+        request->reply = word();
+        hostPromptAnswer(a[1]);
+        break;
+    case OP_GET_CLIENT_NAME:
+        *(int32_t*)slot(a[0], "error") = word();
+        request->reply = (intptr_t)hostText();
+        break;
+    case OP_GET_NAMED_OBJECT:
+        remember(a[0]);
+        readString(a[2], "object name");
+        *(int32_t*)slot(a[3], "error") = word();
+        request->reply = word();
+        break;
+    case OP_NEW_ELEMENT:
+        remember(a[0]);
+        readRecord(a[2], sizeof(TextLocation), "new element's location");
+        *(int32_t*)slot(a[3], "error") = word();
+        request->reply = word();
+        break;
+    case OP_ADD_TEXT: {
+        remember(a[0]);
+        readRecord(a[1], sizeof(TextLocation), "text location");
+        readString(a[2], "added text");
+        request->reply = word();
+        TextLocation* block = (TextLocation*)slot(a[3], "location block");
+        block->objectId = word();
+        block->offset = word();
+        break;
+    }
+    case OP_GET_INT:
+    case OP_GET_ID:
+        remember(a[0]);
+        remember(a[1]);
+        *(int32_t*)slot(a[3], "error") = word();
+        request->reply = word();
+        break;
+    case OP_GET_STRING:
+        remember(a[0]);
+        remember(a[1]);
+        *(int32_t*)slot(a[3], "error") = word();
+        request->reply = (intptr_t)hostText();
+        break;
+    case OP_SET_STRING:
+        remember(a[1]);
+        readString(a[3], "property string");
+        request->reply = word();
+        break;
+    case OP_SET_STRINGS:
+        remember(a[0]);
+        remember(a[1]);
+        readStringList(a[3]);
+        request->reply = word();
+        break;
+    case OP_GET_TEXT_RANGE: {
+        remember(a[1]);
+        request->reply = word();
+        TextRange* block = (TextRange*)slot(a[3], "range block");
+        block->begin.objectId = word();
+        block->begin.offset = word();
+        block->end.objectId = word();
+        block->end.offset = word();
+        break;
+    }
+    case OP_SET_TEXT_RANGE:
+        remember(a[1]);
+        readRecord(a[3], sizeof(TextRange), "text range");
+        request->reply = word();
+        break;
+    case OP_GET_TEXT:
+        remember(a[1]);
+        request->reply = word();
+        hostTextItems((TextItemList*)slot(a[3], "text item block"));
+        break;
+    case OP_OPEN_RESOURCE:
+        readString(a[1], "resource name");
+        request->hostError = word();
+        request->reply = word();
+        break;
+    case OP_DIALOG_ITEM_ID:
+        remember(a[0]);
+        request->hostError = word();
+        request->reply = word();
+        break;
+    case OP_SHOW_MODAL_DIALOG:
+        remember(a[1]);
+        showModal(request);
+        break;
+    case OP_DEFINE_COMMAND:
+    case OP_DEFINE_AND_ADD_COMMAND: {
+        int first = opcode == OP_DEFINE_AND_ADD_COMMAND ? 2 : 1;
+        for (int i = first; i < first + 3; i++) readString(a[i], "command text");
+        int32_t* commandId = (int32_t*)slot(a[first + 3], "command id");
+        request->reply = word();
+        if (host.in->byte() % 2 == 1) *commandId = word();
+        break;
+    }
+    case OP_SET_ELEMENT_RANGE:
+        remember(a[1]);
+        readRecord(a[3], sizeof(ElementRange), "element range");
+        request->reply = word();
+        break;
+    default:
+        violation("opcode " + std::to_string(opcode) + " is not in the catalogue");
+    }
+    return 0;
+}
+
+/* The module as the host finds it after loading it, and a fresh machine. */
+void resetModule()
+{
+    closeFileServiceSession();
+    hostLink = HostLink{};
+    resetApplicationState();
+    lastHostError = 0;
+    freePropertyValueList(&openReturnList);
+    freePropertyValueList(&saveReturnList);
+    forgetConsoleWindow();
+    resetSimConsole();
+    resetSimFiles();
+    simReleaseHostBlocks();
+}
+
+void removeDisk()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(disk, ignored);
+}
+
+/* The disk the seeds were recorded on, as far as the module looks at it: the
+** shipped library and the editor template in C:\Host\fminit, and no user's
+** copy of the library. */
+void prepareDisk()
+{
+    if (disk.empty()) {
+        disk = simMakeTemporarySandbox();
+        simWriteFile("C:\\Host\\fminit\\exprlib.tpl", "library");
+        simWriteFile("C:\\Host\\fminit\\editor.tpl", "editor");
+        atexit(removeDisk);
+    }
+    simSetSandboxRoot(disk);
+}
+
+void step(Reader& in)
+{
+    switch (in.byte() % ACTION_KINDS) {
+    case ACTION_COMMAND: {
+        int32_t code = word();
+        if (host.started) enter([&] { ApiClientCommand(code); });
+        break;
+    }
+    case ACTION_NOTIFY: {
+        int32_t code = word();
+        int32_t object = word();
+        std::string text;
+        bool present = in.text(&text);
+        int32_t function = word();
+        if (!host.started) break;
+        /* The text is the host's, for the call only. */
+        char* hostCopy = present ? (char*)malloc(text.size() + 1) : nullptr;
+        if (hostCopy != nullptr) memcpy(hostCopy, text.c_str(), text.size() + 1);
+        enter([&] { ApiClientNotify(code, object, hostCopy, function); });
+        free(hostCopy);
+        break;
+    }
+    case ACTION_DIALOG: {
+        int32_t dialogCode = word();
+        int32_t item = word();
+        int32_t extra = word();
+        if (host.started) dialogEvent(dialogCode, item, extra);
+        break;
+    }
+    case ACTION_MESSAGE: {
+        int32_t first = word();
+        int32_t second = word();
+        int32_t third = word();
+        enter([&] { ApiClientMessage(first, second, third); });
+        break;
+    }
+    case ACTION_INITIALIZE: {
+        int32_t code = word();
+        if (host.started) enter([&] { ApiClientInitialize(code); });
+        break;
+    }
+    case ACTION_SHUTDOWN:
+        enter([] { ApiClientShutdown(); });
+        host.started = false;
+        break;
+    case ACTION_STARTUP: {
+        simFiles.refuseSessions = in.byte() % 2;
+        StartupRecord record = {answer, clientId, word(), word()};
+        int32_t result = 1;
+        enter([&] { result = ApiClientStartup(&record); });
+        simFiles.refuseSessions = 0;
+        if (result == 0) host.started = true;
+        break;
+    }
+    case ACTION_VERSION: {
+        int32_t first = word();
+        int32_t second = word();
+        enter([&] { ApiClientVersionValidate(first, second); });
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+const std::vector<int32_t>& hostFuzzOpcodes(void)
+{
+    return host.opcodes;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    prepareDisk();
+    resetModule();
+    Reader in(data, size);
+    host = FuzzHost{};
+    host.in = &in;
+    /* The machine: a console window or none; a file service that finds the
+    ** files or none. */
+    uint8_t machine = in.byte();
+    simConsole.present = (machine & 1) == 0;
+    if (machine & 2) simFiles.failAlways[simQueryId] = 1;
+    for (int steps = 0; steps < maxSteps && !in.exhausted(); steps++) step(in);
+    if (host.started) enter([] { ApiClientShutdown(); });
+    resetModule();
+    return 0;
+}
