@@ -28,6 +28,7 @@ struct Dialog {
     int                  cx, cy;
     std::vector<Control> controls;
     const char*          picture;
+    int                  left;       // where it is shown: the three never overlap
 };
 
 const DWORD listStyle = 0x50A30003, labelStyle = 0x5802000C;
@@ -41,15 +42,15 @@ const Dialog dialogs[] = {
     {"exprlib", "Expression Library", "Expression Library", 87, 168,
      {list(104), label(105), push(100, "Insert", 107), push(101, "New...", 122),
       push(102, "Delete...", 137), push(103, "Change...", 153)},
-     "library-dialog.png"},
+     "library-dialog.png", 20},
     {"tessivar", "Tessivar", "Tessivar", 87, 181,
      {list(105), label(106), push(100, "New", 107), push(101, "Save", 122),
       push(102, "Change", 137), push(103, "Cancel", 152), push(104, "Close Editor", 167)},
-     "edit-dialog.png"},
+     "edit-dialog.png", 220},
     {"delete", "Delete...", "Delete Expressions", 87, 151,
      {list(103), label(104), push(100, "Delete", 107), push(101, "Cancel", 122),
       push(102, "Done", 137)},
-     "delete-dialog.png"},
+     "delete-dialog.png", 420},
 };
 
 INT_PTR CALLBACK dialogProcedure(HWND, UINT message, WPARAM, LPARAM)
@@ -178,8 +179,10 @@ TEST_P(Dialogs, BuiltFromTheTemplateAndDrawn)
     EXPECT_EQ(scrolls, (GetWindowLongA(listBox, GWL_STYLE) & WS_VSCROLL) != 0)
         << names.size() << " names, " << inside.bottom / line << " lines";
 
-    ShowWindow(dialog, SW_SHOWNORMAL);
-    UpdateWindow(dialog);
+    // Shown in front, active, in a place of its own: the tests may run side
+    // by side on the one desktop.
+    SetWindowPos(dialog, HWND_TOP, d.left, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    RedrawWindow(dialog, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     pumpMessages(500);
     std::string folder = testHostFolder() + "screenshots\\";
     CreateDirectoryA(folder.c_str(), nullptr);
