@@ -15,11 +15,12 @@
 //   save_us    the part of host_us spent in saveDocument: the whole library
 //              written to its file and synced, linear in the library by design
 //   module_us  time inside the module's entry points outside its requests:
-//              the module's own time (the clock reads around each request,
-//              some tens of nanoseconds each, count as host time).  Entry
-//              points the host calls inside a request (a modal dialog's
-//              events) count as module time, their requests as host time.
-// The times are medians over the iterations.
+//              the module's own time.  Entry points the host calls inside a
+//              request (a modal dialog's events) count as module time, their
+//              requests as host time.
+// The times are medians over the iterations, less what the timing itself
+// adds per request to each side (timer_module_ns, timer_host_ns: measured on
+// requests that do nothing, at the start of the run).
 // Start-up also reports the memory the module holds for its lists once it
 // has started, per expression, counted by the module's allocator (the test
 // hooks of support/memory.h) against the bytes of the names:
@@ -43,6 +44,10 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
 
 #include "app/app_state.h"
 #include "bench/generated_library.h"
@@ -72,43 +77,73 @@ const char* const editor =
     "</definitions><flow><element def=\"Edit Document\"><element def=\"Expression\">"
     "<element def=\"Name\"/><element def=\"Body\"/></element></element></flow></document>\n";
 
+/* The clock of the timings: the processor's time-stamp counter where there
+** is one (a read costs some tens of nanoseconds less than the steady
+** clock's here, and a start-up reads it eight times per expression), in
+** nanoseconds by its rate against the steady clock. */
+#if defined(__x86_64__) || defined(__i386__)
+uint64_t ticksNow(void)
+{
+    return __rdtsc();
+}
+#else
+uint64_t ticksNow(void)
+{
+    return (uint64_t)std::chrono::steady_clock::now().time_since_epoch().count();
+}
+#endif
+
+double nanosPerTick = 1;
+
+void calibrateTicks(void)
+{
+    auto wallFrom = std::chrono::steady_clock::now();
+    uint64_t ticksFrom = ticksNow();
+    while (std::chrono::steady_clock::now() - wallFrom < std::chrono::milliseconds(100)) {
+    }
+    double nanos = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - wallFrom).count();
+    nanosPerTick = nanos / (double)(ticksNow() - ticksFrom);
+}
+
 /* What the timed request function and entry points have seen since the
-** last clear, as exclusive times: a request the module makes while the host
-** runs one of its entry points inside an outer request (the modal delete
-** dialog's events) counts once, and the module's time inside that entry
-** point is the module's. */
+** last clear, as exclusive times in ticks: a request the module makes while
+** the host runs one of its entry points inside an outer request (the modal
+** delete dialog's events) counts once, and the module's time inside that
+** entry point is the module's. */
 struct Timing {
     int64_t requests;
-    std::chrono::steady_clock::duration inRequests;      /* the host's own time */
-    std::chrono::steady_clock::duration inSaves;         /* ... of it in saveDocument */
-    std::chrono::steady_clock::duration inEntryPoints;   /* the module's own time */
+    int64_t saves;           /* saveDocument requests */
+    int64_t inRequests;      /* the host's own time */
+    int64_t inSaves;         /* ... of it in saveDocument */
+    int64_t inEntryPoints;   /* the module's own time */
 };
 Timing timing;
 
 /* The calls under way, innermost last; only the innermost one's clock runs. */
 struct TimedFrame {
-    bool host;
-    bool save;
-    std::chrono::steady_clock::time_point since;
+    bool     host;
+    bool     save;
+    uint64_t since;
 };
 std::vector<TimedFrame> timedFrames;
 
-void charge(const TimedFrame& frame, std::chrono::steady_clock::time_point now)
+void charge(const TimedFrame& frame, uint64_t now)
 {
-    (frame.host ? timing.inRequests : timing.inEntryPoints) += now - frame.since;
-    if (frame.save) timing.inSaves += now - frame.since;
+    int64_t spent = (int64_t)(now - frame.since);
+    (frame.host ? timing.inRequests : timing.inEntryPoints) += spent;
+    if (frame.save) timing.inSaves += spent;
 }
 
 void enterTimed(bool host, bool save = false)
 {
-    auto now = std::chrono::steady_clock::now();
+    uint64_t now = ticksNow();
     if (!timedFrames.empty()) charge(timedFrames.back(), now);
     timedFrames.push_back(TimedFrame{host, save, now});
 }
 
 void leaveTimed(void)
 {
-    auto now = std::chrono::steady_clock::now();
+    uint64_t now = ticksNow();
     charge(timedFrames.back(), now);
     timedFrames.pop_back();
     if (!timedFrames.empty()) timedFrames.back().since = now;
@@ -116,11 +151,45 @@ void leaveTimed(void)
 
 intptr_t HOSTCALL timedHostRequest(HostRequest* request)
 {
-    enterTimed(true, request->opcode == 24);   /* saveDocument */
+    bool save = request->opcode == 24;   /* saveDocument */
+    enterTimed(true, save);
     intptr_t result = simHostRequest(request);
     leaveTimed();
     timing.requests++;
+    timing.saves += save;
     return result;
+}
+
+/* What timing one request adds to each side, in nanoseconds: each side gets
+** about one clock read and the bookkeeping per request.  Measured on requests
+** that do nothing, inside an entry point that does nothing else (the least of
+** a few tries, as the machine's other work only adds), and taken off the
+** times of the actions. */
+double moduleNanosPerRequest = 0;
+double hostNanosPerRequest = 0;
+
+__attribute__((noinline)) void emptyTimedRequest(void)
+{
+    enterTimed(true);
+    benchmark::ClobberMemory();
+    leaveTimed();
+    timing.requests++;
+}
+
+void calibrateTiming(void)
+{
+    calibrateTicks();
+    const int count = 100000;
+    moduleNanosPerRequest = hostNanosPerRequest = 1e9;
+    for (int attempt = 0; attempt < 10; attempt++) {
+        timing = Timing{};
+        enterTimed(false);
+        for (int i = 0; i < count; i++) emptyTimedRequest();
+        leaveTimed();
+        moduleNanosPerRequest = std::min(moduleNanosPerRequest, (double)timing.inEntryPoints * nanosPerTick / count);
+        hostNanosPerRequest = std::min(hostNanosPerRequest, (double)timing.inRequests * nanosPerTick / count);
+    }
+    timing = Timing{};
 }
 
 /* Calls an entry point of the linked module and adds its time. */
@@ -226,18 +295,34 @@ void addTiming(Samples* samples)
     samples->push_back(timing);
 }
 
-double micros(std::chrono::steady_clock::duration duration)
+/* A time of a sample in microseconds, less what timing its requests added. */
+double micros(int64_t ticks, int64_t requests, double nanosPerRequest)
 {
-    return std::chrono::duration<double, std::micro>(duration).count();
+    return std::max(0.0, ((double)ticks * nanosPerTick - (double)requests * nanosPerRequest) / 1000);
+}
+
+double moduleMicros(const Timing& sample)
+{
+    return micros(sample.inEntryPoints, sample.requests, moduleNanosPerRequest);
+}
+
+double hostMicros(const Timing& sample)
+{
+    return micros(sample.inRequests, sample.requests, hostNanosPerRequest);
+}
+
+double saveMicros(const Timing& sample)
+{
+    return micros(sample.inSaves, sample.saves, hostNanosPerRequest);
 }
 
 /* The median of one of the times over the iterations: a time the machine's
 ** other work stretched (the benchmarks run on a shared machine) moves it
 ** less than it would move the mean. */
-double median(const Samples& samples, std::chrono::steady_clock::duration Timing::*time)
+double median(const Samples& samples, double (*time)(const Timing&))
 {
     std::vector<double> values;
-    for (const Timing& sample : samples) values.push_back(micros(sample.*time));
+    for (const Timing& sample : samples) values.push_back(time(sample));
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     size_t middle = values.size() / 2;
@@ -250,9 +335,11 @@ void report(benchmark::State& state, const Samples& samples)
     double requests = 0;
     for (const Timing& sample : samples) requests += (double)sample.requests;
     state.counters["requests"] = samples.empty() ? 0 : requests / (double)samples.size();
-    state.counters["host_us"] = median(samples, &Timing::inRequests);
-    state.counters["save_us"] = median(samples, &Timing::inSaves);
-    state.counters["module_us"] = median(samples, &Timing::inEntryPoints);
+    state.counters["host_us"] = median(samples, hostMicros);
+    state.counters["save_us"] = median(samples, saveMicros);
+    state.counters["module_us"] = median(samples, moduleMicros);
+    state.counters["timer_module_ns"] = moduleNanosPerRequest;
+    state.counters["timer_host_ns"] = hostNanosPerRequest;
 }
 
 /* The blocks the module holds, by the allocator's hooks. */
@@ -495,11 +582,10 @@ void BM_DeleteHundred(benchmark::State& state)
 /* Each benchmark at each size, with iterations fixed by the cost of one. */
 void registerAll(void)
 {
-    for (int size : sizes) {
-        bool large = size >= 1000000;
+    for (int size : sizes)
         benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp)
-            ->Arg(size)->Unit(benchmark::kMillisecond)->Iterations(large ? 2 : 5);
-    }
+            ->Arg(size)->Unit(benchmark::kMillisecond)
+            ->Iterations(size <= 1000 ? 50 : size <= 10000 ? 20 : size <= 100000 ? 5 : 2);
     for (int key : {0, 1})
         for (int size : sizes)
             benchmark::RegisterBenchmark("BM_QuickInsertKey", BM_QuickInsertKey)
@@ -523,6 +609,7 @@ void registerAll(void)
 
 int main(int argc, char** argv)
 {
+    calibrateTiming();
     registerAll();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -227,9 +227,13 @@ def main():
     w(f"- {info['os']}; {info['compiler']}")
     loads = " and ".join(info["loads"]) if info["loads"] else "unknown"
     w(f"- run on {info['date']}; load average {loads} at the start and the end (the "
-      "machine is shared, so wall-clock times carry noise; the module and host times of "
-      "the actions are wall-clock, measured around each request and entry point, the "
-      "median over the iterations)\n")
+      "machine is shared, so wall-clock times carry noise)")
+    timer = next(iter(runs.values()), {})
+    w(f"- the module and host times of the actions are wall-clock, read from the processor's "
+      f"time-stamp counter around each request and entry point; each is the median over the "
+      f"iterations, less what the timing adds per request ({timer.get('timer_module_ns', 0):.0f} ns "
+      f"to the module's side, {timer.get('timer_host_ns', 0):.0f} ns to the host's, measured on "
+      f"requests that do nothing)\n")
 
     w("![Module time and host time per action against library size, log-log](performance.png)\n")
 
