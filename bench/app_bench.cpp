@@ -1,33 +1,53 @@
-// The application under a large library: start-up on a generated library,
-// one Quick Insert keystroke on it, one insertion, storing an expression
-// from the edit window at the first and at the last place, Quick New, and
-// Done in the delete dialog after 100 marks.
+// The application under a large library (1,000 to 1,000,000 expressions):
+// start-up on a generated library, one Quick Insert keystroke on it (one
+// that searches, one that steps), one insertion, storing an expression from
+// the edit window at the first and at the last place, Quick New, and Done in
+// the delete dialog after 100 marks.
 //
 //   cmake --preset release && cmake --build --preset release --target app_bench
-//   build/release/bench/app_bench
+//   build/release/bench/app_bench          (scripts/bench.sh runs it and draws it)
 //
 // The module (linked in) talks to the simulated host through a request
 // function that times every request, and each entry point is timed too.
 // Each benchmark reports, per action:
-//   requests   the requests the action made
+//   requests   the requests the action made (the mean over the iterations)
 //   host_us    time spent answering them in the simulated host
+//   save_us    the part of host_us spent in saveDocument: the whole library
+//              written to its file and synced, linear in the library by design
 //   module_us  time inside the module's entry points outside its requests:
-//              the module's own time (the clock reads around each request,
-//              some tens of nanoseconds each, count as host time).  Entry
-//              points the host calls inside a request (a modal dialog's
-//              events) count as module time, their requests as host time.
+//              the module's own time.  Entry points the host calls inside a
+//              request (a modal dialog's events) count as module time, their
+//              requests as host time.
+// The times are medians over the iterations, less what the timing itself
+// adds per request to each side (timer_module_ns, timer_host_ns: measured on
+// requests that do nothing, at the start of the run).
+// Start-up also reports the memory the module holds for its lists once it
+// has started, per expression, counted by the module's allocator (the test
+// hooks of support/memory.h) against the bytes of the names:
+//   name_bytes     the names' own bytes
+//   held_bytes     the bytes of every block the module holds, as asked for
+//   held_bytes_32  the same blocks on the 32-bit layout: pointers of 4 bytes,
+//                  each block rounded up to 8 bytes with an 8-byte heap header
+//   blocks         the blocks held
 // The benchmark's own time is the whole action as the user sees it: the
 // simulator delivering the command or key, the module, and its requests.
-// The request log is off, as no host keeps one.
+// The request log is off, as no host keeps one.  Every benchmark runs a fixed
+// number of iterations, so the large libraries are set up once per size.
 #include <benchmark/benchmark.h>
 
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
 
 #include "app/app_state.h"
 #include "bench/generated_library.h"
@@ -36,52 +56,94 @@
 #include "hostsim/sim_console.h"
 #include "hostsim/sim_files.h"
 #include "support/format.h"
+#include "support/memory.h"
 
 namespace {
 
-const char* const libraryPath = "C:\\Host\\fminit\\exprlib.tpl";
 const char* const letterPath = "C:\\Home\\letter.doc";
-const char* const editorPath = "C:\\Host\\fminit\\editor.tpl";
+
+const int sizes[] = {1000, 10000, 100000, 1000000};
+
+/* Each size has a host folder of its own, C:\Host<size>, with the generated
+** library in fminit\exprlib.tpl and the edit window's template beside it, so
+** each library is written to the disk once. */
+std::string hostFolder(int expressions)
+{
+    return "C:\\Host" + std::to_string(expressions);
+}
 
 const char* const editor =
     "<?xml version=\"1.0\"?>\n<document><definitions><definition name=\"Edit Document\"/>"
     "</definitions><flow><element def=\"Edit Document\"><element def=\"Expression\">"
     "<element def=\"Name\"/><element def=\"Body\"/></element></element></flow></document>\n";
 
+/* The clock of the timings: the processor's time-stamp counter where there
+** is one (a read costs some tens of nanoseconds less than the steady
+** clock's here, and a start-up reads it eight times per expression), in
+** nanoseconds by its rate against the steady clock. */
+#if defined(__x86_64__) || defined(__i386__)
+uint64_t ticksNow(void)
+{
+    return __rdtsc();
+}
+#else
+uint64_t ticksNow(void)
+{
+    return (uint64_t)std::chrono::steady_clock::now().time_since_epoch().count();
+}
+#endif
+
+double nanosPerTick = 1;
+
+void calibrateTicks(void)
+{
+    auto wallFrom = std::chrono::steady_clock::now();
+    uint64_t ticksFrom = ticksNow();
+    while (std::chrono::steady_clock::now() - wallFrom < std::chrono::milliseconds(100)) {
+    }
+    double nanos = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - wallFrom).count();
+    nanosPerTick = nanos / (double)(ticksNow() - ticksFrom);
+}
+
 /* What the timed request function and entry points have seen since the
-** last clear, as exclusive times: a request the module makes while the host
-** runs one of its entry points inside an outer request (the modal delete
-** dialog's events) counts once, and the module's time inside that entry
-** point is the module's. */
+** last clear, as exclusive times in ticks: a request the module makes while
+** the host runs one of its entry points inside an outer request (the modal
+** delete dialog's events) counts once, and the module's time inside that
+** entry point is the module's. */
 struct Timing {
     int64_t requests;
-    std::chrono::steady_clock::duration inRequests;      /* the host's own time */
-    std::chrono::steady_clock::duration inEntryPoints;   /* the module's own time */
+    int64_t saves;           /* saveDocument requests */
+    int64_t inRequests;      /* the host's own time */
+    int64_t inSaves;         /* ... of it in saveDocument */
+    int64_t inEntryPoints;   /* the module's own time */
 };
 Timing timing;
 
 /* The calls under way, innermost last; only the innermost one's clock runs. */
 struct TimedFrame {
-    bool host;
-    std::chrono::steady_clock::time_point since;
+    bool     host;
+    bool     save;
+    uint64_t since;
 };
 std::vector<TimedFrame> timedFrames;
 
-void charge(const TimedFrame& frame, std::chrono::steady_clock::time_point now)
+void charge(const TimedFrame& frame, uint64_t now)
 {
-    (frame.host ? timing.inRequests : timing.inEntryPoints) += now - frame.since;
+    int64_t spent = (int64_t)(now - frame.since);
+    (frame.host ? timing.inRequests : timing.inEntryPoints) += spent;
+    if (frame.save) timing.inSaves += spent;
 }
 
-void enterTimed(bool host)
+void enterTimed(bool host, bool save = false)
 {
-    auto now = std::chrono::steady_clock::now();
+    uint64_t now = ticksNow();
     if (!timedFrames.empty()) charge(timedFrames.back(), now);
-    timedFrames.push_back(TimedFrame{host, now});
+    timedFrames.push_back(TimedFrame{host, save, now});
 }
 
 void leaveTimed(void)
 {
-    auto now = std::chrono::steady_clock::now();
+    uint64_t now = ticksNow();
     charge(timedFrames.back(), now);
     timedFrames.pop_back();
     if (!timedFrames.empty()) timedFrames.back().since = now;
@@ -89,11 +151,45 @@ void leaveTimed(void)
 
 intptr_t HOSTCALL timedHostRequest(HostRequest* request)
 {
-    enterTimed(true);
+    bool save = request->opcode == 24;   /* saveDocument */
+    enterTimed(true, save);
     intptr_t result = simHostRequest(request);
     leaveTimed();
     timing.requests++;
+    timing.saves += save;
     return result;
+}
+
+/* What timing one request adds to each side, in nanoseconds: each side gets
+** about one clock read and the bookkeeping per request.  Measured on requests
+** that do nothing, inside an entry point that does nothing else (the least of
+** a few tries, as the machine's other work only adds), and taken off the
+** times of the actions. */
+double moduleNanosPerRequest = 0;
+double hostNanosPerRequest = 0;
+
+__attribute__((noinline)) void emptyTimedRequest(void)
+{
+    enterTimed(true);
+    benchmark::ClobberMemory();
+    leaveTimed();
+    timing.requests++;
+}
+
+void calibrateTiming(void)
+{
+    calibrateTicks();
+    const int count = 100000;
+    moduleNanosPerRequest = hostNanosPerRequest = 1e9;
+    for (int attempt = 0; attempt < 10; attempt++) {
+        timing = Timing{};
+        enterTimed(false);
+        for (int i = 0; i < count; i++) emptyTimedRequest();
+        leaveTimed();
+        moduleNanosPerRequest = std::min(moduleNanosPerRequest, (double)timing.inEntryPoints * nanosPerTick / count);
+        hostNanosPerRequest = std::min(hostNanosPerRequest, (double)timing.inRequests * nanosPerTick / count);
+    }
+    timing = Timing{};
 }
 
 /* Calls an entry point of the linked module and adds its time. */
@@ -141,19 +237,21 @@ const char* const letter =
     "<element def=\"Para\">Dear customer,</element><element def=\"Para\">Yours.</element>"
     "</element></flow></document>\n";
 
-int libraryOnDisk = -1;   /* the size of the library written to the sandbox */
+bool librariesOnDisk = false;
 
-/* A fresh host and a module with nothing remembered, as at load; the disk
-** keeps its library. */
+/* A fresh host and a module with nothing remembered, as at load, with the
+** library of that size; the disk keeps the libraries. */
 void freshSession(int expressions)
 {
-    if (libraryOnDisk != expressions) {
-        simRemoveSandbox();
+    if (!librariesOnDisk) {
         simMakeTemporarySandbox();
-        simWriteFile(std::string(libraryPath), generatedLibrary(expressions));
+        for (int size : sizes) {
+            std::string folder = hostFolder(size) + "\\fminit\\";
+            simWriteFile(folder + "exprlib.tpl", generatedLibrary(size));
+            simWriteFile(folder + "editor.tpl", std::string(editor));
+        }
         simWriteFile(std::string(letterPath), std::string(letter));
-        simWriteFile(std::string(editorPath), std::string(editor));
-        libraryOnDisk = expressions;
+        librariesOnDisk = true;
     }
     /* A store of an earlier benchmark wrote the user's copy, which start-up
     ** would open in place of the generated library. */
@@ -167,9 +265,9 @@ void freshSession(int expressions)
     resetSimFiles();
     simReset();
     simLog.enabled = false;
-    simSetSessionString(84, "C:\\Host");
+    simSetSessionString(84, hostFolder(expressions));
     simSetSessionString(89, "C:\\Home");
-    simSetSessionString(90, "C:\\Host");
+    simSetSessionString(90, hostFolder(expressions));
     SimModule module = simLinkedModule();
     module.startup = timedStartup;
     module.initialize = timedInitialize;
@@ -189,23 +287,108 @@ void openLetter(void)
     simSetActiveDocument(doc);
 }
 
-/* Adds the timing of one action to the sum of the iterations. */
-void addTiming(Timing* sum)
+/* The timing of each iteration, one action each. */
+typedef std::vector<Timing> Samples;
+
+void addTiming(Samples* samples)
 {
-    sum->requests += timing.requests;
-    sum->inRequests += timing.inRequests;
-    sum->inEntryPoints += timing.inEntryPoints;
+    samples->push_back(timing);
 }
 
-/* Requests and the two times, per iteration. */
-void report(benchmark::State& state, const Timing& sum)
+/* A time of a sample in microseconds, less what timing its requests added. */
+double micros(int64_t ticks, int64_t requests, double nanosPerRequest)
 {
-    double host = std::chrono::duration<double, std::micro>(sum.inRequests).count();
-    double module = std::chrono::duration<double, std::micro>(sum.inEntryPoints).count();
-    auto perIteration = benchmark::Counter::kAvgIterations;
-    state.counters["requests"] = benchmark::Counter((double)sum.requests, perIteration);
-    state.counters["host_us"] = benchmark::Counter(host, perIteration);
-    state.counters["module_us"] = benchmark::Counter(module, perIteration);
+    return std::max(0.0, ((double)ticks * nanosPerTick - (double)requests * nanosPerRequest) / 1000);
+}
+
+double moduleMicros(const Timing& sample)
+{
+    return micros(sample.inEntryPoints, sample.requests, moduleNanosPerRequest);
+}
+
+double hostMicros(const Timing& sample)
+{
+    return micros(sample.inRequests, sample.requests, hostNanosPerRequest);
+}
+
+double saveMicros(const Timing& sample)
+{
+    return micros(sample.inSaves, sample.saves, hostNanosPerRequest);
+}
+
+/* The median of one of the times over the iterations: a time the machine's
+** other work stretched (the benchmarks run on a shared machine) moves it
+** less than it would move the mean. */
+double median(const Samples& samples, double (*time)(const Timing&))
+{
+    std::vector<double> values;
+    for (const Timing& sample : samples) values.push_back(time(sample));
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+/* Requests (the mean) and the times (the medians), per action. */
+void report(benchmark::State& state, const Samples& samples)
+{
+    double requests = 0;
+    for (const Timing& sample : samples) requests += (double)sample.requests;
+    state.counters["requests"] = samples.empty() ? 0 : requests / (double)samples.size();
+    state.counters["host_us"] = median(samples, hostMicros);
+    state.counters["save_us"] = median(samples, saveMicros);
+    state.counters["module_us"] = median(samples, moduleMicros);
+    state.counters["timer_module_ns"] = moduleNanosPerRequest;
+    state.counters["timer_host_ns"] = hostNanosPerRequest;
+}
+
+/* The blocks the module holds, by the allocator's hooks. */
+std::unordered_map<uintptr_t, int> heldBlocks;
+
+void blockTaken(uintptr_t block, int size)
+{
+    heldBlocks[block] = size;
+}
+
+void blockReleased(uintptr_t block)
+{
+    heldBlocks.erase(block);
+}
+
+/* One more start-up, untimed, with the allocator's hooks on: what the module
+** holds afterwards is its lists (and nothing else, checked), per expression. */
+void reportListMemory(benchmark::State& state, int expressions)
+{
+    freshSession(expressions);
+    heldBlocks.clear();
+    blockTakenHook = blockTaken;
+    blockReleasedHook = blockReleased;
+    bool started = simStartModule();
+    blockTakenHook = nullptr;
+    blockReleasedHook = nullptr;
+    if (!started || expressionNames.len != expressions) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    double nameBytes = 0, heldBytes = 0, heldBytes32 = 0, listed = 0;
+    for (int32_t i = 0; i < expressionNames.len; i++) {
+        nameBytes += (double)strlen(expressionNames.val[i]);
+        listed += heldBlocks.count((uintptr_t)expressionNames.val[i]);
+    }
+    listed += heldBlocks.count((uintptr_t)expressionNames.val) + heldBlocks.count((uintptr_t)expressionIds.val);
+    for (const auto& [block, size] : heldBlocks) {
+        /* The names' array holds pointers: 4 bytes each on the 32-bit layout. */
+        int size32 = block == (uintptr_t)expressionNames.val ? size / (int)sizeof(char*) * 4 : size;
+        heldBytes += size;
+        heldBytes32 += (double)((size32 + 7) / 8 * 8 + 8);
+    }
+    if (listed != (double)heldBlocks.size()) state.SkipWithError("the module holds blocks besides its lists");
+    double n = expressions;
+    state.counters["name_bytes"] = nameBytes / n;
+    state.counters["held_bytes"] = heldBytes / n;
+    state.counters["held_bytes_32"] = heldBytes32 / n;
+    state.counters["blocks"] = (double)heldBlocks.size() / n;
+    heldBlocks.clear();
 }
 
 /* Start-up: ApiClientStartup and ApiClientInitialize(1), which opens the
@@ -213,16 +396,17 @@ void report(benchmark::State& state, const Timing& sum)
 void BM_StartUp(benchmark::State& state)
 {
     int expressions = (int)state.range(0);
-    Timing sum{};
+    Samples samples;
     for (auto _ : state) {
         state.PauseTiming();
         freshSession(expressions);
         state.ResumeTiming();
         bool started = simStartModule();
-        addTiming(&sum);
+        addTiming(&samples);
         if (!started || expressionNames.len != expressions) state.SkipWithError("start-up failed");
     }
-    report(state, sum);
+    report(state, samples);
+    reportListMemory(state, expressions);
 }
 
 /* One key of Quick Insert: typed text that only the last names begin with,
@@ -231,45 +415,45 @@ void BM_QuickInsertKey(benchmark::State& state)
 {
     int expressions = (int)state.range(0);
     bool typing = state.range(1) == 0;
-    std::string typed = generatedExpressionName(expressions - 1).substr(0, 2);
+    std::string typed = generatedExpressionName(expressions - 1).substr(0, 4);
     freshSession(expressions);
     simStartModule();
     openLetter();
-    Timing sum{};
+    Samples samples;
     for (auto _ : state) {
         state.PauseTiming();
         simUserCommand(776);   /* each key starts from no candidate */
         timing = Timing{};
         state.ResumeTiming();
         bool passed = typing ? simUserTypeText(typed.c_str()) : simUserFunction(258);
-        addTiming(&sum);
+        addTiming(&samples);
         if (passed || quickIndex < 0) state.SkipWithError("the key was not taken");
     }
-    report(state, sum);
+    report(state, samples);
     state.SetLabel(typing ? "type \"" + typed + "\"" : "next");
 }
 
-/* One insertion: the insert key with the last expression as candidate. */
+/* One insertion: the insert key with the last expression as candidate
+** (chosen with the previous key, which steps from none to the last). */
 void BM_Insert(benchmark::State& state)
 {
     int expressions = (int)state.range(0);
-    std::string typed = generatedExpressionName(expressions - 1);
     freshSession(expressions);
     simStartModule();
-    Timing sum{};
+    Samples samples;
     for (auto _ : state) {
         state.PauseTiming();
         openLetter();   /* the same letter every time */
         simUserCommand(776);
-        simUserTypeText(typed.c_str());
+        simUserFunction(257);
         timing = Timing{};
         state.ResumeTiming();
         simUserFunction(559);
-        addTiming(&sum);
+        addTiming(&samples);
         if (simFlowText(simActiveDocument()).find("Text of expression") == std::string::npos)
             state.SkipWithError("nothing was inserted");
     }
-    report(state, sum);
+    report(state, samples);
 }
 
 /* The dialog resources, loaded once; false when they were not built. */
@@ -302,7 +486,7 @@ void BM_SaveExpression(benchmark::State& state)
     simStartModule();
     simUserCommand(775);
     int32_t dialog = simShownDialog(303);
-    Timing sum{};
+    Samples samples;
     int stored = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -318,7 +502,7 @@ void BM_SaveExpression(benchmark::State& state)
         timing = Timing{};
         state.ResumeTiming();
         simUserClickItem(dialog, 1);   /* Save */
-        addTiming(&sum);
+        addTiming(&samples);
         stored++;
         int32_t at = first ? 0 : expressionNames.len - 1;
         if (expressionNames.len != expressions + stored || strcmp(expressionNames.val[at], name) != 0) {
@@ -326,7 +510,7 @@ void BM_SaveExpression(benchmark::State& state)
             break;
         }
     }
-    report(state, sum);
+    report(state, samples);
     state.SetLabel(first ? "first" : "last");
 }
 
@@ -338,7 +522,7 @@ void BM_QuickNew(benchmark::State& state)
     int expressions = (int)state.range(0);
     freshSession(expressions);
     simStartModule();
-    Timing sum{};
+    Samples samples;
     int stored = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -350,14 +534,14 @@ void BM_QuickNew(benchmark::State& state)
         timing = Timing{};
         state.ResumeTiming();
         simUserCommand(777);
-        addTiming(&sum);
+        addTiming(&samples);
         stored++;
         if (expressionNames.len != expressions + stored || strcmp(expressionNames.val[0], name) != 0) {
             state.SkipWithError("the expression was not stored in its place");
             break;
         }
     }
-    report(state, sum);
+    report(state, samples);
 }
 
 /* Done in the delete dialog after 100 marks, each of the name then first
@@ -371,7 +555,7 @@ void BM_DeleteHundred(benchmark::State& state)
         state.SkipWithError("the module's dialog resources are not built");
         return;
     }
-    Timing sum{};
+    Samples samples;
     for (auto _ : state) {
         state.PauseTiming();
         freshSession(expressions);
@@ -386,34 +570,47 @@ void BM_DeleteHundred(benchmark::State& state)
         timing = Timing{};
         state.ResumeTiming();
         simUserClickItem(library, 2);   /* Delete... */
-        addTiming(&sum);
+        addTiming(&samples);
         if (expressionNames.len != expressions - 100) {
             state.SkipWithError("the marked expressions were not deleted");
             break;
         }
     }
-    report(state, sum);
+    report(state, samples);
+}
+
+/* Each benchmark at each size, with iterations fixed by the cost of one. */
+void registerAll(void)
+{
+    for (int size : sizes)
+        benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp)
+            ->Arg(size)->Unit(benchmark::kMillisecond)
+            ->Iterations(size <= 1000 ? 50 : size <= 10000 ? 20 : size <= 100000 ? 5 : 2);
+    for (int key : {0, 1})
+        for (int size : sizes)
+            benchmark::RegisterBenchmark("BM_QuickInsertKey", BM_QuickInsertKey)
+                ->Args({size, key})->Unit(benchmark::kMicrosecond)->Iterations(key == 0 ? 300 : 3000);
+    for (int size : sizes)
+        benchmark::RegisterBenchmark("BM_Insert", BM_Insert)
+            ->Arg(size)->Unit(benchmark::kMicrosecond)->Iterations(500);
+    for (int last : {0, 1})
+        for (int size : sizes)
+            benchmark::RegisterBenchmark("BM_SaveExpression", BM_SaveExpression)
+                ->Args({size, last})->Unit(benchmark::kMillisecond)->Iterations(size >= 1000000 ? 3 : 10);
+    for (int size : sizes)
+        benchmark::RegisterBenchmark("BM_QuickNew", BM_QuickNew)
+            ->Arg(size)->Unit(benchmark::kMillisecond)->Iterations(size >= 1000000 ? 3 : 10);
+    for (int size : sizes)
+        benchmark::RegisterBenchmark("BM_DeleteHundred", BM_DeleteHundred)
+            ->Arg(size)->Unit(benchmark::kMillisecond)->Iterations(size >= 100000 ? 1 : 3);
 }
 
 }  // namespace
 
-BENCHMARK(BM_StartUp)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_QuickInsertKey)
-    ->Args({1000, 0})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Insert)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaveExpression)
-    ->Args({100000, 0})
-    ->Args({100000, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
-BENCHMARK(BM_QuickNew)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_DeleteHundred)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 int main(int argc, char** argv)
 {
+    calibrateTiming();
+    registerAll();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,14 +7,15 @@
 
 #include <string>
 
-// Expression i is named by four letters that count up in base 26, then
-// " expression": the names are in byte order, and their first letters run
-// from a to f over 100,000 of them.
+// Expression i is named by five letters that count up in base 26, then
+// " expression " and its number: the names are in byte order (the letters
+// decide), their lengths vary with the number's digits, and their first
+// letters run from a to c over 1,000,000 of them.
 inline std::string generatedExpressionName(int i)
 {
-    char letters[5] = {0};
-    for (int place = 3, rest = i; place >= 0; place--, rest /= 26) letters[place] = (char)('a' + rest % 26);
-    return std::string(letters) + " expression";
+    char letters[6] = {0};
+    for (int place = 4, rest = i; place >= 0; place--, rest /= 26) letters[place] = (char)('a' + rest % 26);
+    return std::string(letters) + " expression " + std::to_string(i);
 }
 
 inline std::string generatedLibrary(int expressions)
