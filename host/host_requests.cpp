@@ -12,6 +12,7 @@
 #include "host/entry_points.h"
 #include "host/host_codes.h"
 #include "host/request_sequence.h"
+#include "support/foreign_call.h"
 
 int32_t           lastHostError;
 char              promptBuffer[256];
@@ -22,7 +23,13 @@ void sendHostRequest(int32_t opcode, HostRequest* request)
 {
     request->clientId = hostLink.clientId;
     request->opcode = opcode;
+#if defined(TESSIVAR_FOREIGN_CALL)
+    /* Right whether the host's function removes its argument or not. */
+    const intptr_t word = addressWord(request);
+    callForeign((const void*)hostLink.callback, &word, 1);
+#else
     hostLink.callback(request);
+#endif
 }
 
 int32_t latchFailure(intptr_t word)

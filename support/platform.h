@@ -12,10 +12,12 @@
 
 #include <stdint.h>
 
-/* The calling convention of the host's request callback and of the
-** file-service functions.  The host calls our entry points __stdcall, and its
-** file service is a Win32 DLL of the same family, so both are taken to be
-** __stdcall as well.  This is the one place that says so. */
+/* The calling convention the host's request callback and the file-service
+** functions are declared with.  The host calls our entry points __stdcall,
+** and its file service is a Win32 DLL of the same family, so __stdcall is the
+** declared guess.  Nothing the host publishes confirms it, so on the 32-bit
+** target the calls themselves do not rely on it: they go through callForeign
+** (support/foreign_call.h), which is right under stdcall and cdecl alike. */
 #if defined(_WIN32)
 #define HOSTCALL __stdcall
 #else
@@ -25,6 +27,67 @@
 #if defined(_WIN32)
 
 #include <windows.h>
+
+#include "support/foreign_call.h"
+
+#if defined(TESSIVAR_FOREIGN_CALL)
+
+/* The file service's functions as its import library names them.  Only
+** their addresses are taken: the functions below call them through
+** callForeign, which does not depend on the callee's convention. */
+extern "C" {
+void importedCreateApiSession(void)  __asm__("_FilterCreateApiSession@0");
+void importedDestroySession(void)    __asm__("_FilterDestroySession@4");
+void importedQueryId(void)           __asm__("_FilterQueryIdFunc@12");
+void importedQueryIdOffset(void)     __asm__("_FilterQueryIdOffsetFunc@8");
+void importedQueryIdSize(void)       __asm__("_FilterQueryIdSizeFunc@8");
+void importedSetIdOffset(void)       __asm__("_FilterSetIdOffsetFunc@12");
+void importedWriter(void)            __asm__("_FilterWriterFunc@24");
+void importedReleaseId(void)         __asm__("_FilterReleaseIdFunc@8");
+}
+
+static inline intptr_t FilterCreateApiSession(void)
+{
+    return callForeign((const void*)&importedCreateApiSession, nullptr, 0);
+}
+static inline int FilterDestroySession(intptr_t session)
+{
+    const intptr_t words[] = {session};
+    return (int)callForeign((const void*)&importedDestroySession, words, 1);
+}
+static inline uint16_t FilterQueryIdFunc(intptr_t session, const char* path, uint16_t flag)
+{
+    const intptr_t words[] = {session, (intptr_t)path, flag};
+    return (uint16_t)callForeign((const void*)&importedQueryId, words, 3);
+}
+static inline int32_t FilterQueryIdOffsetFunc(intptr_t session, uint16_t id)
+{
+    const intptr_t words[] = {session, id};
+    return (int32_t)callForeign((const void*)&importedQueryIdOffset, words, 2);
+}
+static inline int32_t FilterQueryIdSizeFunc(intptr_t session, uint16_t id)
+{
+    const intptr_t words[] = {session, id};
+    return (int32_t)callForeign((const void*)&importedQueryIdSize, words, 2);
+}
+static inline int32_t FilterSetIdOffsetFunc(intptr_t session, uint16_t id, int32_t offset)
+{
+    const intptr_t words[] = {session, id, offset};
+    return (int32_t)callForeign((const void*)&importedSetIdOffset, words, 3);
+}
+static inline int32_t FilterWriterFunc(intptr_t session, uint16_t id, const void* data,
+                                       int32_t offset, int32_t length, int32_t zero)
+{
+    const intptr_t words[] = {session, id, (intptr_t)data, offset, length, zero};
+    return (int32_t)callForeign((const void*)&importedWriter, words, 6);
+}
+static inline int32_t FilterReleaseIdFunc(intptr_t session, uint16_t id)
+{
+    const intptr_t words[] = {session, id};
+    return (int32_t)callForeign((const void*)&importedReleaseId, words, 2);
+}
+
+#else
 
 extern "C" {
 intptr_t HOSTCALL FilterCreateApiSession(void);
@@ -37,6 +100,8 @@ int32_t  HOSTCALL FilterWriterFunc(intptr_t session, uint16_t id, const void* da
                                    int32_t offset, int32_t length, int32_t zero);
 int32_t  HOSTCALL FilterReleaseIdFunc(intptr_t session, uint16_t id);
 }
+
+#endif
 
 #else
 

@@ -68,18 +68,23 @@ inline void startUp()
     checkLibraryInvariants(false);
 }
 
-// Typing, stepping both ways, inserting; then a second run ended by
-// another host function.
+// Typing (the same first letter stepping on, then starting afresh; case
+// folded; a text no name begins with), stepping both ways, a key passed
+// on, inserting; then a second run ended by another host function.
 inline void quickInsert()
 {
     start();
     int32_t letter = openLetter();
     armScenario();
     simUserCommand(CMD_QUICK_INSERT);
-    simUserTypeText("a");
     simUserTypeText("A");
+    simUserTypeText("A");
+    simUserTypeText("A");
+    simUserTypeText("a");
+    simUserTypeText("zz");
     simUserFunction(FN_NEXT_1);
     simUserFunction(FN_PREVIOUS_2);
+    simUserFunction(FN_IGNORED);
     simUserFunction(FN_INSERT);
     simUserCommand(CMD_QUICK_INSERT);
     simUserTypeText("b");
@@ -141,8 +146,9 @@ inline void libraryChangeAndSave()
 }
 
 // The edit command (the first expression loaded), then New under a name
-// before every name (inserted at the front) and one after every name
-// (appended), each saved.
+// before every name (inserted at the front), saved; New again, and New over
+// it with "Save Expression?" answered Yes (stored in the middle); then one
+// after every name (appended), saved.
 inline void editWindowNewAndSave()
 {
     start();
@@ -151,6 +157,9 @@ inline void editWindowNewAndSave()
     simQueuePromptAnswer("Aardvark");
     simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
     simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
+    simQueuePromptAnswer("Charlie");
+    simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
+    simQueueAlertAnswer(0);
     simQueuePromptAnswer("Zeta");
     simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
     simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
