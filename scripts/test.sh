@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs every check of the project on a fresh Debian machine: installs what is
 # missing, cross-builds Tessivar.dll, builds natively with AddressSanitizer and
-# UBSan, runs every test with ctest (the DLL checks among them), then gives
-# each fuzz target a short bounded run on its seed corpus.  The Windows test
-# host under Wine runs apart for now (scripts/wine-tests.sh; see README):
-# its test listing was seen to hang under ctest on a loaded machine.
+# UBSan, runs every test with ctest (the DLL checks among them), runs the
+# Windows test host under Wine (the shipped DLL under 32-bit Wine, or the
+# x86_64 fallback where this machine cannot run 32-bit programs), then gives
+# each fuzz target a short bounded run on its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +22,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
 fi
 
+# The Windows tests under Wine: a tiny probe finds out whether this machine
+# runs 32-bit programs, and that decides what Wine needs.
+wine_mode=$(scripts/wine-tests.sh probe)
+scripts/wine-tests.sh install "$wine_mode"
+
 jobs=$(nproc)
 
 cmake --preset windows
@@ -30,6 +35,8 @@ cmake --build --preset windows -j "$jobs"
 cmake --preset debug -DTESSIVAR_DLL="$PWD/build/windows/Tessivar.dll"
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
+
+scripts/wine-tests.sh run "$wine_mode"
 
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs" --target fuzzers
