@@ -7,7 +7,7 @@
 #include "app/library_store.h"
 #include "app/quick_insert.h"
 #include "app/quick_new.h"
-#include "host/entry_points.h"
+#include "host/file_service_session.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
 #include "support/format.h"

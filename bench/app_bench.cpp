@@ -52,9 +52,10 @@
 #include "app/app_state.h"
 #include "bench/generated_library.h"
 #include "host/entry_points.h"
+#include "host/file_service_session.h"
 #include "hostsim/host_sim.h"
-#include "hostsim/sim_console.h"
-#include "hostsim/sim_files.h"
+#include "hostsim/platform/sim_console.h"
+#include "hostsim/platform/sim_files.h"
 #include "support/format.h"
 #include "support/memory.h"
 

@@ -29,11 +29,16 @@ target_link_options(tessivar PRIVATE -static-libstdc++ -Wl,--exclude-libs,ALL)
 
 enable_testing()
 
-# The simulated host: the host's side of the request protocol and the
-# platform stand-ins.  The command-line front end lives in hostsim/cli.
+# The simulated host: the host's object model and its side of the request
+# protocol (hostsim/model), the platform stand-ins (hostsim/platform), and
+# what ties the whole host together (hostsim/).  The command-line front end
+# lives in hostsim/cli.
 find_package(PkgConfig QUIET)
 find_library(PUGIXML_LIBRARY pugixml)
-file(GLOB TESSIVAR_HOSTSIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hostsim/*.cpp)
+file(GLOB TESSIVAR_HOSTSIM_SOURCES CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/hostsim/*.cpp
+     ${CMAKE_SOURCE_DIR}/hostsim/model/*.cpp
+     ${CMAKE_SOURCE_DIR}/hostsim/platform/*.cpp)
 add_library(tessivar_hostsim STATIC ${TESSIVAR_HOSTSIM_SOURCES})
 target_include_directories(tessivar_hostsim PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(tessivar_hostsim PRIVATE -Wall -Wextra)

@@ -33,12 +33,13 @@
 #include "app/app_state.h"
 #include "fuzz/host_fuzz_input.h"
 #include "host/entry_points.h"
+#include "host/file_service_session.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
-#include "hostsim/host_protocol.h"
-#include "hostsim/sim_console.h"
-#include "hostsim/sim_files.h"
-#include "hostsim/sim_sandbox.h"
+#include "hostsim/model/host_protocol.h"
+#include "hostsim/platform/sim_console.h"
+#include "hostsim/platform/sim_files.h"
+#include "hostsim/platform/sim_sandbox.h"
 #include "support/format.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "hostsim/sim_dirs.h"
+#include "hostsim/platform/sim_dirs.h"
 #include "support/paths.h"
 
 namespace {

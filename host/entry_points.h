@@ -1,7 +1,7 @@
-/* The module's surface towards the host: the eight entry points, the link
-** to the host's request function, and the file-service session.
+/* The module's surface towards the host: the eight entry points and the
+** link to the host's request function.
 **
-** State owned here (zero at load): hostLink, sessionOpen, fileServiceSession.
+** State owned here (zero at load): hostLink.
 */
 #ifndef TESSIVAR_HOST_ENTRY_POINTS_H
 #define TESSIVAR_HOST_ENTRY_POINTS_H
@@ -22,13 +22,6 @@ struct StartupRecord {
 ** successful ApiClientStartup, never cleared. */
 typedef StartupRecord HostLink;
 extern HostLink hostLink;
-
-extern int32_t  sessionOpen;          /* 1 while the file-service session is open */
-extern intptr_t fileServiceSession;   /* the handle FilterCreateApiSession gave */
-
-/* 0 when the session is open (now or already), 1 when it cannot be had. */
-int  openFileServiceSession(void);
-void closeFileServiceSession(void);
 
 #if defined(_WIN32)
 #define TESSIVAR_ENTRY extern "C" int32_t __stdcall

@@ -11,10 +11,11 @@
 
 #include "app/app_state.h"
 #include "host/entry_points.h"
+#include "host/file_service_session.h"
 #include "host/host_requests.h"
 #include "hostsim/host_sim.h"
-#include "hostsim/sim_console.h"
-#include "hostsim/sim_files.h"
+#include "hostsim/platform/sim_console.h"
+#include "hostsim/platform/sim_files.h"
 #include "support/format.h"
 #include "support/strings.h"
 

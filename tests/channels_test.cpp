@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "host/entry_points.h"
-#include "hostsim/sim_dirs.h"
-#include "hostsim/sim_files.h"
-#include "hostsim/sim_sandbox.h"
+#include "host/file_service_session.h"
+#include "hostsim/platform/sim_dirs.h"
+#include "hostsim/platform/sim_files.h"
+#include "hostsim/platform/sim_sandbox.h"
 #include "support/channels.h"
 #include "support/memory.h"
 #include "support/paths.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/sim_console.h"
+#include "hostsim/platform/sim_console.h"
 #include "support/format.h"
 #include "support/memory.h"
 

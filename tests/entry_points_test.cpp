@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "host/entry_points.h"
-#include "hostsim/sim_files.h"
-#include "hostsim/sim_system.h"
+#include "host/file_service_session.h"
+#include "hostsim/platform/sim_files.h"
+#include "hostsim/platform/sim_system.h"
 #include "tests/fake_host.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "hostsim/sim_console.h"
+#include "hostsim/platform/sim_console.h"
 #include "support/format.h"
 #include "support/memory.h"
 

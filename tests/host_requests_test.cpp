@@ -13,7 +13,7 @@
 #include "host/entry_points.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
-#include "hostsim/sim_files.h"
+#include "hostsim/platform/sim_files.h"
 #include "tests/fake_host.h"
 
 namespace {

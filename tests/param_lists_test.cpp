@@ -6,7 +6,7 @@
 
 #include "host/param_lists.h"
 #include "host/value_records_test_hooks.h"
-#include "hostsim/sim_console.h"
+#include "hostsim/platform/sim_console.h"
 #include "support/format.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/sim_dirs.h"
+#include "hostsim/platform/sim_dirs.h"
 #include "support/memory.h"
 #include "support/paths.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "host/entry_points.h"
-#include "hostsim/sim_files.h"
+#include "hostsim/platform/sim_files.h"
 
 namespace {
 

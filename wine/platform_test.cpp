@@ -10,6 +10,7 @@
 #include <stdio.h>
 
 #include "host/entry_points.h"
+#include "host/file_service_session.h"
 #include "host/param_lists.h"
 #include "support/channels.h"
 #include "support/format.h"

@@ -3,7 +3,7 @@
 
 #include "hostsim/cli/line_words.h"
 #include "hostsim/cli/shell.h"
-#include "hostsim/host_resources.h"
+#include "hostsim/model/host_resources.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/host_dialogs.h"
+#include "hostsim/model/host_dialogs.h"
 
 /* Several lines: "dialog 1201 "Expression Library" (exprlib, modeless,
 ** shown)", then one line per item, and one per list position:

@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "hostsim/host_sim.h"
-#include "hostsim/sim_console.h"
-#include "hostsim/sim_dirs.h"
-#include "hostsim/sim_files.h"
-#include "hostsim/sim_system.h"
+#include "hostsim/platform/sim_console.h"
+#include "hostsim/platform/sim_dirs.h"
+#include "hostsim/platform/sim_files.h"
+#include "hostsim/platform/sim_system.h"
 
 bool setUpMachine(const CliOptions& options, std::vector<std::string>* warnings,
                   std::string* error)

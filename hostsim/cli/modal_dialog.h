@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/host_dialogs.h"
+#include "hostsim/model/host_dialogs.h"
 
 /* Installs the simulator's modal hooks; a person is asked only when the
 ** session has one (cliShell.readLine). */

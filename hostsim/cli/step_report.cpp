@@ -8,7 +8,7 @@
 #include "hostsim/cli/modal_dialog.h"
 #include "hostsim/cli/shell.h"
 #include "hostsim/host_sim.h"
-#include "hostsim/sim_console.h"
+#include "hostsim/platform/sim_console.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 /* The request function: checks, fault injection, dispatch, answer, log. */
-#include "hostsim/host_protocol.h"
+#include "hostsim/model/host_protocol.h"
 
 #include <stdlib.h>
 #include <string.h>
 
 #include <vector>
 
-#include "hostsim/host_catalogue.h"
-#include "hostsim/host_errors.h"
-#include "hostsim/host_faults.h"
-#include "hostsim/host_log.h"
-#include "hostsim/host_state.h"
+#include "hostsim/model/host_catalogue.h"
+#include "hostsim/model/host_errors.h"
+#include "hostsim/model/host_faults.h"
+#include "hostsim/model/host_log.h"
+#include "hostsim/model/host_state.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 ** get and set operations over it (getInt ... setElementRange, getText). */
 #include <string>
 
-#include "hostsim/host_catalogue.h"
-#include "hostsim/host_dialogs.h"
-#include "hostsim/host_documents.h"
-#include "hostsim/host_errors.h"
-#include "hostsim/host_log.h"
-#include "hostsim/host_menus.h"
-#include "hostsim/host_protocol.h"
-#include "hostsim/host_resources.h"
-#include "hostsim/host_state.h"
+#include "hostsim/model/host_catalogue.h"
+#include "hostsim/model/host_dialogs.h"
+#include "hostsim/model/host_documents.h"
+#include "hostsim/model/host_errors.h"
+#include "hostsim/model/host_log.h"
+#include "hostsim/model/host_menus.h"
+#include "hostsim/model/host_protocol.h"
+#include "hostsim/model/host_resources.h"
+#include "hostsim/model/host_state.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 /* The request log: decoding of the argument words and of the answers. */
-#include "hostsim/host_log.h"
+#include "hostsim/model/host_log.h"
 
 #include <stdio.h>
 #include <string.h>
 
-#include "hostsim/host_catalogue.h"
-#include "hostsim/host_errors.h"
+#include "hostsim/model/host_catalogue.h"
+#include "hostsim/model/host_errors.h"
 
 SimLog simLog = {{}, true};
 

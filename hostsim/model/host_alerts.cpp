@@ -1,11 +1,11 @@
 /* Alerts and prompts: recorded, answered from the test's queues. */
-#include "hostsim/host_alerts.h"
+#include "hostsim/model/host_alerts.h"
 
 #include <string.h>
 
-#include "hostsim/host_catalogue.h"
-#include "hostsim/host_errors.h"
-#include "hostsim/host_state.h"
+#include "hostsim/model/host_catalogue.h"
+#include "hostsim/model/host_errors.h"
+#include "hostsim/model/host_state.h"
 
 SimAlertStore simAlerts;
 

@@ -1,5 +1,5 @@
 /* Simulated platform: current directory and drives. */
-#include "hostsim/sim_dirs.h"
+#include "hostsim/platform/sim_dirs.h"
 
 #include <string.h>
 

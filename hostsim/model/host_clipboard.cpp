@@ -1,10 +1,10 @@
 /* Editing operations: the clipboard (copy, clear, paste), text and element
 ** insertion, and the three host operations whose effect the module only
 ** relies on at their call sites (32, 51, 89). */
-#include "hostsim/host_catalogue.h"
-#include "hostsim/host_documents.h"
-#include "hostsim/host_errors.h"
-#include "hostsim/host_state.h"
+#include "hostsim/model/host_catalogue.h"
+#include "hostsim/model/host_documents.h"
+#include "hostsim/model/host_errors.h"
+#include "hostsim/model/host_state.h"
 
 namespace {
 

@@ -1,13 +1,6 @@
-/* Fault injection, and the sweep that fails each request of a scenario in
-** turn.
-**
-** A fault makes a request fail without being carried out, in the form the
-** module reads for that opcode: a nonzero reply, the error slot, or hostError
-** (host_catalogue.cpp).  Only the bracket count of a failed endBracket is
-** kept as if it had succeeded (host_protocol.cpp).  Requests are counted from the moment the faults
-** are armed (simReset arms them).  bailOut, beginBracket and
-** setCallbackReturn have no failure word the module reads: they count, but
-** are never failed.
+/* The fault sweep: a scenario run once per request (or allocation) that is
+** made to fail, each run in a child process after a reset of the whole
+** simulated host.
 **
 ** The sweep forks one child process per run.  The module keeps module-wide
 ** state from its load to its unload and offers no way to reset it, so runs
@@ -18,11 +11,9 @@
 ** then looks for leaks (LeakSanitizer, when linked in), and reports back the
 ** request it failed, the protocol violations (an open bracket among them)
 ** and the invariants the scenario named that broke.
-**
-** State owned here: simFaults.
 */
-#ifndef TESSIVAR_HOSTSIM_HOST_FAULTS_H
-#define TESSIVAR_HOSTSIM_HOST_FAULTS_H
+#ifndef TESSIVAR_HOSTSIM_FAULT_SWEEP_H
+#define TESSIVAR_HOSTSIM_FAULT_SWEEP_H
 
 #include <stdint.h>
 
@@ -30,38 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/host_errors.h"
-
-struct SimFaultRule {
-    int32_t opcode;
-    int32_t property;          /* -1: any; else only property requests of that code */
-    int32_t code;
-};
-
-struct SimFaultStore {
-    bool    armed;             /* faults fire and requests count only while armed */
-    int     failNth;           /* 0: none; else the N-th request since arming fails */
-    int32_t failNthCode;
-    std::vector<SimFaultRule> rules;
-    int     counted;           /* requests since arming */
-    std::string failedRequest; /* the log line of the N-th request, once failed */
-};
-
-extern SimFaultStore simFaults;
-
-void simResetFaults(void);
-void simArmFaults(void);                       /* arms; counting starts again from 0 */
-void simDisarmFaults(void);                    /* nothing fires or counts until armed */
-void simFailNthRequest(int n, int32_t code);
-void simFailOpcode(int32_t opcode, int32_t code, int32_t property = -1);
-void simClearFaults(void);
-int  simRequestsSinceArmed(void);
-
-/* Used by the dispatcher: counts the request and gives the code it must
-** fail with, or 0; and records the N-th request once it has failed (in a
-** sweep's child at once, so a crash right after still names it). */
-int32_t simFaultFor(int32_t opcode, int32_t property);
-void    simFaultRecordFailed(const std::string& request);
+#include "hostsim/model/host_errors.h"
+#include "hostsim/model/host_faults.h"
 
 struct SimFaultOutcome {
     int         n;             /* the request failed; 0 for the run without faults */
@@ -71,12 +32,6 @@ struct SimFaultOutcome {
     std::string errorOutput;   /* all the run wrote to its error output */
     std::vector<std::string> notes;      /* what the scenario told with simFaultNote */
 };
-
-/* In a sweep's child, adds one line (no newline in it) to the run's report,
-** where it reaches the outcome's notes even if the run dies afterwards;
-** outside a sweep it does nothing.  For scenarios that must tell the sweep
-** more than their problems. */
-void simFaultNote(const std::string& line);
 
 struct SimFaultReport {
     int  requestCount;         /* requests of the run without faults */

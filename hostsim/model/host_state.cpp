@@ -1,24 +1,15 @@
 /* The simulated host's session: object ids, session properties, protocol state. */
-#include "hostsim/host_state.h"
+#include "hostsim/model/host_state.h"
 
 #include <stdio.h>
 
 #include <algorithm>
 
-#include "hostsim/host_alerts.h"
-#include "hostsim/host_dialogs.h"
-#include "hostsim/host_documents.h"
-#include "hostsim/host_faults.h"
-#include "hostsim/host_log.h"
-#include "hostsim/host_menus.h"
-#include "hostsim/host_notifications.h"
-#include "hostsim/host_protocol.h"
 
 SimSession simSession;
 
-void simReset(void)
+void simResetSession(void)
 {
-    simReleaseHostBlocks();
     std::function<void(const std::string&)> keepHook = simSession.onViolation;
     simSession = SimSession{};
     simSession.onViolation = keepHook;
@@ -28,13 +19,6 @@ void simReset(void)
     simSession.sessionStrings[90] = "C:\\work";
     simSession.clientName = "Tessivar";
     simSession.clientId = 0x7E55;
-    simResetLog();
-    simResetFaults();
-    simResetDocuments();
-    simResetDialogs();
-    simResetMenus();
-    simResetNotifications();
-    simResetAlerts();
 }
 
 int32_t simNewObject(int kind, int32_t owner, int32_t index)
@@ -107,20 +91,6 @@ void simSetActiveDocument(int32_t docId)
     std::vector<int32_t>& history = simSession.activations;
     history.erase(std::remove(history.begin(), history.end(), docId), history.end());
     history.push_back(docId);
-}
-
-void simDocumentLeftScreen(int32_t docId)
-{
-    if (docId == 0 || simSession.activeDocument != docId) return;
-    simSession.activeDocument = 0;
-    const std::vector<int32_t>& history = simSession.activations;
-    for (auto earlier = history.rbegin(); earlier != history.rend(); ++earlier) {
-        const SimDocument* doc = simDocument(*earlier);
-        if (*earlier != docId && doc != nullptr && doc->visible) {
-            simSetActiveDocument(*earlier);   /* now the most recently active */
-            return;
-        }
-    }
 }
 
 void simRenumberActivations(int32_t oldId, int32_t newId)

@@ -1,10 +1,10 @@
 /* Opening and saving documents on the module's request (openDocument,
 ** saveDocument) and the parameter list the host returns from both. */
-#include "hostsim/host_catalogue.h"
-#include "hostsim/host_documents.h"
-#include "hostsim/host_errors.h"
-#include "hostsim/host_protocol.h"
-#include "hostsim/host_state.h"
+#include "hostsim/model/host_catalogue.h"
+#include "hostsim/model/host_documents.h"
+#include "hostsim/model/host_errors.h"
+#include "hostsim/model/host_protocol.h"
+#include "hostsim/model/host_state.h"
 
 namespace {
 

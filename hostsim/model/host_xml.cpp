@@ -8,11 +8,11 @@
 
 #include <pugixml.hpp>
 
-#include "hostsim/host_disk.h"
-#include "hostsim/host_documents.h"
-#include "hostsim/host_errors.h"
-#include "hostsim/host_state.h"
-#include "hostsim/sim_sandbox.h"
+#include "hostsim/model/host_disk.h"
+#include "hostsim/model/host_documents.h"
+#include "hostsim/model/host_errors.h"
+#include "hostsim/model/host_state.h"
+#include "hostsim/platform/sim_sandbox.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 /* Simulated platform: the host's file service and the file calls, over the
 ** sandbox folder. */
-#include "hostsim/sim_files.h"
+#include "hostsim/platform/sim_files.h"
 
 #include <stdio.h>
 
 #include <filesystem>
 #include <system_error>
 
-#include "hostsim/sim_sandbox.h"
+#include "hostsim/platform/sim_sandbox.h"
 #include "support/platform.h"
 
 SimFiles simFiles;   /* owner: this file; tests set the fault fields */

@@ -1,10 +1,10 @@
 /* getNamedObject: element definitions by name in a document (type 41),
 ** menus (55) and menu items (57) by name in the session. */
-#include "hostsim/host_catalogue.h"
-#include "hostsim/host_documents.h"
-#include "hostsim/host_errors.h"
-#include "hostsim/host_menus.h"
-#include "hostsim/host_state.h"
+#include "hostsim/model/host_catalogue.h"
+#include "hostsim/model/host_documents.h"
+#include "hostsim/model/host_errors.h"
+#include "hostsim/model/host_menus.h"
+#include "hostsim/model/host_state.h"
 
 void simOpGetNamedObject(SimCall* call)
 {

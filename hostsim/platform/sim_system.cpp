@@ -1,5 +1,5 @@
 /* Simulated platform: version, handle count, software exceptions. */
-#include "hostsim/sim_system.h"
+#include "hostsim/platform/sim_system.h"
 
 #include <stdio.h>
 #include <stdlib.h>

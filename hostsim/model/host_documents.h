@@ -112,6 +112,11 @@ extern SimDocumentStore simDocs;
 
 void simResetDocuments(void);
 
+/* A document was hidden or closed: when it was the active one, the most
+** recently active other document still open and shown becomes active, or
+** none. */
+void simDocumentLeftScreen(int32_t docId);
+
 /* ---- documents ---- */
 
 /* A new empty document (index into simDocs.documents), open, hidden, with a

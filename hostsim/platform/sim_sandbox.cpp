@@ -1,5 +1,5 @@
 /* The simulated machine's disk. */
-#include "hostsim/sim_sandbox.h"
+#include "hostsim/platform/sim_sandbox.h"
 
 #include <stdlib.h>
 

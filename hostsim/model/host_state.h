@@ -1,10 +1,9 @@
-/* The simulated host's session: object ids, session properties, the
-** protocol state (started, entry-point frames, brackets, violations) and the
-** reset that gives a fresh host.
+/* The simulated host's session: object ids, session properties and the
+** protocol state (started, entry-point frames, brackets, violations).
 **
 ** State owned here: simSession.  Every other part of the simulator keeps its
-** own store (documents, dialogs, menus, alerts, log, faults) and is reset by
-** simReset through its own reset function.
+** own store (documents, dialogs, menus, alerts, log, faults) with its own
+** reset function; simReset (hostsim/host_sim.h) calls them all.
 */
 #ifndef TESSIVAR_HOSTSIM_HOST_STATE_H
 #define TESSIVAR_HOSTSIM_HOST_STATE_H
@@ -85,11 +84,10 @@ struct SimSession {
 
 extern SimSession simSession;
 
-/* A fresh host: no documents, dialogs or commands; "SpecialMenu" with
-** "Separator2" in it; empty log, queues and faults; session strings 47
-** "MSWindows", 84/89/90 "C:\work"; client name "Tessivar"; not started.
-** The sandbox, the loaded module and the loaded resources are kept. */
-void simReset(void);
+/* A fresh session: no objects; session strings 47 "MSWindows", 84/89/90
+** "C:\work"; client name "Tessivar"; not started.  The violation hook is
+** kept. */
+void simResetSession(void);
 
 /* Object table. */
 int32_t          simNewObject(int kind, int32_t owner, int32_t index);
@@ -108,10 +106,10 @@ void simSetSessionString(int32_t property, const std::string& value);
 ** history; the test's hand may make any document active, the module only
 ** one that is shown (host_properties.cpp).  When the active document is
 ** hidden or closed, the most recently active other document that is still
-** open and shown takes its place, or none. */
+** open and shown takes its place, or none (simDocumentLeftScreen,
+** host_documents.h). */
 void simSetActiveDocument(int32_t docId);
 int32_t simActiveDocument(void);
-void simDocumentLeftScreen(int32_t docId);         /* hidden or closed */
 void simRenumberActivations(int32_t oldId, int32_t newId);   /* saved with a new id */
 
 /* Records a protocol violation (and calls onViolation), a note, or a broken

@@ -1,13 +1,13 @@
 /* Notifications, and the user's actions on documents that send them. */
-#include "hostsim/host_notifications.h"
+#include "hostsim/model/host_notifications.h"
 
 #include <string.h>
 
-#include "hostsim/host_catalogue.h"
-#include "hostsim/host_documents.h"
-#include "hostsim/host_errors.h"
-#include "hostsim/host_module.h"
-#include "hostsim/host_state.h"
+#include "hostsim/model/host_catalogue.h"
+#include "hostsim/model/host_documents.h"
+#include "hostsim/model/host_errors.h"
+#include "hostsim/model/host_module.h"
+#include "hostsim/model/host_state.h"
 
 SimNotificationStore simNotifications;
 

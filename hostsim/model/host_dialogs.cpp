@@ -1,12 +1,12 @@
 /* Dialogs: built from the module's resources, shown, driven by the user. */
-#include "hostsim/host_dialogs.h"
+#include "hostsim/model/host_dialogs.h"
 
-#include "hostsim/host_catalogue.h"
-#include "hostsim/host_documents.h"
-#include "hostsim/host_errors.h"
-#include "hostsim/host_module.h"
-#include "hostsim/host_resources.h"
-#include "hostsim/host_state.h"
+#include "hostsim/model/host_catalogue.h"
+#include "hostsim/model/host_documents.h"
+#include "hostsim/model/host_errors.h"
+#include "hostsim/model/host_module.h"
+#include "hostsim/model/host_resources.h"
+#include "hostsim/model/host_state.h"
 
 SimDialogStore simDialogs;
 

@@ -1,7 +1,7 @@
 /* Simulated platform: the host's console window of class "MakerConsClass".
 ** It takes message 1025 with the address of a NUL-terminated text in the
 ** second parameter, reads the text during the call and answers 1. */
-#include "hostsim/sim_console.h"
+#include "hostsim/platform/sim_console.h"
 
 #include <stdio.h>
 #include <string.h>

@@ -1,5 +1,5 @@
 /* The catalogue of host operations: one row per opcode the module uses. */
-#include "hostsim/host_catalogue.h"
+#include "hostsim/model/host_catalogue.h"
 
 #include <string.h>
 

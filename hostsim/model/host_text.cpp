@@ -6,10 +6,10 @@
 ** tokens in, unlinking takes them out, a text run that changes length changes
 ** its token's weight.  A node being built for a paste, not yet in the flow,
 ** has a position tree of its own, which linking it merges in. */
-#include "hostsim/host_documents.h"
+#include "hostsim/model/host_documents.h"
 
-#include "hostsim/host_errors.h"
-#include "hostsim/host_state.h"
+#include "hostsim/model/host_errors.h"
+#include "hostsim/model/host_state.h"
 
 namespace {
 

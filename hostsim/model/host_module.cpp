@@ -1,11 +1,11 @@
 /* The module's entry points as the simulated host calls them. */
-#include "hostsim/host_module.h"
+#include "hostsim/model/host_module.h"
 
 #include <dlfcn.h>
 #include <string.h>
 
-#include "hostsim/host_protocol.h"
-#include "hostsim/host_state.h"
+#include "hostsim/model/host_protocol.h"
+#include "hostsim/model/host_state.h"
 
 SimModule simModule;
 

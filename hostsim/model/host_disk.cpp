@@ -1,11 +1,11 @@
 /* Files on the simulated disk, for tests and the command-line host. */
-#include "hostsim/host_disk.h"
+#include "hostsim/model/host_disk.h"
 
 #include <stdio.h>
 
 #include <filesystem>
 
-#include "hostsim/sim_sandbox.h"
+#include "hostsim/platform/sim_sandbox.h"
 
 bool simWriteFile(const std::string& windowsPath, const std::string& contents)
 {

@@ -1,11 +1,11 @@
 /* The document store: documents, definitions, elements, selections. */
-#include "hostsim/host_documents.h"
+#include "hostsim/model/host_documents.h"
 
 #include <strings.h>
 
-#include "hostsim/host_errors.h"
-#include "hostsim/host_log.h"
-#include "hostsim/host_state.h"
+#include "hostsim/model/host_errors.h"
+#include "hostsim/model/host_log.h"
+#include "hostsim/model/host_state.h"
 
 SimDocumentStore simDocs;
 
@@ -108,6 +108,20 @@ std::vector<SimRun> simTextRuns(int32_t first)
         child = node(child).next;
     }
     return runs;
+}
+
+void simDocumentLeftScreen(int32_t docId)
+{
+    if (docId == 0 || simSession.activeDocument != docId) return;
+    simSession.activeDocument = 0;
+    const std::vector<int32_t>& history = simSession.activations;
+    for (auto earlier = history.rbegin(); earlier != history.rend(); ++earlier) {
+        const SimDocument* doc = simDocument(*earlier);
+        if (*earlier != docId && doc != nullptr && doc->visible) {
+            simSetActiveDocument(*earlier);   /* now the most recently active */
+            return;
+        }
+    }
 }
 
 void simResetDocuments(void)

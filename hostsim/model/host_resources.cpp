@@ -1,6 +1,6 @@
 /* The module's compiled resources: the .res reader, the DIALOG template and
 ** the type-500 item description. */
-#include "hostsim/host_resources.h"
+#include "hostsim/model/host_resources.h"
 
 #include <stdio.h>
 #include <string.h>

@@ -1,10 +1,10 @@
 /* The session's own operations: client name, bail-out, brackets, and the
 ** answer to the notification or dialog event being handled. */
-#include "hostsim/host_catalogue.h"
-#include "hostsim/host_errors.h"
-#include "hostsim/host_log.h"
-#include "hostsim/host_protocol.h"
-#include "hostsim/host_state.h"
+#include "hostsim/model/host_catalogue.h"
+#include "hostsim/model/host_errors.h"
+#include "hostsim/model/host_log.h"
+#include "hostsim/model/host_protocol.h"
+#include "hostsim/model/host_state.h"
 
 void simOpGetClientName(SimCall* call)
 {

@@ -1,10 +1,10 @@
 /* Menus, menu items and commands. */
-#include "hostsim/host_menus.h"
+#include "hostsim/model/host_menus.h"
 
-#include "hostsim/host_catalogue.h"
-#include "hostsim/host_errors.h"
-#include "hostsim/host_module.h"
-#include "hostsim/host_state.h"
+#include "hostsim/model/host_catalogue.h"
+#include "hostsim/model/host_errors.h"
+#include "hostsim/model/host_module.h"
+#include "hostsim/model/host_state.h"
 
 SimMenuStore simMenus;
 

@@ -1,5 +1,7 @@
-/* Fault injection and the fault sweep (one child process per run). */
-#include "hostsim/host_faults.h"
+/* The fault sweep: a scenario run again and again in child processes, each
+** run with one more request (or allocation) failing, and what each run left
+** behind.  It resets the whole simulated host before every run. */
+#include "hostsim/fault_sweep.h"
 
 #include <signal.h>
 #include <stdio.h>
@@ -12,87 +14,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "hostsim/host_errors.h"
-#include "hostsim/host_state.h"
-#include "hostsim/sim_sandbox.h"
-
-SimFaultStore simFaults;
+#include "hostsim/host_sim.h"
+#include "hostsim/model/host_state.h"
+#include "hostsim/platform/sim_sandbox.h"
 
 /* LeakSanitizer's on-demand check, when the sanitizer runtime is linked in:
 ** nonzero when it found leaks (and printed them). */
 extern "C" int __lsan_do_recoverable_leak_check(void) __attribute__((weak));
-
-void simResetFaults(void)
-{
-    simFaults = SimFaultStore{};
-    simFaults.armed = true;
-}
-
-void simArmFaults(void)
-{
-    simFaults.armed = true;
-    simFaults.counted = 0;
-    simFaults.failedRequest.clear();
-}
-
-void simDisarmFaults(void)
-{
-    simFaults.armed = false;
-}
-
-void simFailNthRequest(int n, int32_t code)
-{
-    simFaults.failNth = n;
-    simFaults.failNthCode = code;
-}
-
-void simFailOpcode(int32_t opcode, int32_t code, int32_t property)
-{
-    simFaults.rules.push_back(SimFaultRule{opcode, property, code});
-}
-
-void simClearFaults(void)
-{
-    simFaults.failNth = 0;
-    simFaults.rules.clear();
-}
-
-int simRequestsSinceArmed(void)
-{
-    return simFaults.counted;
-}
-
-int32_t simFaultFor(int32_t opcode, int32_t property)
-{
-    if (!simFaults.armed) return 0;
-    simFaults.counted++;
-    if (simFaults.failNth != 0 && simFaults.counted == simFaults.failNth) return simFaults.failNthCode;
-    for (const SimFaultRule& rule : simFaults.rules)
-        if (rule.opcode == opcode && (rule.property == -1 || rule.property == property)) return rule.code;
-    return 0;
-}
-
-namespace {
-
-FILE* childReport;   /* owner: runChild; the report of the run in this child */
-
-}  // namespace
-
-void simFaultRecordFailed(const std::string& request)
-{
-    simFaults.failedRequest = request;
-    if (childReport != nullptr) {
-        fprintf(childReport, "failed %s\n", request.c_str());
-        fflush(childReport);
-    }
-}
-
-void simFaultNote(const std::string& line)
-{
-    if (childReport == nullptr) return;
-    fprintf(childReport, "note %s\n", line.c_str());
-    fflush(childReport);
-}
 
 namespace {
 
@@ -162,7 +90,7 @@ std::string makeRunFolder(void)
                            const SimFaultSweepOptions& options, FILE* report, const std::string& disk)
 {
     alarm((unsigned)options.timeoutSeconds);
-    childReport = report;
+    simFaultSetChildReport(report);
     if (!disk.empty()) {
         /* each run starts from the parent's disk, and what it saves stays its own */
         std::error_code failed;
@@ -298,7 +226,7 @@ namespace {
 [[noreturn]] void runSeriesChild(const std::function<bool(int)>& run, int first, int last,
                                  const SimFaultSweepOptions& options, FILE* report, const std::string& folder)
 {
-    childReport = report;
+    simFaultSetChildReport(report);
     std::string parentDisk = simSandboxRoot();
     for (int i = first; i <= last; i++) {
         fprintf(report, "run %d %lld\n", i, (long long)lseek(2, 0, SEEK_CUR));

@@ -1,0 +1,84 @@
+/* Fault injection: which request fails, and the record of it a sweep's child
+** reports. */
+#include "hostsim/model/host_faults.h"
+
+#include <stdio.h>
+
+
+#include "hostsim/model/host_errors.h"
+
+SimFaultStore simFaults;
+
+void simResetFaults(void)
+{
+    simFaults = SimFaultStore{};
+    simFaults.armed = true;
+}
+
+void simArmFaults(void)
+{
+    simFaults.armed = true;
+    simFaults.counted = 0;
+    simFaults.failedRequest.clear();
+}
+
+void simDisarmFaults(void)
+{
+    simFaults.armed = false;
+}
+
+void simFailNthRequest(int n, int32_t code)
+{
+    simFaults.failNth = n;
+    simFaults.failNthCode = code;
+}
+
+void simFailOpcode(int32_t opcode, int32_t code, int32_t property)
+{
+    simFaults.rules.push_back(SimFaultRule{opcode, property, code});
+}
+
+void simClearFaults(void)
+{
+    simFaults.failNth = 0;
+    simFaults.rules.clear();
+}
+
+int simRequestsSinceArmed(void)
+{
+    return simFaults.counted;
+}
+
+int32_t simFaultFor(int32_t opcode, int32_t property)
+{
+    if (!simFaults.armed) return 0;
+    simFaults.counted++;
+    if (simFaults.failNth != 0 && simFaults.counted == simFaults.failNth) return simFaults.failNthCode;
+    for (const SimFaultRule& rule : simFaults.rules)
+        if (rule.opcode == opcode && (rule.property == -1 || rule.property == property)) return rule.code;
+    return 0;
+}
+
+static FILE* childReport;   /* the report of the run in this child; null outside a sweep */
+
+void simFaultSetChildReport(FILE* report)
+{
+    childReport = report;
+}
+
+void simFaultRecordFailed(const std::string& request)
+{
+    simFaults.failedRequest = request;
+    if (childReport != nullptr) {
+        fprintf(childReport, "failed %s\n", request.c_str());
+        fflush(childReport);
+    }
+}
+
+void simFaultNote(const std::string& line)
+{
+    if (childReport == nullptr) return;
+    fprintf(childReport, "note %s\n", line.c_str());
+    fflush(childReport);
+}
+
