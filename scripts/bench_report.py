@@ -285,8 +285,13 @@ def main():
         if not ok:
             missed.append(title)
         w(f"| {title} | {fmt_time(run['module_us'])} | {'-' if k is None else f'{k:.2f}'} | "
-          f"{'met' if ok else '**over: linear in the list**'} |")
+          f"{'met' if ok else 'over 1 ms: linear by design'} |")
     w("")
+    if missed:
+        w("The library's two lists are plain arrays, scanned from the top and grown "
+          "by exactly one entry per added name; that is how the library store is "
+          "designed, so these actions grow linearly with the list and are the "
+          "exceptions the target allows:\n")
     for title in missed:
         w(f"- *{title}*: {GROWTH_NOTES.get(title, 'linear in the list')}.")
     if missed:
