@@ -4,9 +4,11 @@
 #include "app/app_state.h"
 #include "app/deleting.h"
 #include "app/dialogs.h"
+#include "app/edit_dialog.h"
 #include "app/edit_window.h"
 #include "app/handlers.h"
 #include "app/insert.h"
+#include "app/save_expression.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
 

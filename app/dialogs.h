@@ -1,6 +1,7 @@
 /* The library, edit and delete dialogs: opening their resources, their item
-** maps, making their items sensitive, showing them, and routing their events
-** (handleDialogEvent, declared with the other handlers). */
+** maps, making their items sensitive, and showing the library dialog.  The
+** edit dialog is shown with its window (edit_dialog.h); the events of all
+** three are routed by handleDialogEvent (declared with the other handlers). */
 #ifndef TESSIVAR_APP_DIALOGS_H
 #define TESSIVAR_APP_DIALOGS_H
 
@@ -20,9 +21,6 @@ void disableDialogButtons(int32_t dialogId);
 void enableDialogButtons(int32_t dialogId);
 
 void showLibraryDialog(void);
-/* mode 0: by the edit command; mode 1: from the library dialog's New... or
-** Change..., offering only Save and Cancel. */
-void showEditDialog(int32_t mode);
 
 /* The selected position of a dialog's list, or -1 for none.  The list shows
 ** expressionNames, so a position the host reports outside it counts as none. */

@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/dialogs.h"
 #include "app/library_store.h"
+#include "app/save_expression.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
 #include "host/param_lists.h"
@@ -71,20 +72,6 @@ int32_t checkEditRoot(void)
     int32_t frame = getId(editDocId, flow, PROP_FLOW_ANCHOR);
     TextLocation start = {getId(editDocId, frame, PROP_ANCHOR_OBJECT), 0};
     return newElement(editDocId, editDocumentDefId, &start);
-}
-
-void selectEndOf(int32_t docId, int32_t element)
-{
-    ElementRange end = {{element, 0, 0}, {element, 0, 0}};
-    setElementRange(0, docId, PROP_ELEMENT_SELECTION, &end);
-}
-
-TextLocation insideElement(int32_t docId, int32_t element)
-{
-    TextRange range = getTextRange(docId, element, PROP_ELEMENT_TEXT_RANGE);
-    /* The offset is the host's to give: one past the largest wraps round
-    ** (and the host refuses it) rather than overflow. */
-    return TextLocation{range.begin.objectId, (int32_t)((uint32_t)range.begin.offset + 1u)};
 }
 
 int replaceEditExpression(int32_t root, int32_t sourceDoc, int32_t sourceElement)

@@ -20,12 +20,6 @@ int replaceEditExpression(int32_t root, int32_t sourceDoc, int32_t sourceElement
 void newExpression(void);
 /* position: in expressionNames; one outside the list loads nothing. */
 void loadExpression(int32_t position);
-void saveExpression(void);
 void hideEditWindow(void);
-/* The place just inside an element's text: where a typed name goes. */
-TextLocation insideElement(int32_t docId, int32_t element);
-/* Makes the end of the element (after its last child) the document's
-** element selection. */
-void selectEndOf(int32_t docId, int32_t element);
 
 #endif

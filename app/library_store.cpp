@@ -256,3 +256,17 @@ void selectElement(int32_t docId, int32_t element)
     ElementRange range = {{parent, element, 0}, {parent, next, 0}};
     setElementRange(0, docId, PROP_ELEMENT_SELECTION, &range);
 }
+
+void selectEndOf(int32_t docId, int32_t element)
+{
+    ElementRange end = {{element, 0, 0}, {element, 0, 0}};
+    setElementRange(0, docId, PROP_ELEMENT_SELECTION, &end);
+}
+
+TextLocation insideElement(int32_t docId, int32_t element)
+{
+    TextRange range = getTextRange(docId, element, PROP_ELEMENT_TEXT_RANGE);
+    /* The offset is the host's to give: one past the largest wraps round
+    ** (and the host refuses it) rather than overflow. */
+    return TextLocation{range.begin.objectId, (int32_t)((uint32_t)range.begin.offset + 1u)};
+}

@@ -1,5 +1,6 @@
 /* The expression library: finding, opening, listing, looking up and saving
-** it, and the one-element selection that copies and deletes start from. */
+** it, and the one-element selection that copies and deletes start from
+** (with the places at an element's end and just inside its text). */
 #ifndef TESSIVAR_APP_LIBRARY_STORE_H
 #define TESSIVAR_APP_LIBRARY_STORE_H
 
@@ -42,5 +43,10 @@ int32_t findNamePosition(const char* name);
 int32_t findByPrefix(const char* prefix);
 void    saveLibrary(void);
 void    selectElement(int32_t docId, int32_t element);
+/* The place just inside an element's text: where a typed name goes. */
+TextLocation insideElement(int32_t docId, int32_t element);
+/* Makes the end of the element (after its last child) the document's
+** element selection. */
+void selectEndOf(int32_t docId, int32_t element);
 
 #endif

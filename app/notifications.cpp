@@ -5,6 +5,7 @@
 #include "app/edit_window.h"
 #include "app/handlers.h"
 #include "app/quick_insert.h"
+#include "app/save_expression.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
 #include "support/strings.h"

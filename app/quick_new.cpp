@@ -6,6 +6,8 @@
 
 #include "app/app_state.h"
 #include "app/edit_window.h"
+#include "app/library_store.h"
+#include "app/save_expression.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
 #include "support/memory.h"

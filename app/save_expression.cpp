@@ -5,7 +5,7 @@
 ** written once the library document holds it. */
 #include "app/app_state.h"
 #include "app/dialogs.h"
-#include "app/edit_window.h"
+#include "app/save_expression.h"
 #include "app/library_store.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"

@@ -2,6 +2,7 @@
 ** with their menu places, and the notifications the edit window needs. */
 #include "app/app_state.h"
 #include "app/dialogs.h"
+#include "app/edit_dialog.h"
 #include "app/edit_window.h"
 #include "app/handlers.h"
 #include "app/library_store.h"

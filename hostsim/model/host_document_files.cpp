@@ -1,5 +1,6 @@
-/* Opening and saving documents on the module's request (openDocument,
-** saveDocument) and the parameter list the host returns from both. */
+/* Opening, saving and closing documents: on the module's request
+** (openDocument, saveDocument) with the parameter list the host returns from
+** both, and closing, by the module or by the user. */
 #include "hostsim/model/host_catalogue.h"
 #include "hostsim/model/host_documents.h"
 #include "hostsim/model/host_errors.h"
@@ -84,4 +85,19 @@ void simOpSaveDocument(SimCall* call)
     }
     if (call->error == SIM_OK) call->reply = docId;
     simWriteReturnList(call, call->error, name);
+}
+
+void simCloseDocument(int32_t docId)
+{
+    SimDocument* doc = simDocument(docId);
+    if (doc == nullptr) return;
+    simFreeNodes(doc->first);
+    doc->first = doc->last = doc->positions = -1;
+    for (int32_t definition : doc->definitions) simKillObject(definition);
+    simKillObject(doc->flow);
+    simKillObject(doc->frame);
+    simKillObject(doc->textObject);
+    simKillObject(doc->id);
+    doc->open = false;
+    simDocumentLeftScreen(docId);
 }

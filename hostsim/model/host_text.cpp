@@ -744,3 +744,74 @@ int32_t simAppendNode(SimDocument* doc, int32_t parent, bool element, int32_t de
     doc->version++;
     return built;
 }
+
+namespace {
+
+/* The flow offsets of characters [from, to) of the flow's text (its runs in
+** order): begin before character from, end just after character to - 1 (in
+** the run that holds it, not after any marker that follows). */
+bool characterOffsets(SimDocument* doc, size_t from, size_t to, int32_t* begin, int32_t* end)
+{
+    size_t seen = 0;
+    bool haveBegin = false;
+    for (const SimRun& run : simTextRuns(doc->first)) {
+        size_t length = node(run.node).text.size();
+        if (!haveBegin && from < seen + length) {
+            *begin = run.offset + (int32_t)(from - seen);
+            haveBegin = true;
+        }
+        if (haveBegin && to <= seen + length) {
+            *end = run.offset + (int32_t)(to - seen);
+            return true;
+        }
+        seen += length;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool simSetTextSelection(int32_t docId, int32_t begin, int32_t end)
+{
+    SimDocument* doc = simDocument(docId);
+    if (doc == nullptr || begin < 0 || begin > end || end > simFlowLength(doc)) return false;
+    doc->selection = SimSelection{SIM_SEL_TEXT, begin, end, ElementRange{}};
+    return true;
+}
+
+void simClearDocumentSelection(int32_t docId)
+{
+    SimDocument* doc = simDocument(docId);
+    if (doc != nullptr) doc->selection = SimSelection{SIM_SEL_NONE, 0, 0, ElementRange{}};
+}
+
+TextRange simTextSelection(int32_t docId)
+{
+    TextRange range{{0, 0}, {0, 0}};
+    SimDocument* doc = simDocument(docId);
+    int32_t begin = 0, end = 0;
+    if (doc == nullptr || !simSelectionOffsets(doc, &begin, &end)) return range;
+    range.begin = TextLocation{doc->textObject, begin};
+    range.end = TextLocation{doc->textObject, end};
+    return range;
+}
+
+bool simSelectText(int32_t docId, const std::string& text)
+{
+    SimDocument* doc = simDocument(docId);
+    if (doc == nullptr || text.empty()) return false;
+    size_t found = simFlowText(docId).find(text);
+    int32_t begin = 0, end = 0;
+    if (found == std::string::npos ||
+        !characterOffsets(doc, found, found + text.size(), &begin, &end))
+        return false;
+    return simSetTextSelection(docId, begin, end);
+}
+
+bool simPlaceInsertionPoint(int32_t docId, const std::string& text, bool atEnd)
+{
+    if (!simSelectText(docId, text)) return false;
+    SimDocument* doc = simDocument(docId);
+    int32_t at = atEnd ? doc->selection.end : doc->selection.begin;
+    return simSetTextSelection(docId, at, at);
+}

@@ -1,0 +1,45 @@
+/* Showing the edit dialog: the edit document it works on, the notifications
+** that document needs, and the items the mode offers. */
+#include "app/edit_dialog.h"
+
+#include "app/app_state.h"
+#include "app/dialogs.h"
+#include "app/edit_window.h"
+#include "host/host_codes.h"
+#include "host/host_requests.h"
+
+/* The items mode 1 withdraws, in the order they are withdrawn. */
+static int32_t* const withdrawnInMode1[] = {&editNewButton, &editChangeButton, &editCloseButton};
+
+void showEditDialog(int32_t mode)
+{
+    /* The edit command while the dialog is up from the library dialog: the
+    ** library dialog's work ends here, so its items and the withdrawn edit
+    ** buttons come back; otherwise the library dialog would stay greyed with
+    ** nothing on screen to end it. */
+    int leavingMode1 = mode == 0 && editMode == 1 && editDialogId != 0;
+    editMode = mode;
+    if (editDocId == 0) openEditDocument();
+    setInt(0, editDocId, PROP_EDIT_MARK, 1);
+    editDocumentDefId = getNamedObject(editDocId, OBJ_ELEMENT_DEFINITION, "Edit Document");
+    requestNotification(NOTE_DOCUMENT_SAVE, 1);
+    requestNotification(NOTE_DOCUMENT_CLOSE, 1);
+    openEditDialogResource();
+
+    int32_t selection = -1;
+    if (mode == 1) {
+        if (libraryDialogId != 0) {
+            selection = listSelection(libraryDialogId, libraryList);
+            disableDialogButtons(libraryDialogId);
+        }
+        setInt(editDialogId, editList, PROP_ITEM_SENSITIVE, 0);
+        for (int32_t* item : withdrawnInMode1) setInt(editDialogId, *item, PROP_ITEM_OFFERED, 0);
+    } else if (leavingMode1) {
+        for (int32_t* item : withdrawnInMode1) setInt(editDialogId, *item, PROP_ITEM_OFFERED, 1);
+        enableDialogButtons(libraryDialogId);
+    }
+    setStrings(editDialogId, editList, PROP_LIST_LABELS, &expressionNames);
+    setInt(editDialogId, editList, PROP_LIST_SELECTION, selection);
+    showModelessDialog(DIALOG_EDIT, editDialogId);
+    expressionDirty = 0;
+}
