@@ -25,7 +25,12 @@ fi
 # The Windows tests under Wine: a tiny probe finds out whether this machine
 # runs 32-bit programs, and that decides what Wine needs.
 wine_mode=$(scripts/wine-tests.sh probe)
-scripts/wine-tests.sh install "$wine_mode"
+if ! scripts/wine-tests.sh install "$wine_mode"; then
+  [ "$wine_mode" = 32 ] || exit 1
+  echo "32-bit Wine could not be installed here: the x86_64 fallback runs instead"
+  wine_mode=64
+  scripts/wine-tests.sh install 64
+fi
 
 jobs=$(nproc)
 
