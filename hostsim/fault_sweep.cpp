@@ -84,6 +84,43 @@ std::string makeRunFolder(void)
     return mkdtemp(name.data()) != nullptr ? name.data() : "";
 }
 
+/* In the child, before a run: a fresh host on a copy of the disk at from
+** (when the run has a disk of its own), so what the run saves stays its
+** own; violations are only collected. */
+void startRun(FILE* report, const std::string& from, const std::string& disk)
+{
+    if (!disk.empty()) {
+        std::error_code failed;
+        std::filesystem::copy(from, disk, std::filesystem::copy_options::recursive, failed);
+        if (failed) fprintf(report, "problem cannot copy the sandbox: %s\n", failed.message().c_str());
+        simSetSandboxRoot(disk);
+    }
+    simReset();
+    simSession.onViolation = [](const std::string&) {};
+}
+
+/* The problem of a child that did not exit with 0: a hang, a crash by its
+** signal, or an abnormal exit, with the end of the run's error output. */
+std::string deathProblem(int status, const std::string& errorOutput)
+{
+    if (WIFSIGNALED(status)) {
+        int signal = WTERMSIG(status);
+        if (signal == SIGALRM) return "hang (no end within the time limit)";
+        return "crash: signal " + std::to_string(signal) + " (" + strsignal(signal) + ")\n" +
+               tail(errorOutput, 30);
+    }
+    return "abnormal exit " + std::to_string(WEXITSTATUS(status)) + " (sanitizer error?)\n" +
+           tail(errorOutput, 30);
+}
+
+/* A leak found in a run that ended well: the sanitizer's report is at the
+** end of the run's error output. */
+void addLeakReports(SimFaultOutcome* outcome)
+{
+    for (std::string& problem : outcome->problems)
+        if (problem.compare(0, 4, "leak") == 0) problem += "\n" + tail(outcome->errorOutput, 30);
+}
+
 /* In the child: run, then write the report, one item per line:
 ** "requests N", "failed <request>", "problem <text>". */
 [[noreturn]] void runChild(const std::function<void()>& scenario, int n,
@@ -91,15 +128,7 @@ std::string makeRunFolder(void)
 {
     alarm((unsigned)options.timeoutSeconds);
     simFaultSetChildReport(report);
-    if (!disk.empty()) {
-        /* each run starts from the parent's disk, and what it saves stays its own */
-        std::error_code failed;
-        std::filesystem::copy(simSandboxRoot(), disk, std::filesystem::copy_options::recursive, failed);
-        if (failed) fprintf(report, "problem cannot copy the sandbox: %s\n", failed.message().c_str());
-        simSetSandboxRoot(disk);
-    }
-    simReset();
-    simSession.onViolation = [](const std::string&) {};
+    startRun(report, simSandboxRoot(), disk);
     if (options.scenarioArms) simDisarmFaults();
     if (n > 0) simFailNthRequest(n, options.code);
     scenario();
@@ -150,21 +179,12 @@ SimFaultOutcome simFaultRun(const std::function<void()>& scenario, int n,
             else if (line.compare(0, 8, "problem ") == 0) outcome.problems.push_back(line.substr(8));
             else if (line.compare(0, 5, "note ") == 0) outcome.notes.push_back(line.substr(5));
         }
-        std::string errorText = readAll(errors);
-        outcome.errorOutput = errorText;
-        if (WIFSIGNALED(status)) {
-            int signal = WTERMSIG(status);
-            outcome.signal = signal;
-            outcome.problems.push_back(signal == SIGALRM ? "hang (no end within the time limit)"
-                                                         : "crash: signal " + std::to_string(signal) +
-                                                               " (" + strsignal(signal) + ")\n" +
-                                                               tail(errorText, 30));
-        } else if (WEXITSTATUS(status) != 0) {
-            outcome.problems.push_back("abnormal exit " + std::to_string(WEXITSTATUS(status)) +
-                                       " (sanitizer error?)\n" + tail(errorText, 30));
+        outcome.errorOutput = readAll(errors);
+        if (WIFSIGNALED(status) || WEXITSTATUS(status) != 0) {
+            if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+            outcome.problems.push_back(deathProblem(status, outcome.errorOutput));
         } else {
-            for (std::string& problem : outcome.problems)
-                if (problem.compare(0, 4, "leak") == 0) problem += "\n" + tail(errorText, 30);
+            addLeakReports(&outcome);
         }
     }
     fclose(report);
@@ -232,17 +252,13 @@ namespace {
         fprintf(report, "run %d %lld\n", i, (long long)lseek(2, 0, SEEK_CUR));
         fflush(report);
         alarm((unsigned)options.timeoutSeconds);
+        std::string disk;
         if (!folder.empty()) {
-            /* each run starts from the parent's disk, and what it saves stays its own */
-            std::filesystem::path disk = std::filesystem::path(folder) / std::to_string(i);
-            std::error_code failed;
-            std::filesystem::remove_all(std::filesystem::path(folder) / std::to_string(i - 1), failed);
-            std::filesystem::copy(parentDisk, disk, std::filesystem::copy_options::recursive, failed);
-            if (failed) fprintf(report, "problem cannot copy the sandbox: %s\n", failed.message().c_str());
-            simSetSandboxRoot(disk.string());
+            std::error_code ignored;
+            std::filesystem::remove_all(std::filesystem::path(folder) / std::to_string(i - 1), ignored);
+            disk = (std::filesystem::path(folder) / std::to_string(i)).string();
         }
-        simReset();
-        simSession.onViolation = [](const std::string&) {};
+        startRun(report, parentDisk, disk);
         bool goOn = run(i);
         bool problems = reportProblems(report);
         fprintf(report, "end %d\n", i);
@@ -327,20 +343,10 @@ std::vector<SimFaultOutcome> simFaultRunSeries(const std::function<bool(int)>& r
             outcomes.push_back(outcome);
         }
         SimFaultOutcome& died = outcomes.back();
-        if (WIFSIGNALED(status)) {
-            died.signal = WTERMSIG(status);
-            died.problems.push_back(died.signal == SIGALRM ? "hang (no end within the time limit)"
-                                                           : "crash: signal " + std::to_string(died.signal) +
-                                                                 " (" + strsignal(died.signal) + ")\n" +
-                                                                 tail(died.errorOutput, 30));
-        } else {
-            died.problems.push_back("abnormal exit " + std::to_string(WEXITSTATUS(status)) +
-                                    " (sanitizer error?)\n" + tail(died.errorOutput, 30));
-        }
+        if (WIFSIGNALED(status)) died.signal = WTERMSIG(status);
+        died.problems.push_back(deathProblem(status, died.errorOutput));
     } else {
-        for (SimFaultOutcome& outcome : outcomes)
-            for (std::string& problem : outcome.problems)
-                if (problem.compare(0, 4, "leak") == 0) problem += "\n" + tail(outcome.errorOutput, 30);
+        for (SimFaultOutcome& outcome : outcomes) addLeakReports(&outcome);
     }
     fclose(report);
     fclose(errors);

@@ -106,42 +106,35 @@ def slope(runs, family, second, key, low=100000, high=1000000):
     return math.log(b[key] / a[key]) / math.log(high / low)
 
 
+def first_value(path, prefix, sep):
+    """What follows sep on the first line of the file that starts with
+    prefix; None when the file or the line is missing."""
+    try:
+        with open(path) as f:
+            for line in f:
+                if line.startswith(prefix):
+                    return line.split(sep, 1)[1].strip()
+    except OSError:
+        pass
+    return None
+
+
 def machine(app_context, load_text):
-    cpu = platform.processor() or "unknown processor"
-    try:
-        with open("/proc/cpuinfo") as f:
-            for line in f:
-                if line.startswith("model name"):
-                    cpu = line.split(":", 1)[1].strip()
-                    break
-    except OSError:
-        pass
-    memory = "unknown"
-    try:
-        with open("/proc/meminfo") as f:
-            for line in f:
-                if line.startswith("MemTotal"):
-                    memory = f"{int(line.split()[1]) / 1024 / 1024:.0f} GB"
-    except OSError:
-        pass
+    cpu = first_value("/proc/cpuinfo", "model name", ":") or platform.processor() or "unknown processor"
+    kib = first_value("/proc/meminfo", "MemTotal", ":")
+    memory = f"{int(kib.split()[0]) / 1024 / 1024:.0f} GB" if kib else "unknown"
     compiler = "unknown compiler"
-    try:
-        with open("build/release/CMakeCache.txt") as f:
-            for line in f:
-                if line.startswith("CMAKE_CXX_COMPILER:"):
-                    path = line.split("=", 1)[1].strip()
-                    compiler = subprocess.run([path, "--version"], capture_output=True,
-                                              text=True).stdout.splitlines()[0]
-    except (OSError, IndexError):
-        pass
+    path = first_value("build/release/CMakeCache.txt", "CMAKE_CXX_COMPILER:", "=")
+    if path:
+        try:
+            compiler = subprocess.run([path, "--version"], capture_output=True,
+                                      text=True).stdout.splitlines()[0]
+        except (OSError, IndexError):
+            pass
     os_name = platform.platform()
-    try:
-        with open("/etc/os-release") as f:
-            for line in f:
-                if line.startswith("PRETTY_NAME="):
-                    os_name = line.split("=", 1)[1].strip().strip('"') + ", Linux " + platform.release()
-    except OSError:
-        pass
+    pretty = first_value("/etc/os-release", "PRETTY_NAME=", "=")
+    if pretty:
+        os_name = pretty.strip('"') + ", Linux " + platform.release()
     loads = re.findall(r"load average: ([\d.]+)", load_text)
     return {
         "cpu": cpu,

@@ -15,18 +15,7 @@ fail() {
 # (windres compiles the dialog resources the host builds its dialogs from;
 # libedit gives the host's prompt line editing and history).
 packages=(cmake g++ make libpugixml-dev libedit-dev binutils-mingw-w64-i686)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "run.sh: installing ${missing[*]}" >&2
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  { $sudo_cmd apt-get update -qq &&
-    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"; } >&2 ||
-    fail "could not install ${missing[*]}"
-fi
+scripts/install-missing.sh "${packages[@]}" || fail "could not install what the build needs: ${packages[*]}"
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

@@ -8,19 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make clang libclang-rt-14-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libpugixml-dev libedit-dev g++-mingw-w64-i686 binutils-mingw-w64-i686)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
-fi
+scripts/install-missing.sh cmake g++ make clang libclang-rt-14-dev libgtest-dev libgmock-dev \
+  libbenchmark-dev libpugixml-dev libedit-dev g++-mingw-w64-i686 binutils-mingw-w64-i686
 
 # The Windows tests under Wine: a tiny probe finds out whether this machine
 # runs 32-bit programs, and that decides what Wine needs.

@@ -31,20 +31,11 @@ probe() {
 install() {
   local wanted=(wine wine64 xvfb xauth fonts-wine googletest g++-mingw-w64-i686)
   [ "$1" = 32 ] && wanted+=(wine32:i386) || wanted+=(g++-mingw-w64-x86-64)
-  local sudo_cmd="" missing=() update=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
   if [ "$1" = 32 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-    $sudo_cmd dpkg --add-architecture i386
-    update=yes
+    # the package lists of the new architecture come with the install's update
+    if [ "$(id -u)" -eq 0 ]; then dpkg --add-architecture i386; else sudo dpkg --add-architecture i386; fi
   fi
-  for p in "${wanted[@]}"; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-  done
-  [ ${#missing[@]} -gt 0 ] || return 0
-  echo "installing for the Wine tests: ${missing[*]}"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
+  scripts/install-missing.sh --no-recommends "${wanted[@]}"
 }
 
 display_pid=""

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs those of the named Debian packages that are not installed yet,
+# with apt-get (through sudo when not root).  Everything it prints goes to
+# the error output, so the calling script's own output stays its own; it
+# fails when apt-get does.
+#
+#   scripts/install-missing.sh [--no-recommends] PACKAGE...
+set -euo pipefail
+
+options=()
+if [ "${1:-}" = --no-recommends ]; then
+  options+=(--no-install-recommends)
+  shift
+fi
+missing=()
+for p in "$@"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+[ ${#missing[@]} -gt 0 ] || exit 0
+
+echo "installing: ${missing[*]}" >&2
+sudo_cmd=""
+[ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+$sudo_cmd apt-get update -qq >&2
+DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${options[@]}" "${missing[@]}" >&2
