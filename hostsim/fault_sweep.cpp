@@ -84,6 +84,48 @@ std::string makeRunFolder(void)
     return mkdtemp(name.data()) != nullptr ? name.data() : "";
 }
 
+/* The temporary files a child reports through: its report and its error
+** output.  False, with neither left open, when they cannot be made. */
+bool makeChildFiles(FILE** report, FILE** errors)
+{
+    *report = tmpfile();
+    *errors = tmpfile();
+    if (*report != nullptr && *errors != nullptr) return true;
+    if (*report != nullptr) fclose(*report);
+    if (*errors != nullptr) fclose(*errors);
+    return false;
+}
+
+/* Runs body, which ends the process, in a child whose error output goes to
+** errors.  Gives whether the child ran and was waited for, with its status. */
+bool runInChild(FILE* errors, const std::function<void()>& body, int* status)
+{
+    fflush(stdout);
+    fflush(stderr);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(fileno(errors), 2);
+        body();
+        _exit(0);
+    }
+    return child > 0 && waitpid(child, status, 0) == child;
+}
+
+/* A child's report, line by line. */
+std::vector<std::string> reportLines(FILE* report)
+{
+    std::vector<std::string> lines;
+    std::string text = readAll(report);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
 /* In the child, before a run: a fresh host on a copy of the disk at from
 ** (when the run has a disk of its own), so what the run saves stays its
 ** own; violations are only collected. */
@@ -146,33 +188,18 @@ SimFaultOutcome simFaultRun(const std::function<void()>& scenario, int n,
 {
     SimFaultOutcome outcome;
     outcome.n = n;
-    FILE* report = tmpfile();
-    FILE* errors = tmpfile();
-    if (report == nullptr || errors == nullptr) {
+    FILE* report = nullptr;
+    FILE* errors = nullptr;
+    if (!makeChildFiles(&report, &errors)) {
         outcome.problems.push_back("cannot make temporary files for the run");
-        if (report) fclose(report);
-        if (errors) fclose(errors);
         return outcome;
     }
     std::string disk = makeRunFolder();
-    fflush(stdout);
-    fflush(stderr);
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(fileno(errors), 2);
-        runChild(scenario, n, options, report, disk);
-    }
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) {
+    if (!runInChild(errors, [&] { runChild(scenario, n, options, report, disk); }, &status)) {
         outcome.problems.push_back("cannot run the scenario in a child process");
     } else {
-        std::string lines = readAll(report);
-        size_t at = 0;
-        while (at < lines.size()) {
-            size_t end = lines.find('\n', at);
-            if (end == std::string::npos) end = lines.size();
-            std::string line = lines.substr(at, end - at);
-            at = end + 1;
+        for (const std::string& line : reportLines(report)) {
             if (line.compare(0, 9, "requests ") == 0 && requestCount != nullptr)
                 *requestCount = atoi(line.c_str() + 9);
             else if (line.compare(0, 7, "failed ") == 0) outcome.request = line.substr(7);
@@ -276,37 +303,23 @@ std::vector<SimFaultOutcome> simFaultRunSeries(const std::function<bool(int)>& r
                                                const SimFaultSweepOptions& options)
 {
     std::vector<SimFaultOutcome> outcomes;
-    FILE* report = tmpfile();
-    FILE* errors = tmpfile();
-    if (report == nullptr || errors == nullptr) {
+    FILE* report = nullptr;
+    FILE* errors = nullptr;
+    if (!makeChildFiles(&report, &errors)) {
         SimFaultOutcome outcome;
         outcome.n = first;
         outcome.problems.push_back("cannot make temporary files for the runs");
         outcomes.push_back(outcome);
-        if (report) fclose(report);
-        if (errors) fclose(errors);
         return outcomes;
     }
     std::string folder = makeRunFolder();
-    fflush(stdout);
-    fflush(stderr);
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(fileno(errors), 2);
-        runSeriesChild(run, first, last, options, report, folder);
-    }
     int status = 0;
-    bool waited = child > 0 && waitpid(child, &status, 0) == child;
+    bool waited = runInChild(errors, [&] { runSeriesChild(run, first, last, options, report, folder); },
+                             &status);
     std::string errorText = readAll(errors);
     std::vector<size_t> errorStarts;
     bool lastEnded = true;
-    std::string lines = waited ? readAll(report) : "";
-    size_t at = 0;
-    while (at < lines.size()) {
-        size_t end = lines.find('\n', at);
-        if (end == std::string::npos) end = lines.size();
-        std::string line = lines.substr(at, end - at);
-        at = end + 1;
+    for (const std::string& line : waited ? reportLines(report) : std::vector<std::string>()) {
         if (line.compare(0, 4, "run ") == 0) {
             SimFaultOutcome outcome;
             long long offset = 0;
