@@ -8,9 +8,11 @@
 // The host keeps its side of the contract: it writes every word the module
 // reads for an opcode (the failure word, the error slot, hostError, result
 // blocks), never more than a buffer holds, and lists whose counts match
-// their items (or whose items are null); it calls no entry point that makes
-// requests before a start-up succeeded or after a shut-down, and delivers a
-// modal dialog's events only while it shows that dialog.  What it hands
+// their items (or whose items are null), and delivers a modal dialog's events
+// only while it shows that dialog.  It calls every entry point at any time,
+// before a start-up succeeded and after a shut-down too, as a host that is
+// still starting or already tearing down might: the module must make no
+// request outside a session.  What it hands
 // over lives until its next request or the end of the entry-point call, so
 // a module that keeps it is caught by AddressSanitizer.
 //
@@ -570,7 +572,7 @@ void step(Reader& in)
     switch (in.byte() % ACTION_KINDS) {
     case ACTION_COMMAND: {
         int32_t code = word();
-        if (host.started) enter([&] { ApiClientCommand(code); });
+        enter([&] { ApiClientCommand(code); });
         break;
     }
     case ACTION_NOTIFY: {
@@ -579,7 +581,6 @@ void step(Reader& in)
         std::string text;
         bool present = in.text(&text);
         int32_t function = word();
-        if (!host.started) break;
         /* The text is the host's, for the call only. */
         char* hostCopy = present ? (char*)malloc(text.size() + 1) : nullptr;
         if (hostCopy != nullptr) memcpy(hostCopy, text.c_str(), text.size() + 1);
@@ -591,7 +592,7 @@ void step(Reader& in)
         int32_t dialogCode = word();
         int32_t item = word();
         int32_t extra = word();
-        if (host.started) dialogEvent(dialogCode, item, extra);
+        dialogEvent(dialogCode, item, extra);
         break;
     }
     case ACTION_MESSAGE: {
@@ -603,7 +604,7 @@ void step(Reader& in)
     }
     case ACTION_INITIALIZE: {
         int32_t code = word();
-        if (host.started) enter([&] { ApiClientInitialize(code); });
+        enter([&] { ApiClientInitialize(code); });
         break;
     }
     case ACTION_SHUTDOWN:

@@ -20,14 +20,24 @@ TESSIVAR_ENTRY ApiClientVersionValidate(int32_t first, int32_t second)
     return (first == 1 && second >= 0) ? 0 : -1;
 }
 
+/* Outside a session (before the first successful start-up, after a failed
+** one, after shut-down) the host's request function may be missing or
+** already gone: the entry points that make requests then do nothing. */
+static int outsideSession(void)
+{
+    return sessionOpen == 0 || hostLink.callback == NULL;
+}
+
 TESSIVAR_ENTRY ApiClientInitialize(int32_t code)
 {
+    if (outsideSession()) return 0;
     initializeClient(code);
     return 0;
 }
 
 TESSIVAR_ENTRY ApiClientCommand(int32_t command)
 {
+    if (outsideSession()) return 0;
     handleCommand(command);
     return 0;
 }
@@ -35,6 +45,7 @@ TESSIVAR_ENTRY ApiClientCommand(int32_t command)
 TESSIVAR_ENTRY ApiClientNotify(int32_t notification, int32_t objectId, const char* text,
                                int32_t number)
 {
+    if (outsideSession()) return 0;
     handleNotification(notification, objectId, text, number);
     return 0;
 }
@@ -46,6 +57,7 @@ TESSIVAR_ENTRY ApiClientMessage(int32_t, int32_t, int32_t)
 
 TESSIVAR_ENTRY ApiClientDialog(int32_t dialogCode, int32_t itemNumber, int32_t extra)
 {
+    if (outsideSession()) return 0;
     handleDialogEvent(dialogCode, itemNumber, extra);
     return 0;
 }

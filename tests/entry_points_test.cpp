@@ -98,4 +98,56 @@ TEST_F(EntryPoints, EntryPointsReturnZeroWhateverTheRequestsDo)
     fakeHost.reset();
 }
 
+// Every entry point that would make requests, as a host tearing down or not
+// yet started might call it: commands, notifications with a document name
+// and typed text, and events of all three dialogs.
+static void callEveryRequestingEntryPoint()
+{
+    EXPECT_EQ(0, ApiClientInitialize(1));
+    for (int32_t command : {774, 775, 776, 777}) EXPECT_EQ(0, ApiClientCommand(command)) << command;
+    EXPECT_EQ(0, ApiClientNotify(5, 0, "C:\\Host\\fminit\\editor.tpl", 0));
+    EXPECT_EQ(0, ApiClientNotify(11, 0, "C:\\Host\\fminit\\editor.tpl", 0));
+    EXPECT_EQ(0, ApiClientNotify(42, 0, "a", 3570));
+    EXPECT_EQ(0, ApiClientNotify(43, 0, "a", 3570));
+    for (int32_t dialog : {301, 302, 303})
+        for (int32_t item : {1, 2, -1}) EXPECT_EQ(0, ApiClientDialog(dialog, item, 0)) << dialog;
+}
+
+// Before any start-up the link is empty: there is no request function to
+// call, and a host that calls too early gets nothing done, not a crash.
+TEST_F(EntryPoints, BeforeStartupNothingIsRequested)
+{
+    callEveryRequestingEntryPoint();
+    EXPECT_EQ(nullptr, hostLink.callback);
+}
+
+// After shut-down (and after a start-up that failed) the host's request
+// function may be gone: the module asks nothing of it.  A new start-up in
+// the same process opens a session in which the module speaks again.
+TEST_F(EntryPoints, OutsideASessionNoRequestIsMade)
+{
+    fakeHost.reset();
+    StartupRecord record{fakeHostCallback, 42, 0, 0};
+    ASSERT_EQ(0, ApiClientStartup(&record));
+    ASSERT_EQ(0, ApiClientInitialize(1));
+    ASSERT_FALSE(fakeHost.seen.empty()) << "inside the session start-up makes requests";
+
+    ASSERT_EQ(0, ApiClientShutdown());
+    fakeHost.reset();
+    callEveryRequestingEntryPoint();
+    EXPECT_TRUE(fakeHost.seen.empty()) << "after shut-down";
+
+    simFiles.refuseSessions = 1;
+    ASSERT_EQ(1, ApiClientStartup(&record));
+    callEveryRequestingEntryPoint();
+    EXPECT_TRUE(fakeHost.seen.empty()) << "after a failed start-up";
+
+    simFiles.refuseSessions = 0;
+    ASSERT_EQ(0, ApiClientStartup(&record));
+    EXPECT_EQ(0, ApiClientCommand(774));
+    EXPECT_FALSE(fakeHost.seen.empty()) << "a new session speaks again";
+    ApiClientShutdown();
+    fakeHost.reset();
+}
+
 }  // namespace

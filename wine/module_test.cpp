@@ -291,6 +291,32 @@ TEST_P(Scenario, RepeatedStartupsAndShutdowns)
     EXPECT_EQ(21u * 6, console.pieces.size());
 }
 
+// Outside a session the module asks nothing: a host calling too early (the
+// link still empty) or while tearing down (after shut-down, its request
+// function maybe gone) gets 0 and no request.
+TEST_P(Scenario, NoRequestOutsideASession)
+{
+    const char* name = "C:\\Host\\fminit\\editor.tpl";
+    auto callEveryRequestingEntryPoint = [&] {
+        EXPECT_EQ(0, module.call("_ApiClientInitialize@4", {1}));
+        for (Word command : {774, 775, 776, 777})
+            EXPECT_EQ(0, module.call("_ApiClientCommand@4", {command}));
+        for (Word code : {5, 11})
+            EXPECT_EQ(0, module.call("_ApiClientNotify@16", {code, 0, (Word)name, 0}));
+        EXPECT_EQ(0, module.call("_ApiClientNotify@16", {42, host.activeDocument, (Word)"b", 3570}));
+        for (Word dialog : {301, 302, 303})
+            EXPECT_EQ(0, module.call("_ApiClientDialog@12", {dialog, 1, 0}));
+    };
+    callEveryRequestingEntryPoint();
+    EXPECT_TRUE(host.requests.empty()) << "before start-up";
+
+    startAndInitialize(GetParam());
+    ASSERT_EQ(0, module.call("_ApiClientShutdown@0", {}));
+    host.forgetRequests();
+    callEveryRequestingEntryPoint();
+    EXPECT_TRUE(host.requests.empty()) << "after shut-down";
+}
+
 INSTANTIATE_TEST_SUITE_P(Conventions, Scenario, ::testing::ValuesIn(conventionsOfThisPlatform()),
                          [](const ::testing::TestParamInfo<Convention>& info) {
                              return std::string(conventionName(info.param));
