@@ -52,6 +52,7 @@ extern IdList     deletedIndices;     /* deleting: positions marked, in the orde
 extern int32_t quickDocId;            /* quick insert: the document it runs in */
 extern int32_t quickInsertActive;     /* quick insert */
 extern int32_t quickIndex;            /* quick insert: candidate position, -1 for none */
+extern char*   quickName;             /* quick insert: the candidate's name the status line shows, or null */
 extern char*   quickTyped;            /* quick insert: text that chose the candidate, or null */
 
 /* Releases what the state owns and sets every value back to zero, as at
