@@ -19,9 +19,10 @@ struct IdList {
 
 /* Documents */
 extern int32_t libraryDocId;          /* startup (openLibrary); saveLibrary adopts the saved id */
-extern int32_t editDocId;             /* edit window: openEditDocument */
-extern char*   editDocName;           /* edit window: openEditDocument (document property 20) */
-extern int32_t editDocumentDefId;     /* edit_dialog: showEditDialog ("Edit Document" definition) */
+extern int32_t editDocId;             /* edit window: openEditDocument, reopenEditDocument */
+extern char*   editDocName;           /* edit window: openEditDocument (document property 20), reopenEditDocument */
+extern int32_t editDocumentDefId;     /* edit_dialog: showEditDialog; edit window: editDocumentFlow
+                                      ** ("Edit Document" definition, of the document open now) */
 
 /* The expression lists: names in ascending unsigned byte order, and at the
 ** same positions the library elements.  The two counts are always equal. */
