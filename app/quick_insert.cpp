@@ -96,7 +96,8 @@ static void endQuickInsert(void)
 
 void quickNext(void)
 {
-    /* With no names there is no candidate to step to. */
+    /* From no candidate, or past the last, the first; with no names there
+    ** is none to step to. */
     int32_t at = currentCandidate() + 1;
     if (at >= expressionNames.len) at = 0;
     setCandidate(at);
