@@ -31,6 +31,7 @@ IdList     deletedIndices;
 int32_t quickDocId;
 int32_t quickInsertActive;
 int32_t quickIndex;
+char*   quickName;
 char*   quickTyped;
 
 static void releaseNames(StringList* list)
@@ -47,10 +48,12 @@ void resetApplicationState(void)
     release(expressionIds.val);
     release(deletedIndices.val);
     release(editDocName);
+    release(quickName);
     release(quickTyped);
     expressionIds = IdList{};
     deletedIndices = IdList{};
     editDocName = nullptr;
+    quickName = nullptr;
     quickTyped = nullptr;
 
     libraryDocId = editDocId = editDocumentDefId = templateExpressionId = 0;

@@ -19,9 +19,10 @@ struct IdList {
 
 /* Documents */
 extern int32_t libraryDocId;          /* startup (openLibrary); saveLibrary adopts the saved id */
-extern int32_t editDocId;             /* edit window: openEditDocument */
-extern char*   editDocName;           /* edit window: openEditDocument (document property 20) */
-extern int32_t editDocumentDefId;     /* edit_dialog: showEditDialog ("Edit Document" definition) */
+extern int32_t editDocId;             /* edit window: openEditDocument, reopenEditDocument */
+extern char*   editDocName;           /* edit window: openEditDocument (document property 20), reopenEditDocument */
+extern int32_t editDocumentDefId;     /* edit_dialog: showEditDialog; edit window: editDocumentFlow
+                                      ** ("Edit Document" definition, of the document open now) */
 
 /* The expression lists: names in ascending unsigned byte order, and at the
 ** same positions the library elements.  The two counts are always equal. */
@@ -52,6 +53,7 @@ extern IdList     deletedIndices;     /* deleting: positions marked, in the orde
 extern int32_t quickDocId;            /* quick insert: the document it runs in */
 extern int32_t quickInsertActive;     /* quick insert */
 extern int32_t quickIndex;            /* quick insert: candidate position, -1 for none */
+extern char*   quickName;             /* quick insert: the candidate's name the status line shows, or null */
 extern char*   quickTyped;            /* quick insert: text that chose the candidate, or null */
 
 /* Releases what the state owns and sets every value back to zero, as at

@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/dialogs.h"
+#include "app/edit_document.h"
 #include "app/edit_window.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
@@ -20,7 +21,14 @@ void showEditDialog(int32_t mode)
     int leavingMode1 = mode == 0 && editMode == 1 && editDialogId != 0;
     editMode = mode;
     if (editDocId == 0) openEditDocument();
+    lastHostError = 0;
     setInt(0, editDocId, PROP_EDIT_MARK, 1);
+    /* The host closed the edit document since it was last shown: a fresh
+    ** one takes its place, and the expression it held went with it. */
+    if (lastHostError != 0 && editDocumentClosed() && reopenEditDocument()) {
+        expressionDirty = 0;
+        setInt(0, editDocId, PROP_EDIT_MARK, 1);
+    }
     editDocumentDefId = getNamedObject(editDocId, OBJ_ELEMENT_DEFINITION, "Edit Document");
     requestNotification(NOTE_DOCUMENT_SAVE, 1);
     requestNotification(NOTE_DOCUMENT_CLOSE, 1);

@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/dialogs.h"
+#include "app/edit_document.h"
 #include "app/library_store.h"
 #include "app/save_expression.h"
 #include "host/host_codes.h"
@@ -56,9 +57,37 @@ void openEditDocument(void)
     freePropertyValueList(&params);
 }
 
+int reopenEditDocument(void)
+{
+    editDocId = 0;
+    release(editDocName);
+    editDocName = nullptr;
+    openEditDocument();
+    /* It opens hidden; while the edit dialog is up, the window it stands in
+    ** for was on screen. */
+    if (editDocId != 0 && editDialogId != 0) setInt(0, editDocId, PROP_ON_SCREEN, 1);
+    return editDocId != 0;
+}
+
+int32_t editDocumentFlow(void)
+{
+    int32_t latched = lastHostError;
+    lastHostError = 0;
+    int32_t flow = getId(0, editDocId, PROP_MAIN_FLOW);
+    if (lastHostError == 0) {
+        lastHostError = latched;
+        return flow;
+    }
+    if (!editDocumentClosed() || !reopenEditDocument()) return flow;
+    /* Definitions belong to their document: the fresh one has its own. */
+    editDocumentDefId = getNamedObject(editDocId, OBJ_ELEMENT_DEFINITION, "Edit Document");
+    return getId(0, editDocId, PROP_MAIN_FLOW);
+}
+
 int32_t checkEditRoot(void)
 {
-    int32_t flow = getId(0, editDocId, PROP_MAIN_FLOW);
+    int32_t flow = editDocumentFlow();
+    if (editDocId == 0) return 0;
     int32_t root = getId(editDocId, flow, PROP_FLOW_ROOT);
     if (getId(editDocId, root, PROP_DEFINITION) == editDocumentDefId && root != 0) return root;
     if (root != 0) {

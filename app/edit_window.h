@@ -9,6 +9,14 @@
 #include "host/value_records.h"
 
 void openEditDocument(void);
+/* Forgets a closed edit document and opens a fresh one from the template,
+** shown when the edit dialog is up.  0 when it could not be opened. */
+int reopenEditDocument(void);
+/* The edit document's main flow, 0 when it cannot be had.  Its request
+** tells whether the document is still there: when the host closed it, a
+** fresh one is opened in its place, once, with its own "Edit Document"
+** definition, and that one's flow is given. */
+int32_t editDocumentFlow(void);
 /* The edit document's root element, repaired to the "Edit Document"
 ** definition (or made, in a flow without one). */
 int32_t checkEditRoot(void);

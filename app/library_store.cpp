@@ -183,11 +183,12 @@ void buildExpressionLists(void)
     expressionIds.val = (int32_t*)allocate(count * (int)sizeof(int32_t), fatalOnFailure);
     templateExpressionId = first;
 
-    /* The counts are what the second walk fills: a request that fails half-way
-    ** ends the walk, and no slot is left unfilled.  A name that cannot be read,
-    ** by the host or for lack of memory, ends it too, so the lists hold the
-    ** library's first expressions in order rather than a name that stands for
-    ** nothing. */
+    /* The counts are what the second walk fills: a step to the next sibling
+    ** that fails ends the walk, and no slot is left unfilled.  A name that
+    ** cannot be read, by the host or for lack of memory, leaves out that one
+    ** expression, with a line on the console, rather than list a name that
+    ** stands for nothing; the ones after it are still listed, in order, so a
+    ** later store finds its neighbours and keeps the library sorted. */
     int32_t filled = 0;
     for (int32_t e = first ? getId(libraryDocId, first, PROP_NEXT_SIBLING) : 0;
          e != 0 && filled < count; e = getId(libraryDocId, e, PROP_NEXT_SIBLING)) {
@@ -196,7 +197,11 @@ void buildExpressionLists(void)
         char* name = readExpressionName(libraryDocId, e, &exhausted);
         if (lastHostError != 0 || exhausted) {
             release(name);
-            break;
+            printFormatted(nullptr,
+                           "Error: the name of expression element %d cannot be read; "
+                           "it is left out of the lists.\n",
+                           (int)e);
+            continue;
         }
         /* A name element without text lists as the empty name. */
         expressionNames.val[filled] = name ? name : stringDuplicateFlags("", fatalOnFailure);

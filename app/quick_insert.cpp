@@ -25,10 +25,41 @@ static void showStatus(const char* text)
 static void showCandidate(void)
 {
     char status[statusTextSize];
-    const char* name = nullptr;
-    if (quickIndex >= 0 && quickIndex < expressionNames.len) name = expressionNames.val[quickIndex];
-    formatStringBounded(status, statusTextSize, "Exp: %s", name);
+    formatStringBounded(status, statusTextSize, "Exp: %s", quickName);
     showStatus(status);
+}
+
+/* The candidate is kept as its position and a copy of its name, the one the
+** status line shows.  A store, or a Done in the delete dialog, made through
+** the modeless dialogs while the mode is on moves the names in the lists:
+** the position is then found again by the name, so the insert key inserts
+** the expression shown or, when it is gone, none. */
+static void setCandidate(int32_t position)
+{
+    release(quickName);
+    quickName = nullptr;
+    quickIndex = -1;
+    if (position < 0 || position >= expressionNames.len) return;
+    /* Without a copy of its name the candidate could not be found again:
+    ** there is none, and the status line says so. */
+    quickName = stringDuplicate(expressionNames.val[position]);
+    if (quickName != nullptr) quickIndex = position;
+}
+
+/* The candidate's position in the lists as they are now, -1 for none. */
+static int32_t currentCandidate(void)
+{
+    if (quickIndex < 0 || quickName == nullptr) {
+        setCandidate(-1);
+    } else if (quickIndex >= expressionNames.len ||
+               stringCompare(quickName, expressionNames.val[quickIndex]) != 0) {
+        int32_t at = findNamePosition(quickName);
+        if (at < expressionNames.len && stringCompare(quickName, expressionNames.val[at]) == 0)
+            quickIndex = at;
+        else
+            setCandidate(-1);
+    }
+    return quickIndex;
 }
 
 static void replaceTyped(const char* text)
@@ -45,7 +76,7 @@ void startQuickInsert(void)
     if (doc == 0) return;
     quickDocId = doc;
     quickInsertActive = 1;
-    quickIndex = -1;
+    setCandidate(-1);
     release(quickTyped);
     quickTyped = nullptr;
     showStatus("Exp: ");
@@ -65,36 +96,32 @@ static void endQuickInsert(void)
 
 void quickNext(void)
 {
-    /* With no names there is no candidate to step to. */
-    if (expressionNames.len <= 0) {
-        quickIndex = -1;
-    } else {
-        quickIndex++;
-        if (quickIndex >= expressionNames.len || quickIndex < 0) quickIndex = 0;
-    }
+    /* From no candidate, or past the last, the first; with no names there
+    ** is none to step to. */
+    int32_t at = currentCandidate() + 1;
+    if (at >= expressionNames.len) at = 0;
+    setCandidate(at);
     showCandidate();
 }
 
 void quickPrevious(void)
 {
-    if (expressionNames.len <= 0) {
-        quickIndex = -1;
-    } else {
-        quickIndex--;
-        if (quickIndex < 0 || quickIndex >= expressionNames.len) quickIndex = expressionNames.len - 1;
-    }
+    int32_t at = currentCandidate() - 1;
+    if (at < 0) at = expressionNames.len - 1;
+    setCandidate(at);
     showCandidate();
 }
 
 void quickType(const char* text)
 {
     if (text == nullptr) return;
+    currentCandidate();
     for (int pass = 0; pass < 2; pass++) {
         if (quickIndex == -1) {
             int32_t j = findByPrefix(text);
             if (j == -1) return;
             replaceTyped(text);
-            quickIndex = j;
+            setCandidate(j);
             showCandidate();
             return;
         }
@@ -103,18 +130,18 @@ void quickType(const char* text)
             ** with it too. */
             if (quickIndex < expressionNames.len - 1 &&
                 expressionNames.val[quickIndex + 1][0] == text[0]) {
-                quickIndex++;
+                setCandidate(quickIndex + 1);
                 replaceTyped(text);
                 showCandidate();
                 return;
             }
             showStatus("Exp: ");
-            quickIndex = -1;
+            setCandidate(-1);
             release(quickTyped);
             quickTyped = nullptr;
         } else {
             showStatus("Exp: ");
-            quickIndex = -1;
+            setCandidate(-1);
             replaceTyped(text);
         }
     }
@@ -129,7 +156,7 @@ void quickInsertStep(const char* text, int32_t function)
         setCallbackReturn(ANSWER_CANCEL_ACTION);
         break;
     case FN_INSERT:
-        insertExpression(quickIndex);
+        insertExpression(currentCandidate());
         endQuickInsert();
         setCallbackReturn(ANSWER_CANCEL_ACTION);
         break;

@@ -40,7 +40,8 @@ void quickNew(void)
         release(answer);
         return;
     }
-    int32_t root = getId(editDocId, getId(0, editDocId, PROP_MAIN_FLOW), PROP_FLOW_ROOT);
+    int32_t flow = editDocumentFlow();   /* a closed edit document is opened afresh */
+    int32_t root = getId(editDocId, flow, PROP_FLOW_ROOT);
     int replaced = replaceEditExpression(root, libraryDocId, templateExpressionId);
     int32_t expression = replaced ? getId(editDocId, root, PROP_FIRST_CHILD) : 0;
     if (expression != 0) {

@@ -5,6 +5,7 @@
 ** written once the library document holds it. */
 #include "app/app_state.h"
 #include "app/dialogs.h"
+#include "app/edit_document.h"
 #include "app/save_expression.h"
 #include "app/library_store.h"
 #include "host/host_codes.h"
@@ -88,11 +89,17 @@ void saveExpression(void)
     if (expression == 0) {
         endBracket();
         /* An empty edit window has nothing to lose; one that could not be
-        ** read may. */
-        if (lastHostError != 0)
-            storeFailed(0);
-        else
+        ** read may.  One the host closed has nothing left to store: the
+        ** next need opens a fresh one. */
+        if (lastHostError == 0) {
             expressionDirty = 0;
+        } else if (editDocumentClosed()) {
+            expressionDirty = 0;
+            alert("Tessivar could not store the expression: the edit window was closed.",
+                  ALERT_NOTICE);
+        } else {
+            storeFailed(0);
+        }
         return;
     }
     int exhausted = 0;

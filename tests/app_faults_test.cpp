@@ -428,6 +428,52 @@ TEST_F(AppFaults, EditDocumentSavedClosedAndKeptOnScreen)
         true);
 }
 
+// The edit document closed by the host under the module (renamed by a Save
+// As, then closed), then the next need, which opens a fresh one: through
+// the open edit dialog's Change, the library dialog's New..., Quick New.
+// Whatever fails, a fresh edit document that was opened is the one the
+// module keeps, and the library keeps its expressions.
+TEST_F(AppFaults, EditDocumentClosedUnderTheModule)
+{
+    installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Gamma"});
+    writeFile(editorPath, editorXml);
+    enum Need { editDialogChange, libraryNew, quickNew };
+    for (Need need : {editDialogChange, libraryNew, quickNew}) {
+        SCOPED_TRACE(need);
+        sweep(
+            [need] {
+                startSession();
+                int32_t letter = openLetter();
+                simUserCommand(CMD_EXPRESSION_EDIT);
+                int32_t editor = editDocId;
+                simUserSaveDocument(editor, "C:\\Home\\mine.doc");
+                simUserCloseDocument(editor);
+                simArmFaults();
+                if (need == editDialogChange) {
+                    simUserSelectListPosition(shown(DIALOG_EDIT), 1);
+                    simUserClickItem(shown(DIALOG_EDIT), EDIT_CHANGE);
+                } else if (need == libraryNew) {
+                    simUserCommand(CMD_EXPRESSION_LIB);
+                    simQueuePromptAnswer("Beta");
+                    simUserClickItem(shown(DIALOG_LIBRARY), LIB_NEW);
+                } else {
+                    simSetActiveDocument(letter);
+                    simSelectText(letter, "reader");
+                    simQueuePromptAnswer("Beta");
+                    simUserCommand(CMD_QUICK_NEW);
+                }
+
+                checkLibraryInvariants();
+                keptAsInstalled({"Alpha", "Gamma"});
+                int32_t fresh = simFindDocumentByName(editorPath);
+                simCheckInvariant(fresh == 0 || fresh == editDocId,
+                                  "a fresh edit document is the one the module keeps");
+                typedNamesKept();
+            },
+            true);
+    }
+}
+
 // One request failing where it does harm, and what the user sees of it.
 
 // Insert while the host cannot report the list's selection inserts nothing,

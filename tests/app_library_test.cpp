@@ -155,9 +155,12 @@ TEST_F(Library, NameWithoutTextIsTheEmptyName)
     EXPECT_STREQ("", expressionNames.val[0]);
 }
 
-// The second walk of the library ends early when a request fails: the lists
-// hold what was filled, equal in length, no slot left empty.
-TEST_F(Library, ListsKeepOnlyWhatTheWalkFilled)
+// The second walk of the library: a step to the next expression that fails
+// ends it, with the lists holding what was filled, equal in length, no slot
+// left empty.  A name that cannot be read leaves out that expression alone,
+// with a line on the host console: the ones after it are listed, so a later
+// store still goes in name order.
+TEST_F(Library, AnUnreadableNameIsLeftOutTheRestListed)
 {
     // Start-up's requests up to the walks: name, platform, two directories,
     // open, flow, root, first child; then the count walk (4), then the name
@@ -166,27 +169,48 @@ TEST_F(Library, ListsKeepOnlyWhatTheWalkFilled)
     struct {
         int n;
         const char* what;
+        std::vector<std::string> listed;
+        std::vector<std::string> savedAfterDelta;   // empty: the walk ended, not tried
     } cases[] = {
-        {16, "the step from the first expression"},
-        {17, "the second expression's name element"},
-        {18, "the second expression's name text"},
+        {16, "the step from the first expression", {"Alpha"}, {}},
+        {17, "the second expression's name element", {"Alpha", "Gamma"}, {"Alpha", "Beta", "Delta", "Gamma"}},
+        {18, "the second expression's name text", {"Alpha", "Gamma"}, {"Alpha", "Beta", "Delta", "Gamma"}},
     };
     for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
         installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Beta", "Gamma"});
+        writeFile(editorPath, editorXml);
         simFailNthRequest(c.n, SIM_ERR_INJECTED);
         ASSERT_TRUE(simStartModule());
-        EXPECT_EQ(expressionNames.len, expressionIds.len) << c.what;
-        ASSERT_EQ(1, expressionNames.len) << c.what << "\n" << simLogText();
-        EXPECT_STREQ("Alpha", expressionNames.val[0]);
+        simClearFaults();
+        EXPECT_EQ(expressionNames.len, expressionIds.len);
+        EXPECT_EQ(c.listed, names()) << simLogText();
+        bool toldOnConsole = simConsoleText().find("cannot be read; it is left out of the lists.\n") !=
+                             std::string::npos;
+        EXPECT_EQ(!c.savedAfterDelta.empty(), toldOnConsole) << simConsoleText();
+        checkLibraryInvariants(false);
+        EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
+        if (c.savedAfterDelta.empty()) continue;
+
+        // A store afterwards goes between the listed neighbours, and the
+        // saved file stays in name order.
+        int32_t letter = openLetter();
+        simSelectText(letter, "reader");
+        simQueuePromptAnswer("Delta");
+        ASSERT_TRUE(simUserCommand(CMD_QUICK_NEW));
+        bool readable = false;
+        EXPECT_EQ(c.savedAfterDelta, namesInLibraryFile(savedLibraryPath, &readable));
+        EXPECT_TRUE(readable);
+        EXPECT_EQ((std::vector<std::string>{"Alpha", "Delta", "Gamma"}), names());
     }
 }
 
-// A name that is there but cannot be copied for lack of memory ends the
-// listing like a name the host cannot give: it is never listed as the empty
-// name, which would stand for no expression and break the order.
-TEST_F(Library, ANameThatCannotBeCopiedEndsTheListing)
+// A name that is there but cannot be copied for lack of memory is left out
+// like a name the host cannot give: it is never listed as the empty name,
+// which would stand for no expression and break the order.
+TEST_F(Library, ANameThatCannotBeCopiedIsLeftOut)
 {
     // Listing {Alpha, Beta, Gamma} again: the module heap gives the two
     // lists, then one copy per name; the host-copy heap an items block and
@@ -209,8 +233,8 @@ TEST_F(Library, ANameThatCannotBeCopiedEndsTheListing)
         runInside(buildExpressionLists);
         memoryFaultCountdown = 0;
         resetRawAllocationFaults();
-        EXPECT_EQ(std::vector<std::string>{"Alpha"}, names());
-        ASSERT_EQ(1, expressionIds.len);
+        EXPECT_EQ((std::vector<std::string>{"Alpha", "Gamma"}), names());
+        ASSERT_EQ(2, expressionIds.len);
         checkLibraryInvariants(false);
         EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
     }

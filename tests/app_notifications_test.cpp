@@ -165,4 +165,121 @@ TEST_F(EditNotifications, BeforeTheEditWindowExistsNothingIsAsked)
     EXPECT_TRUE(simLogCalls(mark).empty()) << simLogText(mark);
 }
 
+// The host can close the edit document under the module: after a Save As
+// under another name notifications 5 and 11 no longer carry its name, and
+// once 11 has been handled it is off.  The next need opens a fresh edit
+// document from the template instead of failing on the dead one for the
+// rest of the session, and, once it is there, asks nothing more of the host
+// than before.
+TEST_F(EditNotifications, AnEditDocumentTheHostClosedIsOpenedAfreshAtTheNextNeed)
+{
+    enum Death { renamedThenClosed, closedWithElevenOff };
+    enum Need { editCommand, libraryNew, libraryChange, quickNew, editDialogChange, editDialogNewOverUnsaved };
+    const std::string closedNotice = "Tessivar could not store the expression: the edit window was closed.";
+    struct Case {
+        const char* what;
+        Death death;
+        Need need;
+        std::vector<std::string> alerts;   // what the user is told on the way
+    } cases[] = {
+        {"renamed, then 775", renamedThenClosed, editCommand, {}},
+        {"renamed, then New...", renamedThenClosed, libraryNew, {}},
+        {"renamed, then Change...", renamedThenClosed, libraryChange, {}},
+        {"renamed, then Quick New", renamedThenClosed, quickNew, {}},
+        {"renamed, then the open edit dialog's Change", renamedThenClosed, editDialogChange, {}},
+        {"renamed with a new expression unsaved, then the open edit dialog's New", renamedThenClosed,
+         editDialogNewOverUnsaved, {"Save Expression?", closedNotice}},
+        {"11 off, then 775", closedWithElevenOff, editCommand, {}},
+        {"11 off, then New...", closedWithElevenOff, libraryNew, {}},
+        {"11 off, then Change...", closedWithElevenOff, libraryChange, {}},
+        {"11 off, then Quick New", closedWithElevenOff, quickNew, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        start();
+        simUserCommand(CMD_EXPRESSION_EDIT);   // Beta in the edit window, mode 0
+        if (c.need == editDialogNewOverUnsaved) {
+            simQueuePromptAnswer("Charlie");
+            ASSERT_TRUE(simUserClickItem(editDialog(), 0));
+        }
+        int32_t dead = editDocId;
+        if (c.death == renamedThenClosed) {
+            ASSERT_TRUE(simUserSaveDocument(dead, "C:\\Home\\mine.doc"));
+            ASSERT_TRUE(simUserCloseDocument(dead));
+        } else {
+            ASSERT_FALSE(simUserCloseDocument(dead));   // hidden instead, and 11 turned off
+            ASSERT_TRUE(simUserCloseDocument(dead));
+        }
+        ASSERT_EQ(nullptr, simDocument(dead));
+
+        size_t alerts = simAlerts.alerts.size();
+        std::string expectedName;
+        std::vector<std::string> expectedSaved;
+        switch (c.need) {
+        case editCommand:
+            simUserCommand(CMD_EXPRESSION_EDIT);
+            expectedName = "Beta";
+            break;
+        case libraryNew:
+            simUserCommand(CMD_EXPRESSION_LIB);
+            simQueuePromptAnswer("Charlie");
+            ASSERT_TRUE(simUserClickItem(libraryDialog(), 1));
+            ASSERT_TRUE(simUserClickItem(editDialog(), 1));   // Save
+            expectedSaved = {"Beta", "Charlie", "Delta"};
+            break;
+        case libraryChange:
+            simUserCommand(CMD_EXPRESSION_LIB);
+            simUserSelectListPosition(libraryDialog(), 1);
+            ASSERT_TRUE(simUserClickItem(libraryDialog(), 3));
+            expectedName = "Delta";
+            break;
+        case quickNew:
+            simSetActiveDocument(letter);
+            simSelectText(letter, "reader");
+            simQueuePromptAnswer("Note");
+            simUserCommand(CMD_QUICK_NEW);
+            expectedSaved = {"Beta", "Delta", "Note"};
+            break;
+        case editDialogChange:
+            simUserSelectListPosition(editDialog(), 1);
+            ASSERT_TRUE(simUserClickItem(editDialog(), 2));
+            expectedName = "Delta";
+            break;
+        case editDialogNewOverUnsaved:
+            simQueueAlertAnswer(0);   // "Save Expression?" yes: it cannot be
+            simQueuePromptAnswer("Echo");
+            ASSERT_TRUE(simUserClickItem(editDialog(), 0));
+            expectedName = "Echo";
+            break;
+        }
+        std::vector<std::string> told;
+        for (const SimAlert& shown : alertsSince(alerts)) told.push_back(shown.text);
+        EXPECT_EQ(c.alerts, told);
+        ASSERT_NE(nullptr, simDocument(editDocId));
+        if (!expectedName.empty()) {
+            EXPECT_EQ(expectedName, editName());
+            EXPECT_TRUE(onScreen(editDocId));
+            EXPECT_EQ(editDocId, simActiveDocument());
+        }
+        if (!expectedSaved.empty()) EXPECT_EQ(expectedSaved, savedNames());
+        expectListsMatchLibrary();
+
+        // Its notifications name the fresh document again.
+        std::string E = std::to_string(editDocId);
+        simUserCommand(CMD_EXPRESSION_EDIT);
+        ASSERT_FALSE(simUserCloseDocument(editDocId));
+        EXPECT_NE(nullptr, simDocument(editDocId));
+
+        // Once it is there, a need makes no request that fails, nor asks
+        // after the document.
+        size_t mark = simLogMark();
+        simUserCommand(CMD_EXPRESSION_EDIT);
+        EXPECT_EQ(std::vector<std::string>{}, simLogFailures(mark));
+        for (const std::string& call : simLogCalls(mark))
+            EXPECT_EQ(std::string::npos, call.find("getString(0, " + E + ", 20)")) << call;
+    }
+}
+
 }  // namespace

@@ -202,4 +202,60 @@ TEST_F(QuickInsert, AccentedCapitalsFold)
     EXPECT_EQ("Exp: \x80pfel", status(doc));
 }
 
+// The names move under a running Quick Insert when an expression is stored
+// or deleted through the dialogs: the keys still act on the name the status
+// line shows, and when that expression is gone the insert key inserts
+// nothing and ends the mode.
+TEST_F(QuickInsert, TheKeysFollowTheShownNameWhenTheListsMove)
+{
+    enum { LIB_NEW = 1, LIB_DELETE = 2, EDIT_SAVE = 1, DELETE_DELETE = 0, DELETE_DONE = 2 };
+    const int32_t storeAardvark = -1;
+    struct Case {
+        const char* what;
+        int32_t deleted;                  // the position the delete dialog's Done deletes, or storeAardvark
+        std::vector<std::string> names;   // after it
+        int32_t step;                     // a key before inserting, 0 for none
+        const char* shown;                // the status line before inserting
+        const char* inserted;             // what the letter gets
+    } cases[] = {
+        {"a store before it", storeAardvark, {"Aardvark", "Alpha", "Beta", "Gamma"}, 0, "Exp: Gamma",
+         "Body of Gamma"},
+        {"a store before it, then previous", storeAardvark, {"Aardvark", "Alpha", "Beta", "Gamma"},
+         FN_PREVIOUS_1, "Exp: Beta", "Body of Beta"},
+        {"a Done deleting one before it", 0, {"Beta", "Gamma"}, 0, "Exp: Gamma", "Body of Gamma"},
+        {"a Done deleting it", 2, {"Alpha", "Beta"}, 0, "Exp: Gamma", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        writeFile(editorPath, editorXml);
+        start({"Alpha", "Beta", "Gamma"});
+        EXPECT_FALSE(type("G"));
+        ASSERT_EQ("Exp: Gamma", status(doc));
+
+        simUserCommand(CMD_EXPRESSION_LIB);
+        if (c.deleted == storeAardvark) {
+            simQueuePromptAnswer("Aardvark");
+            simUserClickItem(simShownDialog(DIALOG_LIBRARY), LIB_NEW);
+            simUserClickItem(simShownDialog(DIALOG_EDIT), EDIT_SAVE);
+        } else {
+            simQueueModalAction(simSelectAction(c.deleted));
+            simQueueModalAction(simClickAction(DELETE_DELETE));
+            simQueueModalAction(simClickAction(DELETE_DONE));
+            simUserClickItem(simShownDialog(DIALOG_LIBRARY), LIB_DELETE);
+        }
+        ASSERT_EQ(c.names, names());
+        ASSERT_EQ(1, quickInsertActive);
+
+        simSetActiveDocument(doc);
+        if (c.step != 0) EXPECT_FALSE(press(c.step));
+        EXPECT_EQ(c.shown, status(doc));
+        EXPECT_FALSE(press(FN_INSERT));
+        EXPECT_EQ(std::string("Dear ") + c.inserted + "reader, thanks.", simFlowText(doc));
+        EXPECT_EQ("", status(doc));
+        EXPECT_EQ(0, quickInsertActive);
+    }
+}
+
 }  // namespace

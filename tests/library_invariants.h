@@ -89,7 +89,8 @@ inline std::vector<std::string> namesInLibraryFile(const std::string& windowsPat
 // - every id is a live element of the library, none twice, and the name at
 //   each position is the name of the element at the same position;
 // - `complete`: the ids are exactly the library's expressions in document
-//   order; otherwise (a walk cut short at start-up) its first ones;
+//   order; otherwise (a walk cut short at start-up, or names it could not
+//   read) some of them, in document order;
 // - when the run's last save was written, the user's file lists the same
 //   names in the same order.
 inline void checkLibraryInvariants(bool complete = true)
@@ -128,12 +129,15 @@ inline void checkLibraryInvariants(bool complete = true)
     }
     std::vector<int32_t> held = libraryExpressions(libraryDocId);
     std::vector<int32_t> listed(expressionIds.val, expressionIds.val + count);
-    if (complete)
+    if (complete) {
         simCheckInvariant(listed == held, "the lists name every expression of the library, in order");
-    else
-        simCheckInvariant(listed.size() <= held.size() &&
-                              std::equal(listed.begin(), listed.end(), held.begin()),
-                          "the lists name the library's first expressions, in order");
+    } else {
+        // Some of them, in document order: each listed id found after the one before it.
+        size_t matched = 0;
+        for (int32_t id : held)
+            if (matched < listed.size() && listed[matched] == id) matched++;
+        simCheckInvariant(matched == listed.size(), "the lists name expressions of the library, in order");
+    }
 
     if (lastLibrarySave() == LastSave::written) {
         bool readable = false;

@@ -1,0 +1,21 @@
+/* Whether the host closed the edit document under the module. */
+#include "app/edit_document.h"
+
+#include "app/app_state.h"
+#include "host/host_codes.h"
+#include "host/host_requests.h"
+#include "support/memory.h"
+
+int editDocumentClosed(void)
+{
+    if (editDocId == 0) return 0;
+    /* Every document the host holds has a name; a closed one's id names
+    ** nothing. */
+    int32_t latched = lastHostError;
+    lastHostError = 0;
+    char* name = getString(0, editDocId, PROP_NAME);
+    int closed = lastHostError != 0;
+    release(name);
+    lastHostError = latched;
+    return closed;
+}
