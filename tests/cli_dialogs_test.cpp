@@ -173,10 +173,10 @@ TEST_F(CliModalDialog, AtTheTerminalThePersonIsAskedWhileTheDialogIsUp)
     cliShell.readLine = [](const std::string& prompt, std::string* line, bool remember) {
         EXPECT_FALSE(remember);   // dialog actions stay out of the command history
         prompts.push_back(prompt);
-        if (typed.empty()) return false;
+        if (typed.empty()) return CLI_LINE_END;
         *line = typed.front();
         typed.pop_front();
-        return true;
+        return CLI_LINE_READ;
     };
     run("modal click 0");   // the queue goes first
     std::string shown = command(774);

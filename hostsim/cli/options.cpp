@@ -83,6 +83,13 @@ bool parseOptions(int argc, char** argv, CliOptions* options, std::string* error
         return false;
     }
 
+    /* dlopen() looks a name without a slash up on the library path, not
+    ** here: a module named from the current folder is named by its path. */
+    if (!options->module.empty()) {
+        std::error_code failed;
+        std::filesystem::path absolute = std::filesystem::absolute(options->module, failed);
+        if (!failed) options->module = absolute.lexically_normal().string();
+    }
     std::string here = executableFolder();
     if (options->module.empty())
         options->module = firstExisting({here.empty() ? "" : here + "/libtessivar.so", TESSIVAR_SO_PATH});
