@@ -97,7 +97,17 @@ void commandStop(const CommandLine&)
     simShutdown();
     cliShell.started = false;
     cliShell.stopped = true;
-    sayOutcome("shut down: ApiClientShutdown (start starts it again)");
+    /* The plug-in is gone from the host: its commands and their menu
+    ** entries go with it, and a later start registers them afresh. */
+    for (SimMenu& menu : simMenus.menus) {
+        std::vector<int32_t> kept;
+        for (int32_t item : menu.items)
+            if (simCommandObject(item) == nullptr) kept.push_back(item);
+        menu.items = kept;
+    }
+    for (const SimCommand& command : simMenus.commands) simKillObject(command.id);
+    simMenus.commands.clear();
+    sayOutcome("shut down: ApiClientShutdown; its commands are withdrawn (start starts it again)");
 }
 
 void commandCommand(const CommandLine& line)
