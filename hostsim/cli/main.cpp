@@ -50,6 +50,7 @@ void runTranscript(std::istream& input)
         fflush(stdout);
         runCommandLine(line);
     }
+    interrupted();   /* a read cut short by Ctrl-C ends the loop too */
 }
 
 /* The person at the terminal: a prompt per line, with line editing and

@@ -49,8 +49,10 @@ const char* usageText(void)
            "  --module LIBRARY   the plug-in to load (default: libtessivar.so built with it)\n"
            "  --resources FILE   the dialog resources (default: the built tessivar.res)\n"
            "  --keep-disk        keep the simulated disk's folder when the session ends\n"
+           "At the prompt, Ctrl-C abandons the line being typed; quit or Ctrl-D ends the\n"
+           "session.  The simulated disk is removed when the session ends.\n"
            "Exit status: 0, 1 when a line of the script or of piped input was in error,\n"
-           "2 when the host could not be set up.\n";
+           "2 when the host could not be set up, 130 when Ctrl-C stopped a script.\n";
 }
 
 bool parseOptions(int argc, char** argv, CliOptions* options, std::string* error)
