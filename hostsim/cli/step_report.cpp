@@ -219,18 +219,13 @@ StepMark markStep(void)
     forgetModalAction();
     StepMark mark;
     mark.log = simLogMark();
-    mark.alerts = simAlerts.alerts.size();
-    mark.prompts = simAlerts.prompts.size();
-    mark.console = simConsole.pieces.size();
-    mark.notes = simSession.notes.size();
-    mark.violations = simSession.violations.size();
-    mark.bailOuts = simSession.bailOuts;
-    cliShell.notesReported = mark.notes;
-    cliShell.alertsReported = mark.alerts;
-    cliShell.promptsReported = mark.prompts;
-    cliShell.consoleReported = mark.console;
-    cliShell.violationsReported = mark.violations;
-    cliShell.bailOutsReported = mark.bailOuts;
+    /* What the plug-in said before the step was reported with its own step. */
+    cliShell.notesReported = simSession.notes.size();
+    cliShell.alertsReported = simAlerts.alerts.size();
+    cliShell.promptsReported = simAlerts.prompts.size();
+    cliShell.consoleReported = simConsole.pieces.size();
+    cliShell.violationsReported = simSession.violations.size();
+    cliShell.bailOutsReported = simSession.bailOuts;
     mark.active = simActiveDocument();
     for (SimDocument& doc : simDocs.documents)
         if (doc.open) mark.documents[doc.id] = documentMark(doc);

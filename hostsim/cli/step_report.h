@@ -24,8 +24,7 @@ struct DocumentMark {
 };
 
 struct StepMark {
-    size_t  log, alerts, prompts, console, notes, violations;
-    int     bailOuts;
+    size_t  log;
     int32_t active;
     std::map<int32_t, DocumentMark> documents;
     std::map<int32_t, std::string>  dialogs;   /* the shown dialogs as printed */
