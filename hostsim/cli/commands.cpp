@@ -37,7 +37,7 @@ struct CliCommand {
 /* name, arguments, what it does, handler, what else */
 const CliCommand commandTable[] = {
     {"start", "", "start the plug-in (ApiClientStartup, ApiClientInitialize 1)", commandStart, STEP},
-    {"stop", "", "shut the plug-in down (ApiClientShutdown)", commandStop, STEP},
+    {"stop", "", "shut the plug-in down (ApiClientShutdown); start starts it again", commandStop, STEP},
     {"command", "CODE|NAME|LABEL", "give a command: 774 ExpressionLib, 775 ExpressionEdit,\n"
                 "776 InsertExpression (Quick Insert), 777 NewExpression (Quick New)",
      commandCommand, STEP | NUMBERS | PLUGIN},
