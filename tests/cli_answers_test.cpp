@@ -1,10 +1,13 @@
 // The simulated host asking a person (through the hooks the command-line
-// host sets) for questions and prompts that no queued answer covers.
+// host sets) for questions and prompts that no queued answer covers, and
+// tessivar-host showing them.
 #include <string.h>
 
 #include <string>
 #include <vector>
 
+#include "hostsim/cli/terminal_answers.h"
+#include "tests/cli_fixture.h"
 #include "tests/hostsim_fixture.h"
 
 namespace {
@@ -49,6 +52,104 @@ TEST_F(AskedAnswers, PromptAnswersFromThePersonStillFitTheBuffer)
     EXPECT_EQ((std::vector<std::string>{"Name? [offered]"}), asked);
     EXPECT_EQ(std::string(255, 'p'), std::string(buffer));
     EXPECT_EQ('#', buffer[256]);
+}
+
+}  // namespace
+
+// The same questions and prompts as tessivar-host shows them in a step:
+// in the order the plug-in made them, each saying where its answer came from.
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// The stand-in plug-in on command 774: a prompt for a name, then a question,
+// then a notice; what it was answered is kept.
+struct CliQuestions : CliTest {
+    static std::vector<int32_t> replies;
+
+    void SetUp() override
+    {
+        CliTest::SetUp();
+        replies.clear();
+        fake().command = [](int32_t) {
+            char name[256] = "offered";
+            replies.push_back((int32_t)sendRequest(57, {(intptr_t)"Name?", (intptr_t)name}).reply);
+            replies.push_back((int32_t)sendRequest(54, {(intptr_t)"Overwrite?", 1}).reply);
+            sendRequest(54, {(intptr_t)"Stored.", 2});
+        };
+    }
+};
+
+std::vector<int32_t> CliQuestions::replies;
+
+TEST_F(CliQuestions, ReportedInTheOrderMadeAndSayingWhereTheAnswerCameFrom)
+{
+    run("reply Warranty");
+    run("answer cancel");
+    EXPECT_EQ("  prompt: Name? [offered] -> queued reply: \"Warranty\"\n"
+              "  question (OK/cancel): Overwrite?\n"
+              "    -> queued answer: cancel\n"
+              "  alert: Stored.\n",
+              command(774));
+    EXPECT_EQ((std::vector<int32_t>{0, 1}), replies);
+
+    // Nothing queued: the defaults, said to be such.
+    std::string unqueued = command(774);
+    EXPECT_TRUE(contains(unqueued, "prompt: Name? [offered] -> cancelled (nothing queued: the default)")) << unqueued;
+    EXPECT_TRUE(contains(unqueued, "-> OK (nothing queued: the default)")) << unqueued;
+}
+
+TEST_F(CliQuestions, TheQueueIsListedAndCleared)
+{
+    EXPECT_EQ("  no answer is queued for questions\n  no reply is queued for prompts\n", run("answer"));
+    run("answer yes 7");
+    run("reply \"Product Name\"");
+    run("cancel");
+    EXPECT_EQ("  queued for questions: yes/OK, 7\n  queued for prompts: \"Product Name\", cancel\n", run("answer"));
+    EXPECT_EQ("  the queue is empty now (4 answers dropped)\n", run("answer --clear"));
+    EXPECT_EQ("  no answer is queued for questions\n  no reply is queued for prompts\n", run("answer"));
+    std::string asked = command(774);
+    EXPECT_FALSE(contains(asked, "queued answer") || contains(asked, "queued reply"))
+        << "a cleared queue answers nothing:\n" << asked;
+    EXPECT_EQ(0, cliShell.errors);
+}
+
+// At the terminal: asked as they come, the earlier ones reported first; the
+// end of input or Ctrl-C answers no or cancel, never yes or OK.
+TEST_F(CliQuestions, AtTheTerminalNoAnswerTypedMeansNoOrCancel)
+{
+    static std::vector<CliLineResult> results;
+    const struct {
+        const char* what;
+        CliLineResult result;
+        const char* said;
+    } cases[] = {
+        {"end of input", CLI_LINE_END, "-> cancel (end of input)"},
+        {"Ctrl-C", CLI_LINE_INTERRUPTED, "-> cancel (Ctrl-C)"},
+    };
+    askAtTerminal(true);
+    for (const auto& c : cases) {
+        results = {c.result, c.result};
+        cliShell.readLine = [](const std::string&, std::string*, bool) {
+            CliLineResult result = results.front();
+            results.erase(results.begin());
+            return result;
+        };
+        replies.clear();
+        run("reply Warranty");   // the queue goes first
+        std::string out = command(774);
+        EXPECT_EQ((std::vector<int32_t>{0, 1}), replies) << c.what;
+        size_t prompt = out.find("prompt: Name? [offered] -> queued reply: \"Warranty\"");
+        size_t question = out.find("question (OK/cancel): Overwrite?");
+        EXPECT_LT(prompt, question) << c.what << "\n" << out;
+        EXPECT_LT(question, out.find(c.said)) << c.what << "\n" << out;
+        EXPECT_EQ(std::string::npos, out.find("question", question + 1)) << "asked once, not repeated:\n" << out;
+    }
+    askAtTerminal(false);
 }
 
 }  // namespace

@@ -173,10 +173,10 @@ TEST_F(CliModalDialog, AtTheTerminalThePersonIsAskedWhileTheDialogIsUp)
     cliShell.readLine = [](const std::string& prompt, std::string* line, bool remember) {
         EXPECT_FALSE(remember);   // dialog actions stay out of the command history
         prompts.push_back(prompt);
-        if (typed.empty()) return false;
+        if (typed.empty()) return CLI_LINE_END;
         *line = typed.front();
         typed.pop_front();
-        return true;
+        return CLI_LINE_READ;
     };
     run("modal click 0");   // the queue goes first
     std::string shown = command(774);
@@ -193,6 +193,52 @@ TEST_F(CliModalDialog, AtTheTerminalThePersonIsAskedWhileTheDialogIsUp)
     EXPECT_EQ((std::vector<std::string>{"dialog 302 -1"}), dialogEvents());
     EXPECT_TRUE(contains(closed, "no action queued, closed by its frame")) << closed;
     EXPECT_TRUE(contains(closed, "dialog " + std::to_string(dialog) + " \"Delete...\" is closed")) << closed;
+}
+
+TEST_F(CliModalDialog, EveryActionTakenIsEchoedAndOneThatChangesNothingSaysSo)
+{
+    static std::deque<std::string> typed;
+    typed = {"click 0", "pick 2", "click 0", "click 2"};
+    cliShell.readLine = [](const std::string&, std::string* line, bool) {
+        if (typed.empty()) return CLI_LINE_END;
+        *line = typed.front();
+        typed.pop_front();
+        return CLI_LINE_READ;
+    };
+    // A queued pick the dialog refuses is shown with its label left out.
+    run("modal pick 9");
+    std::string shown = command(774);
+    const char* expected[] = {
+        "modal dialog takes the queued action: pick 9\n",
+        "host note: user action refused by delete: the list has no position 9",
+        // Delete with nothing selected: the plug-in only looks.
+        "modal dialog takes the action: click 0 \"Delete\"\n",
+        "nothing the user sees changed (the plug-in made 3 requests)",
+        "modal dialog takes the action: pick 2 \"Warranty\"\n",
+        "3  list, position 2 \"Warranty\" selected",
+        "modal dialog takes the action: click 0 \"Delete\"\n",
+        "0  \"Address\"\n             1  \"Product Name\"\n",
+        "modal dialog takes the action: click 2 \"Done\"\n",
+        "\"Delete...\" is no longer shown",
+    };
+    size_t at = 0;
+    for (const char* line : expected) {
+        size_t found = shown.find(line, at);
+        EXPECT_NE(std::string::npos, found) << "after what came before it: " << line << "\n" << shown;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(shown.find("nothing the user sees changed"), shown.rfind("nothing the user sees changed"))
+        << "only the action that changed nothing says so:\n" << shown;
+}
+
+TEST_F(CliModalDialog, ADialogClosedForWantOfAnActionIsShownBeforeTheNoteThatSaysSo)
+{
+    std::string shown = command(774);
+    size_t up = shown.find("\"Delete...\" (delete, modal, shown)");
+    size_t note = shown.find("host note: modal dialog delete: no action queued, closed by its frame");
+    size_t closed = shown.find("\"Delete...\" is closed");
+    EXPECT_LT(up, note) << shown;
+    EXPECT_LT(note, closed) << shown;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Documents in tessivar-host's step report: the plug-in's edit window, a
 // document opened hidden, shown and hidden through property 110, appears as
 // documents do, so the person sees an expression arrive in it.
+#include <deque>
+
 #include "tests/cli_fixture.h"
 
 namespace {
@@ -192,6 +194,127 @@ TEST_F(CliEditWindowNotifications, SaveAndCloseReachThePlugInThatCancelsThem)
     EXPECT_EQ((std::vector<std::string>{"notify 11 " + editorId + " " + name + " 0",
                                          "notify 11 " + letterId + " \"C:\\Host\\fminit\\copy.doc\" 0"}),
               notifications(11));
+}
+
+}  // namespace
+
+namespace {
+
+// Closing a letter with unsaved changes, as the host asks about it: once the
+// plug-in has let the close go on (notification 11), never before.
+struct CliClosingChanged : CliTest {
+    static constexpr const char* letterPath = "C:\\Home\\letter.doc";
+    static std::deque<std::string> typed;
+    static bool keepOpen;
+    int32_t letter = 0;
+
+    void SetUp() override
+    {
+        CliTest::SetUp();
+        freshLetter();
+        typed.clear();
+        keepOpen = false;
+        sendRequest(8, {11, 1});
+        fake().notify = [](int32_t code, int32_t, const char*, int32_t) {
+            if (code != 11 || !keepOpen) return;
+            sendRequest(54, {(intptr_t)"Save Expression?", 5});
+            sendRequest(149, {-10001});
+        };
+    }
+
+    // The letter as its file holds it, open and active.
+    void freshLetter()
+    {
+        if (letter != 0 && simDocument(letter) != nullptr) simCloseDocument(letter);
+        writeFile(letterPath, "<document><flow><element def=\"Letter\"><element def=\"Para\">Dear reader,"
+                              "</element></element></flow></document>");
+        letter = simOpenDocumentFile(letterPath, true);
+        simSetActiveDocument(letter);
+    }
+
+    void change() { EXPECT_TRUE(contains(run("type \"Hello, \""), "into the document")); }
+
+    // The person at the terminal types these lines, then ends the input.
+    static void atTheTerminal(std::deque<std::string> lines)
+    {
+        typed = lines;
+        cliShell.readLine = [](const std::string&, std::string* line, bool) {
+            if (typed.empty()) return CLI_LINE_END;
+            *line = typed.front();
+            typed.pop_front();
+            return CLI_LINE_READ;
+        };
+    }
+};
+
+std::deque<std::string> CliClosingChanged::typed;
+bool CliClosingChanged::keepOpen;
+
+TEST_F(CliClosingChanged, DocsMarksChangedDocumentsUntilSaved)
+{
+    std::string id = std::to_string(letter);
+    EXPECT_EQ(std::string("  ") + letterPath + " (id " + id + ", active, shown)\n", run("docs"));
+    change();
+    EXPECT_EQ(std::string("  ") + letterPath + " (id " + id + ", active, shown), changed (not saved)\n", run("docs"));
+    run("save");
+    EXPECT_FALSE(contains(run("docs"), "changed"));
+}
+
+TEST_F(CliClosingChanged, InAScriptAChangedDocumentStaysOpenUnlessDiscarded)
+{
+    std::string before = readFile(letterPath);
+    change();
+    std::string refused = run("close");
+    EXPECT_EQ(std::string("error: ") + letterPath + " has unsaved changes and stays open: save it first, or close --discard\n",
+              refused);
+    EXPECT_NE(nullptr, simDocument(letter));
+
+    std::string closed = run("close --discard");
+    EXPECT_TRUE(contains(closed, "its unsaved changes are discarded")) << closed;
+    EXPECT_TRUE(contains(closed, std::string("closed ") + letterPath)) << closed;
+    EXPECT_EQ(nullptr, simDocument(letter));
+    EXPECT_EQ(before, readFile(letterPath));
+}
+
+TEST_F(CliClosingChanged, AtTheTerminalThePersonSavesDiscardsOrKeepsIt)
+{
+    const struct {
+        const char* what;
+        std::deque<std::string> lines;
+        bool closed, saved;
+        const char* said;
+    } cases[] = {
+        {"yes saves, then closes", {"yes"}, true, true, "saved C:\\Home\\letter.doc"},
+        {"no closes without saving", {"perhaps", "no"}, true, false, "its unsaved changes are discarded"},
+        {"cancel keeps it open", {"cancel"}, false, false, "the close is cancelled"},
+        {"end of input keeps it open", {}, false, false, "the close is cancelled"},
+    };
+    for (const auto& c : cases) {
+        freshLetter();
+        std::string before = readFile(letterPath);
+        change();
+        atTheTerminal(c.lines);
+        std::string out = run("close");
+        EXPECT_TRUE(contains(out, "has unsaved changes.")) << c.what << "\n" << out;
+        EXPECT_TRUE(contains(out, c.said)) << c.what << "\n" << out;
+        EXPECT_EQ(c.closed, simDocument(letter) == nullptr) << c.what;
+        EXPECT_EQ(c.saved, contains(readFile(letterPath), "Hello, ")) << c.what;
+        EXPECT_EQ(!c.saved, readFile(letterPath) == before) << c.what;
+        EXPECT_EQ(0, cliShell.errors) << c.what;
+    }
+}
+
+TEST_F(CliClosingChanged, ThePlugInHearsOfTheCloseFirstAndMayKeepItUnasked)
+{
+    change();
+    atTheTerminal({"yes"});
+    keepOpen = true;
+    run("answer no");
+    std::string out = run("close");
+    EXPECT_EQ(std::string("  question (yes/no): Save Expression?\n    -> queued answer: no\n"
+                          "  the plug-in cancelled the close: ") + letterPath + " stays open\n", out);
+    EXPECT_EQ(1u, typed.size()) << "nothing was asked";
+    EXPECT_NE(nullptr, simDocument(letter));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #if defined(TESSIVAR_HOST_PATH) && defined(TESSIVAR_HOST_HAS_LIBEDIT)
@@ -30,7 +31,8 @@ struct Terminal {
     std::string seen;   // everything the host wrote since the last wait
 
     // Starts the host with no script: it goes straight to its prompt.
-    bool start()
+    // temporary: the folder its simulated disk is made in.
+    bool start(const std::string& temporary = std::string())
     {
         struct winsize size = {24, 100, 0, 0};
         child = forkpty(&master, nullptr, nullptr, &size);
@@ -38,6 +40,7 @@ struct Terminal {
         if (child == 0) {
             setenv("TERM", "xterm", 1);
             setenv("HOME", "/nonexistent", 1);   // no ~/.editrc of the machine's user
+            if (!temporary.empty()) setenv("TMPDIR", temporary.c_str(), 1);
             execl(TESSIVAR_HOST_PATH, TESSIVAR_HOST_PATH, "--samples", TESSIVAR_SOURCE_DIR "/samples",
                   (char*)nullptr);
             _exit(127);
@@ -139,6 +142,80 @@ TEST(CliTerminal, ThePromptEditsLinesAndRecallsThem)
     }
     int status = terminal.finish();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// The folders a test's simulated disks are made in, empty and removed after.
+struct TemporaryFolder {
+    std::string path;
+
+    TemporaryFolder()
+    {
+        char name[] = "/tmp/tessivar-terminal-XXXXXX";
+        if (mkdtemp(name) != nullptr) path = name;
+    }
+    ~TemporaryFolder()
+    {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    bool empty() const { return std::filesystem::is_empty(path); }
+};
+
+TEST(CliTerminal, CtrlCAbandonsTheLineAndCtrlDEndsTheSessionRemovingTheDisk)
+{
+    TemporaryFolder disks;
+    ASSERT_FALSE(disks.path.empty());
+    Terminal terminal;
+    if (!terminal.start(disks.path)) GTEST_SKIP() << "this machine gives no pseudo-terminal";
+    ASSERT_TRUE(terminal.waitForPrompt()) << terminal.seen;
+    EXPECT_FALSE(disks.empty()) << "the simulated disk is there while the session runs";
+
+    // Half a line, then Ctrl-C: the line is dropped, the host goes on.
+    terminal.seen.clear();
+    ASSERT_EQ(10, (int)write(terminal.master, "echo lost ", 10));
+    ASSERT_TRUE(terminal.readUntil([](const std::string& text) { return text.find("lost ") != std::string::npos; }));
+    ASSERT_EQ(1, (int)write(terminal.master, "\x03", 1));
+    ASSERT_TRUE(terminal.waitForPrompt()) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndSee("echo kept\r", "kept")) << terminal.seen;
+    EXPECT_FALSE(printedLine(terminal.seen, "lost"));
+
+    // Ctrl-D at the prompt: the session ends in order.
+    ASSERT_EQ(1, (int)write(terminal.master, "\x04", 1));
+    struct pollfd ready = {terminal.master, POLLIN, 0};
+    while (poll(&ready, 1, 10000) > 0) {
+        char buffer[512];
+        if (read(terminal.master, buffer, sizeof buffer) <= 0) break;
+    }
+    int status = terminal.finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(disks.empty()) << "the simulated disk is removed";
+}
+
+}  // namespace
+
+#endif
+
+#ifdef TESSIVAR_HOST_PATH
+
+namespace {
+
+// Named from its own folder, the plug-in is still found: a name without a
+// slash would otherwise be looked up on the system's library path.
+TEST(CliModuleOption, APlugInNamedFromTheCurrentFolderLoads)
+{
+    std::string folder = std::filesystem::path(TESSIVAR_SO_PATH).parent_path().string();
+    std::string name = std::filesystem::path(TESSIVAR_SO_PATH).filename().string();
+    std::string command = "cd '" + folder + "' && printf 'start\\n' | '" TESSIVAR_HOST_PATH "' --module " + name +
+                          " --samples '" TESSIVAR_SOURCE_DIR "/samples' 2>&1";
+    FILE* host = popen(command.c_str(), "r");
+    ASSERT_NE(nullptr, host);
+    std::string out;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, host)) > 0) out.append(buffer, got);
+    int status = pclose(host);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_NE(std::string::npos, out.find("started: ApiClientStartup")) << out;
 }
 
 }  // namespace

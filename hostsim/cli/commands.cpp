@@ -16,56 +16,73 @@ void commandTrace(const CommandLine& line);
 void commandEcho(const CommandLine& line);
 void commandQuit(const CommandLine& line);
 
-/* One command of the session.  step: it may change what the person sees,
-** so the report follows it and `log` shows its requests. */
+/* What a command does besides printing. */
+enum {
+    STEP = 1,      /* it may change what the person sees: the report follows
+                   ** it and `log` shows its requests */
+    NUMBERS = 2,   /* its arguments are numbers or names, never a text */
+    PLUGIN = 4     /* it reaches the plug-in (a command, a key, a dialog, a
+                   ** save or close it hears of first) */
+};
+
+/* One command of the session. */
 struct CliCommand {
     const char* name;
     const char* arguments;
     const char* summary;
     void (*run)(const CommandLine& line);
-    bool step;
+    int what;
 };
 
-/* name, arguments, what it does, handler, step */
+/* name, arguments, what it does, handler, what else */
 const CliCommand commandTable[] = {
-    {"start", "", "start the plug-in (ApiClientStartup, ApiClientInitialize 1)", commandStart, true},
-    {"stop", "", "shut the plug-in down (ApiClientShutdown)", commandStop, true},
+    {"start", "", "start the plug-in (ApiClientStartup, ApiClientInitialize 1)", commandStart, STEP},
+    {"stop", "", "shut the plug-in down (ApiClientShutdown); start starts it again", commandStop, STEP},
     {"command", "CODE|NAME|LABEL", "give a command: 774 ExpressionLib, 775 ExpressionEdit,\n"
-                "776 InsertExpression (Quick Insert), 777 NewExpression (Quick New)", commandCommand, true},
-    {"type", "TEXT", "type text in the active document (host function 3570)", commandType, true},
+                "776 InsertExpression (Quick Insert), 777 NewExpression (Quick New)",
+     commandCommand, STEP | NUMBERS | PLUGIN},
+    {"type", "TEXT", "type text in the active document (host function 3570)", commandType, STEP | PLUGIN},
     {"key", "CODE|NAME", "press a host function key: next 258, previous 257, insert 559,\n"
             "escape 1 (any other key), keep 2314 (shows what is on screen\n"
-            "while it runs), or a code", commandKey, true},
-    {"mouse", "CODE", "a mouse action in the active document (notification 44)", commandMouse, true},
+            "while it runs), or a code", commandKey, STEP | NUMBERS | PLUGIN},
+    {"mouse", "CODE", "a mouse action in the active document (notification 44)", commandMouse,
+     STEP | NUMBERS | PLUGIN},
+    {"list", "", "list the library's expressions by position, as the plug-in lists them", commandList, 0},
     {"open", "PATH", "open a document and make it active: C:\\Home\\letter.doc, or a\n"
-             "file of this machine (copied to C:\\Home first)", commandOpen, true},
+             "file of this machine (copied to C:\\Home first)", commandOpen, STEP},
     {"show", "[DOC]", "print a document (default: the active one; 'library' for the\n"
-             "plug-in's library, 'editor' for its edit window)", commandShow, false},
-    {"docs", "", "list the open documents", commandDocuments, false},
-    {"activate", "DOC", "make an open document the active one (by id or name)", commandActivate, true},
-    {"select", "TEXT | FROM TO", "select a text of the active document, or a range of offsets", commandSelect, true},
+             "plug-in's library, 'editor' for its edit window)", commandShow, NUMBERS},
+    {"docs", "", "list the open documents; changed ones have unsaved changes", commandDocuments, 0},
+    {"activate", "DOC", "make an open document the active one (by id or name)", commandActivate,
+     STEP | NUMBERS},
+    {"select", "TEXT | FROM TO", "select a text of the active document, or a range of offsets", commandSelect, STEP},
     {"caret", "WHERE", "put the insertion point: caret 117, caret after TEXT,\n"
-              "caret before TEXT", commandCaret, true},
+              "caret before TEXT", commandCaret, STEP},
     {"save", "[DOC|PATH]", "save a document as the user would (default: the active one,\n"
-             "under its name; a Windows path saves the active one there)", commandSave, true},
-    {"close", "[DOC]", "close a document as the user would (default: the active one)", commandClose, true},
-    {"cat", "PATH", "print a file of the simulated disk, e.g. C:\\Home\\vorn.lib", commandCat, false},
-    {"dialogs", "", "list the plug-in's dialogs, their items and the queued modal actions", commandDialogs, false},
+             "under its name; a Windows path saves the active one there)", commandSave, STEP | PLUGIN},
+    {"close", "[--discard] [DOC]", "close a document as the user would (default: the active one);\n"
+              "one with unsaved changes is asked about, or with --discard\n"
+              "closed without them", commandClose, STEP | NUMBERS | PLUGIN},
+    {"cat", "PATH", "print a file of the simulated disk, e.g. C:\\Home\\vorn.lib", commandCat, 0},
+    {"dialogs", "", "list the plug-in's dialogs, their items and the queued modal actions", commandDialogs, 0},
     {"click", "ITEM [DIALOG]", "press item ITEM (its number) of the dialog in front, or of\n"
-              "DIALOG (its id, resource name or title)", commandClick, true},
-    {"pick", "POS [DIALOG]", "select position POS of the dialog's list (0 is the first)", commandPick, true},
-    {"double", "POS [DIALOG]", "double-click position POS of the dialog's list", commandDoubleClick, true},
-    {"close-dialog", "[DIALOG]", "close the dialog by its frame", commandCloseDialog, true},
+              "DIALOG (its id, resource name or title)", commandClick, STEP | NUMBERS | PLUGIN},
+    {"pick", "POS [DIALOG]", "select position POS of the dialog's list (0 is the first)", commandPick,
+     STEP | NUMBERS | PLUGIN},
+    {"double", "POS [DIALOG]", "double-click position POS of the dialog's list", commandDoubleClick,
+     STEP | NUMBERS | PLUGIN},
+    {"close-dialog", "[DIALOG]", "close the dialog by its frame", commandCloseDialog, STEP | NUMBERS | PLUGIN},
     {"modal", "ACTION|clear", "queue an action for the next modal dialog: click N, pick N,\n"
-              "double N or close; alone, list the queue", commandModal, false},
-    {"answer", "yes|no|ok|cancel|N ...", "answer the next question(s) the plug-in asks", commandAnswer, false},
-    {"reply", "TEXT", "answer the next prompt with a text", commandReply, false},
-    {"cancel", "", "cancel the next prompt", commandCancel, false},
-    {"log", "", "print the requests the last step made", commandLog, false},
-    {"trace", "on|off", "print the requests of every step", commandTrace, false},
-    {"echo", "TEXT", "print a line", commandEcho, false},
-    {"help", "", "list the commands", commandHelp, false},
-    {"quit", "", "end the session", commandQuit, false},
+              "double N or close; alone, list the queue", commandModal, NUMBERS},
+    {"answer", "yes|no|ok|cancel|N ...", "answer the next question(s) the plug-in asks; alone, list\n"
+               "the queued answers and replies; --clear empties the queue", commandAnswer, NUMBERS},
+    {"reply", "TEXT", "answer the next prompt with a text", commandReply, 0},
+    {"cancel", "", "cancel the next prompt", commandCancel, 0},
+    {"log", "", "print the requests the last step made", commandLog, 0},
+    {"trace", "on|off", "print the requests of every step", commandTrace, 0},
+    {"echo", "TEXT", "print a line", commandEcho, 0},
+    {"help", "", "list the commands", commandHelp, 0},
+    {"quit", "", "end the session (so does the end of input, Ctrl-D)", commandQuit, 0},
 };
 
 void commandHelp(const CommandLine&)
@@ -82,12 +99,22 @@ void commandHelp(const CommandLine&)
         text += "\n";
     }
     text += "A command of the plug-in may also be given alone: InsertExpression, 776, Quick Insert.\n"
+            "Quick Insert (776) puts the active document's status line in picking mode.  Each\n"
+            "type TEXT is what the user has typed since the mode started, as the host reports\n"
+            "it: the first name that begins with it becomes the candidate, ignoring case\n"
+            "(type Pro).  Typed texts are not joined, and a text that begins with the same\n"
+            "letter as the one that chose the candidate steps to the next name with that\n"
+            "letter (type W, type W, ...).  key next and key previous step through the names,\n"
+            "key insert inserts the candidate, any other key ends the mode.\n"
             "Dialogs are worked by item number and list position, as the dialog report shows\n"
             "them; a greyed or withdrawn item refuses the click and says so.  A modal dialog\n"
             "runs inside the plug-in's request: it takes the actions queued with modal, and at\n"
             "the terminal it asks for the next one when none is queued.\n"
-            "Questions and prompts take the answers queued with answer and reply; at the\n"
-            "terminal they are asked there, otherwise questions get yes/OK and prompts are cancelled.\n";
+            "Questions and prompts take the answers queued with answer and reply, and the step\n"
+            "says so; at the terminal they are asked there (Ctrl-D or Ctrl-C answers no or\n"
+            "cancel), otherwise questions get yes/OK and prompts are cancelled.\n"
+            "Ctrl-C abandons the line being typed; quit or Ctrl-D ends the session, and the\n"
+            "simulated disk is removed then (unless tessivar-host was given --keep-disk).\n";
     sayText(text);
 }
 
@@ -142,6 +169,10 @@ void runCommandLine(const std::string& text)
     if (command == nullptr) {
         /* The whole line may name a command of the plug-in. */
         std::string whole = line.rest.empty() ? line.name : line.name + " " + line.rest;
+        if (numberOutOfRange(whole)) {
+            sayError(outOfRangeError(whole));
+            return;
+        }
         if (moduleCommandCode(whole) == 0) {
             sayError("unknown command " + quotedText(line.name) + " (help lists the commands)");
             return;
@@ -151,13 +182,36 @@ void runCommandLine(const std::string& text)
         line.name = "command";
         command = findCommand("command");
     }
+    if (command->what & NUMBERS) {
+        /* The host's numbers are 32 bits: a larger one would wrap round. */
+        for (const std::string& word : line.words)
+            if (numberOutOfRange(word)) {
+                sayError(outOfRangeError(word));
+                return;
+            }
+    }
+    if ((command->what & PLUGIN) && cliShell.stopped) {
+        sayError("the plug-in is stopped; `start` starts it");
+        return;
+    }
 
     StepMark before = markStep();
+    size_t linesBefore = cliShell.linesPrinted;
+    int errorsBefore = cliShell.errors;
+    cliShell.outcomeSaid = false;
     command->run(line);
-    if (!command->step) return;
+    if (!(command->what & STEP)) return;
     cliShell.stepLogBegin = before.log;
     cliShell.stepLogEnd = simLogMark();
     if (cliShell.trace)
         for (const std::string& request : simLogLines(before.log)) sayLine("request: " + request);
     reportStep(before);
+    /* A step that showed nothing beyond the action itself says what came
+    ** of it, so the person is not left guessing. */
+    if (cliShell.errors == errorsBefore && !cliShell.outcomeSaid && cliShell.linesPrinted - linesBefore <= 1) {
+        size_t requests = cliShell.stepLogEnd - cliShell.stepLogBegin;
+        if (requests == 0) sayLine("the plug-in made no request");
+        else sayLine("nothing the user sees changed (the plug-in made " + std::to_string(requests) +
+                     (requests == 1 ? " request" : " requests") + "; log lists them)");
+    }
 }

@@ -38,6 +38,7 @@ void commandCaret(const CommandLine& line);
 void commandSave(const CommandLine& line);
 void commandClose(const CommandLine& line);
 void commandCat(const CommandLine& line);
+void commandList(const CommandLine& line);
 
 /* dialog_commands.cpp: the plug-in's dialogs. */
 void commandDialogs(const CommandLine& line);

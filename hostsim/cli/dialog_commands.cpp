@@ -41,13 +41,7 @@ bool firstNumber(const CommandLine& line, const char* what, long* number)
 std::string actionDescription(const SimDialog& dialog, const SimDialogAction& action)
 {
     if (action.kind == SIM_ACTION_CLOSE) return "close " + dialogName(dialog) + " by its frame";
-    std::string label;
-    if (action.kind == SIM_ACTION_CLICK) {
-        label = dialog.items[(size_t)action.item].text;
-    } else {
-        const SimDialogItem& list = dialog.items[(size_t)simDialogListItem(&dialog)];
-        label = list.labels[(size_t)action.position];
-    }
+    std::string label = dialogActionLabel(dialog, action);
     return dialogActionText(action) + (label.empty() ? "" : " " + quotedText(label)) + " in " + dialogName(dialog);
 }
 

@@ -10,6 +10,7 @@
 #include "hostsim/cli/document_view.h"
 #include "hostsim/cli/machine.h"
 #include "hostsim/cli/shell.h"
+#include "hostsim/cli/step_report.h"
 #include "hostsim/host_sim.h"
 
 namespace {
@@ -112,7 +113,7 @@ void commandOpen(const CommandLine& line)
     int32_t docId = simFindDocumentByName(path);
     if (docId != 0) {
         simSetActiveDocument(docId);
-        sayLine(path + " is open already; it is the active document now");
+        sayOutcome(path + " is open already; it is the active document now");
         return;
     }
     int32_t code = 0;
@@ -133,6 +134,7 @@ void commandDocuments(const CommandLine&)
         if (!doc.open) continue;
         any = true;
         std::string line = documentHeading(doc.id);
+        if (simDocumentChanged(doc.id)) line += ", changed (not saved)";
         if (!doc.statusLine.empty()) line += ", status line " + quotedText(doc.statusLine);
         sayLine(line);
     }
@@ -226,28 +228,95 @@ void commandSave(const CommandLine& line)
     /* The host tells the plug-in first (notification 5), which may cancel
     ** the save and do something else instead. */
     int32_t failure = SIM_OK;
-    if (simUserSaveDocument(docId, saveAs.empty() ? nullptr : saveAs.c_str(), &failure)) {
-        sayLine("saved " + name);
+    bool saved = simUserSaveDocument(docId, saveAs.empty() ? nullptr : saveAs.c_str(), &failure);
+    reportNewMessages();
+    if (saved) {
+        sayOutcome("saved " + name);
     } else if (failure != SIM_OK) {
         sayError("cannot save " + name + ": " + simErrorName(failure));
     } else {
-        sayLine("the plug-in cancelled the save: " + name + " was not written");
+        sayOutcome("the plug-in cancelled the save: " + name + " was not written");
     }
 }
 
+namespace {
+
+/* How the person settled a close of a document with unsaved changes. */
+struct CloseQuestion {
+    bool discard;   /* close --discard: drop the changes unasked */
+    bool asked;     /* the host asked (or refused for want of someone to ask) */
+};
+
+CloseQuestion closeQuestion{false, false};
+
+/* Asked once the plug-in has let the close go on, as a host asks whether
+** to save a changed document.  True lets the close go on. */
+bool mayCloseDocument(int32_t docId)
+{
+    if (!simDocumentChanged(docId)) return true;
+    closeQuestion.asked = true;
+    std::string name = simDocument(docId)->name;
+    if (closeQuestion.discard) {
+        sayLine("its unsaved changes are discarded");
+        return true;
+    }
+    reportNewMessages();
+    if (cliShell.readLine == nullptr) {
+        sayError(name + " has unsaved changes and stays open: save it first, or close --discard");
+        return false;
+    }
+    sayLine(name + " has unsaved changes.");
+    for (;;) {
+        std::string answer;
+        CliLineResult result = cliShell.readLine("  save them before closing? [yes/no/cancel]: ", &answer, false);
+        if (result == CLI_LINE_END) sayText("\n");
+        std::string word = lowerCase(answer);
+        if (result != CLI_LINE_READ || word == "cancel" || word == "c") {
+            sayOutcome("the close is cancelled: " + name + " stays open");
+            return false;
+        }
+        if (word == "no" || word == "n") {
+            sayLine("its unsaved changes are discarded");
+            return true;
+        }
+        if (word == "yes" || word == "y") break;
+        sayText("  please answer yes, no or cancel\n");
+    }
+    /* Saved as the user would save it: the plug-in hears of it first. */
+    int32_t failure = SIM_OK;
+    if (simUserSaveDocument(docId, nullptr, &failure)) {
+        sayOutcome("saved " + name);
+        return true;
+    }
+    reportNewMessages();
+    if (failure != SIM_OK) sayError("cannot save " + name + ": " + simErrorName(failure) + "; it stays open");
+    else sayOutcome("the plug-in cancelled the save: " + name + " stays open");
+    return false;
+}
+
+}  // namespace
+
 void commandClose(const CommandLine& line)
 {
-    int32_t docId = documentNamed(restAsText(line));
+    CommandLine rest = line;
+    closeQuestion = CloseQuestion{false, false};
+    if (!rest.words.empty() && rest.words[0] == "--discard") {
+        closeQuestion.discard = true;
+        rest.words.erase(rest.words.begin());
+    }
+    int32_t docId = documentNamed(restAsText(rest));
     if (docId == 0 || !onScreen(docId, "close")) return;
     std::string name = simDocument(docId)->name;
     /* The host tells the plug-in first (notification 11), which may keep
-    ** the document open. */
-    if (simUserCloseDocument(docId)) return;   /* the report says it closed */
+    ** the document open; then it asks about unsaved changes. */
+    if (simUserCloseDocument(docId, mayCloseDocument)) return;   /* the report says it closed */
+    if (closeQuestion.asked) return;                             /* kept open, and said why */
+    reportNewMessages();
     const SimDocument* doc = simDocument(docId);
     if (doc != nullptr && !doc->visible)
-        sayLine("the plug-in cancelled the close: " + name + " stays open, hidden instead");
+        sayOutcome("the plug-in cancelled the close: " + name + " stays open, hidden instead");
     else
-        sayLine("the plug-in cancelled the close: " + name + " stays open");
+        sayOutcome("the plug-in cancelled the close: " + name + " stays open");
 }
 
 void commandCat(const CommandLine& line)
@@ -263,4 +332,50 @@ void commandCat(const CommandLine& line)
     std::string contents = simReadFile(path);
     if (!contents.empty() && contents.back() == '\n') contents.pop_back();
     sayLine(contents);
+}
+
+namespace {
+
+/* The name of an expression element: the text of its Name element; false
+** when it has none. */
+bool expressionName(int32_t expression, std::string* name)
+{
+    for (int32_t child : simChildElements(expression)) {
+        const SimNode* node = simElementNode(child);
+        if (node != nullptr && simDefinitionName(node->definition) == "Name") {
+            *name = simElementText(child);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void commandList(const CommandLine&)
+{
+    int32_t library = findDocumentNamed("library");
+    if (library == 0) {
+        sayError(cliShell.started ? "the plug-in has no library open" : "the plug-in has not opened its library (start it)");
+        return;
+    }
+    /* The plug-in's lists: every expression after the blank template, in
+    ** the library's order, so the positions are those of its dialogs. */
+    std::vector<int32_t> expressions = simChildElements(simRootElement(library));
+    std::string lines;
+    int position = 0, unnamed = 0;
+    for (size_t i = 1; i < expressions.size(); i++) {
+        std::string name;
+        if (!expressionName(expressions[i], &name)) {
+            unnamed++;
+            continue;
+        }
+        char number[16];
+        snprintf(number, sizeof number, "%6d  ", position++);
+        lines += std::string("\n") + number + quotedText(name);
+    }
+    std::string heading = simDocument(library)->name + " holds " + std::to_string(position) +
+                          (position == 1 ? " expression" : " expressions");
+    if (unnamed > 0) heading += " (and " + std::to_string(unnamed) + " without a name, left out of the lists)";
+    sayLine(heading + (position > 0 ? ":" : "") + lines);
 }

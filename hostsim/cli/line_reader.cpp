@@ -2,8 +2,10 @@
 ** handling and the history.  Built without it, a plain line is read. */
 #include "hostsim/cli/line_reader.h"
 
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #ifdef TESSIVAR_HAVE_LIBEDIT
 #include <editline/readline.h>
@@ -11,9 +13,55 @@
 #include <iostream>
 #endif
 
+namespace {
+
+/* Set by the signal handler, taken by the reader. */
+volatile sig_atomic_t interrupted;
+volatile sig_atomic_t ended;
+
+void onSignal(int signal)
+{
+    if (signal == SIGINT) interrupted = 1;
+    else ended = 1;
+}
+
+/* A read that came back without a line: the end of input, or a signal. */
+CliLineResult noLine(void)
+{
+    if (ended) return CLI_LINE_END;
+    if (!interrupted) return CLI_LINE_END;
+    interrupted = 0;
+    /* The line editor leaves the cursor behind the abandoned text. */
+    fputs("^C\n", stdout);
+    fflush(stdout);
+    return CLI_LINE_INTERRUPTED;
+}
+
+}  // namespace
+
+void catchInterrupts(void)
+{
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    /* No SA_RESTART: a read waiting for the person's keys comes back. */
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool interruptPending(void)
+{
+    bool pending = interrupted || ended;
+    interrupted = 0;
+    return pending;
+}
+
 #ifdef TESSIVAR_HAVE_LIBEDIT
 
-bool readTerminalLine(const std::string& prompt, std::string* line, bool remember)
+CliLineResult readTerminalLine(const std::string& prompt, std::string* line, bool remember)
 {
     static bool ready = false;
     static std::string lastRemembered;
@@ -23,9 +71,11 @@ bool readTerminalLine(const std::string& prompt, std::string* line, bool remembe
         using_history();
         ready = true;
     }
+    if (ended) return CLI_LINE_END;
+    interrupted = 0;   /* a Ctrl-C while a step ran abandons nothing */
     fflush(stdout);
     char* text = readline(prompt.c_str());
-    if (text == nullptr) return false;
+    if (text == nullptr) return noLine();
     *line = text;
     free(text);
     /* A command typed again in a row is one history entry, as in a shell. */
@@ -33,16 +83,24 @@ bool readTerminalLine(const std::string& prompt, std::string* line, bool remembe
         add_history(line->c_str());
         lastRemembered = *line;
     }
-    return true;
+    return CLI_LINE_READ;
 }
 
 #else
 
-bool readTerminalLine(const std::string& prompt, std::string* line, bool)
+CliLineResult readTerminalLine(const std::string& prompt, std::string* line, bool)
 {
+    if (ended) return CLI_LINE_END;
+    interrupted = 0;
     fputs(prompt.c_str(), stdout);
     fflush(stdout);
-    return static_cast<bool>(std::getline(std::cin, *line));
+    if (std::getline(std::cin, *line)) return CLI_LINE_READ;
+    if (interrupted && !ended) {
+        /* The read was cut short: the terminal is still there. */
+        std::cin.clear();
+        clearerr(stdin);
+    }
+    return noLine();
 }
 
 #endif

@@ -6,9 +6,22 @@
 
 #include <string>
 
+#include "hostsim/cli/shell.h"
+
 /* Shows prompt and reads one line from standard input, which is a
 ** terminal.  remember: the line goes into the history (the up and down
-** keys step through it).  False at the end of input. */
-bool readTerminalLine(const std::string& prompt, std::string* line, bool remember);
+** keys step through it).  Ctrl-C abandons the line being typed
+** (CLI_LINE_INTERRUPTED); a hang-up or a request to terminate is taken as
+** the end of input, so the session still ends in order. */
+CliLineResult readTerminalLine(const std::string& prompt, std::string* line, bool remember);
+
+/* Catches Ctrl-C (SIGINT), hang-up and termination for the whole run: none
+** of them ends the host on the spot, which would leave the simulated disk
+** behind. */
+void catchInterrupts(void);
+
+/* Ctrl-C was pressed, or the run was asked to end, since the last call;
+** for the lines of a script, which are not read at a prompt. */
+bool interruptPending(void);
 
 #endif

@@ -3,6 +3,7 @@
 
 #include <ctype.h>
 #include <errno.h>
+#include <stdint.h>
 #include <stdlib.h>
 
 namespace {
@@ -92,13 +93,41 @@ bool sameName(const std::string& a, const std::string& b)
     return lowerCase(a) == lowerCase(b);
 }
 
-bool parseNumber(const std::string& text, long* value)
+namespace {
+
+/* A whole decimal number of any size: false for anything else; *fits tells
+** whether it is inside the 32-bit range. */
+bool readNumber(const std::string& text, long long* value, bool* fits)
 {
-    if (text.empty()) return false;
+    if (text.empty() || isspace((unsigned char)text[0])) return false;
     char* end = nullptr;
     errno = 0;
-    long number = strtol(text.c_str(), &end, 10);
-    if (errno != 0 || end == text.c_str() || *end != 0) return false;
+    long long number = strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != 0) return false;
+    *fits = errno == 0 && number >= INT32_MIN && number <= INT32_MAX;
     *value = number;
     return true;
+}
+
+}  // namespace
+
+bool parseNumber(const std::string& text, long* value)
+{
+    long long number = 0;
+    bool fits = false;
+    if (!readNumber(text, &number, &fits) || !fits) return false;
+    *value = (long)number;
+    return true;
+}
+
+bool numberOutOfRange(const std::string& text)
+{
+    long long number = 0;
+    bool fits = true;
+    return readNumber(text, &number, &fits) && !fits;
+}
+
+std::string outOfRangeError(const std::string& text)
+{
+    return text + " is outside the 32-bit range of the host's numbers (-2147483648 to 2147483647)";
 }

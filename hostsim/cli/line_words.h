@@ -26,7 +26,12 @@ std::string restAsText(const CommandLine& line);
 std::string lowerCase(const std::string& text);
 bool sameName(const std::string& a, const std::string& b);   /* ignoring ASCII case */
 
-/* A whole decimal number, maybe negative; false for anything else. */
+/* A whole decimal number, maybe negative, that fits the host's 32 bits;
+** false for anything else. */
 bool parseNumber(const std::string& text, long* value);
+/* A whole decimal number that does not fit 32 bits (the host would take
+** 4294967298 as 2), and the one-line error that refuses it. */
+bool numberOutOfRange(const std::string& text);
+std::string outOfRangeError(const std::string& text);
 
 #endif

@@ -20,12 +20,26 @@
 
 namespace {
 
+bool stopRequested;   /* Ctrl-C or a request to end while a script ran */
+
+/* Ctrl-C during a script ends the session in order: the rest of the script
+** is not run and the disk is removed. */
+bool interrupted(void)
+{
+    if (!stopRequested && interruptPending()) {
+        stopRequested = true;
+        printf("tessivar-host: interrupted; the session ends\n");
+        fflush(stdout);
+    }
+    return stopRequested;
+}
+
 /* Runs every line of a stream, showing each as "> line" (comments as
 ** written), as a transcript. */
 void runTranscript(std::istream& input)
 {
     std::string line;
-    while (!cliShell.quit && std::getline(input, line)) {
+    while (!cliShell.quit && !interrupted() && std::getline(input, line)) {
         size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos) {
             printf("\n");
@@ -36,6 +50,7 @@ void runTranscript(std::istream& input)
         fflush(stdout);
         runCommandLine(line);
     }
+    interrupted();   /* a read cut short by Ctrl-C ends the loop too */
 }
 
 /* The person at the terminal: a prompt per line, with line editing and
@@ -47,7 +62,9 @@ void runTerminal(void)
     printf("Type help for the commands, quit to end.\n");
     std::string line;
     while (!cliShell.quit) {
-        if (!readTerminalLine("tessivar> ", &line, true)) {
+        CliLineResult result = readTerminalLine("tessivar> ", &line, true);
+        if (result == CLI_LINE_INTERRUPTED) continue;   /* the line is abandoned */
+        if (result == CLI_LINE_END) {
             printf("\n");
             break;
         }
@@ -91,18 +108,20 @@ int main(int argc, char** argv)
            options.samples.c_str());
     for (const std::string& warning : warnings) sayWarning(warning);
     watchModalDialogs();
+    catchInterrupts();
 
     bool terminal = isatty(0) != 0;
     if (script.is_open()) runTranscript(script);
     int scriptErrors = cliShell.errors;
-    if (!cliShell.quit && options.script.empty() && !terminal) {
+    if (!cliShell.quit && !interrupted() && options.script.empty() && !terminal) {
         runTranscript(std::cin);
         scriptErrors = cliShell.errors;
-    } else if (!cliShell.quit && terminal && (options.interactive || options.script.empty())) {
+    } else if (!cliShell.quit && !interrupted() && terminal && (options.interactive || options.script.empty())) {
         runTerminal();
     }
 
     std::string disk = tearDownMachine(options.keepDisk);
     if (options.keepDisk) printf("tessivar-host: the simulated disk is kept in %s\n", disk.c_str());
+    if (stopRequested) return 130;
     return scriptErrors > 0 ? 1 : 0;
 }

@@ -34,28 +34,63 @@ void showIfChanged(int32_t dialogId)
     printed = Printed{dialogId, dialog->shownOrder, text, labels};
 }
 
-void onModalAction(int32_t dialogId, const SimDialogAction& action, int source)
+/* The last action taken, until the next hook call tells what it did: an
+** action that changed nothing the person sees says so, with whether the
+** plug-in made any request for it. */
+struct Taken {
+    bool   pending;
+    size_t lines;     /* cliShell.linesPrinted after it was echoed */
+    size_t log;       /* simLogMark() before it was applied */
+};
+
+Taken taken{false, 0, 0};
+
+void reportLastAction(void)
 {
-    reportNewNotes();
-    showIfChanged(dialogId);
-    if (source == SIM_MODAL_QUEUED) sayLine("modal dialog takes the queued action: " + dialogActionText(action));
+    if (!taken.pending) return;
+    taken.pending = false;
+    if (cliShell.linesPrinted != taken.lines) return;
+    size_t requests = simLogMark() - taken.log;
+    if (requests == 0) sayLine("the plug-in made no request");
+    else sayLine("nothing the user sees changed (the plug-in made " + std::to_string(requests) +
+                 (requests == 1 ? " request)" : " requests)"));
 }
 
-/* The person's next action for the modal dialog; false at the end of input,
-** when the dialog is closed by its frame. */
+/* What happened since the last action, then the dialog as it stands. */
+void reportSoFar(int32_t dialogId, size_t holdNotes = 0)
+{
+    reportNewMessages(holdNotes);
+    showIfChanged(dialogId);
+    reportLastAction();
+}
+
+void onModalAction(int32_t dialogId, const SimDialogAction& action, int source)
+{
+    /* Closed by its frame for want of an action: the host's note about it
+    ** follows the dialog it closes. */
+    reportSoFar(dialogId, source == SIM_MODAL_FRAME ? 1 : 0);
+    reportNewMessages();
+    const SimDialog* dialog = simDialog(dialogId);
+    std::string label = dialog != nullptr ? dialogActionLabel(*dialog, action) : std::string();
+    std::string text = dialogActionText(action) + (label.empty() ? "" : " " + quotedText(label));
+    if (source == SIM_MODAL_QUEUED) sayLine("modal dialog takes the queued action: " + text);
+    else if (source == SIM_MODAL_ASKED) sayLine("modal dialog takes the action: " + text);
+    taken = Taken{true, cliShell.linesPrinted, simLogMark()};
+}
+
+/* The person's next action for the modal dialog; false at the end of input
+** or at Ctrl-C, when the dialog is closed by its frame. */
 bool askModalAction(int32_t dialogId, SimDialogAction* action)
 {
     if (cliShell.readLine == nullptr) return false;
-    reportNewNotes();
-    showIfChanged(dialogId);
+    reportSoFar(dialogId);
     const SimDialog* dialog = simDialog(dialogId);
     std::string prompt = "  modal " + (dialog != nullptr ? dialog->resource : std::string("dialog")) + "> ";
     for (;;) {
         std::string text;
-        if (!cliShell.readLine(prompt, &text, false)) {
-            sayText("\n");
-            return false;
-        }
+        CliLineResult result = cliShell.readLine(prompt, &text, false);
+        if (result == CLI_LINE_END) sayText("\n");
+        if (result != CLI_LINE_READ) return false;
         CommandLine line;
         std::string problem;
         if (!parseCommandLine(text, &line, &problem)) {
@@ -66,6 +101,10 @@ bool askModalAction(int32_t dialogId, SimDialogAction* action)
         if (!line.name.empty()) words.insert(words.begin(), line.name);
         if (words.size() == 1 && (sameName(words[0], "show") || sameName(words[0], "dialogs"))) {
             if (simDialog(dialogId) != nullptr) sayLine(dialogText(*simDialog(dialogId)));
+            continue;
+        }
+        if (words.size() == 2 && numberOutOfRange(words[1])) {
+            sayLine(outOfRangeError(words[1]));
             continue;
         }
         if (words.empty() || !parseDialogAction(words, action)) {
@@ -80,9 +119,15 @@ bool askModalAction(int32_t dialogId, SimDialogAction* action)
 
 }  // namespace
 
+void forgetModalAction(void)
+{
+    taken = Taken{false, 0, 0};
+}
+
 void watchModalDialogs(void)
 {
     printed = Printed{0, 0, std::string(), {}};
+    taken = Taken{false, 0, 0};
     simDialogs.onModalAction = onModalAction;
     simDialogs.askModalAction = askModalAction;
 }
@@ -110,4 +155,18 @@ std::string dialogActionText(const SimDialogAction& action)
     case SIM_ACTION_DOUBLE_CLICK: return "double " + std::to_string(action.position);
     default:                      return "close";
     }
+}
+
+std::string dialogActionLabel(const SimDialog& dialog, const SimDialogAction& action)
+{
+    if (action.kind == SIM_ACTION_CLICK) {
+        if (action.item < 0 || (size_t)action.item >= dialog.items.size()) return std::string();
+        return dialog.items[(size_t)action.item].text;
+    }
+    if (action.kind != SIM_ACTION_SELECT && action.kind != SIM_ACTION_DOUBLE_CLICK) return std::string();
+    int32_t list = simDialogListItem(&dialog);
+    if (list < 0) return std::string();
+    const std::vector<std::string>& labels = dialog.items[(size_t)list].labels;
+    if (action.position < 0 || (size_t)action.position >= labels.size()) return std::string();
+    return labels[(size_t)action.position];
 }

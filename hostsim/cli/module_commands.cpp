@@ -76,18 +76,16 @@ void commandStart(const CommandLine&)
         sayError("the plug-in is already started");
         return;
     }
-    if (cliShell.stopped) {
-        sayError("the plug-in was shut down; it starts once per run");
-        return;
-    }
     int32_t answer = simStartup();
     if (answer != 0) {
         sayLine("ApiClientStartup answered " + std::to_string(answer) + ": the plug-in did not start");
         return;
     }
     cliShell.started = true;
+    bool again = cliShell.stopped;
+    cliShell.stopped = false;
     simInitialize(1);
-    sayLine("started: ApiClientStartup, then ApiClientInitialize(1)");
+    sayLine(std::string(again ? "started again" : "started") + ": ApiClientStartup, then ApiClientInitialize(1)");
 }
 
 void commandStop(const CommandLine&)
@@ -99,7 +97,17 @@ void commandStop(const CommandLine&)
     simShutdown();
     cliShell.started = false;
     cliShell.stopped = true;
-    sayLine("shut down: ApiClientShutdown");
+    /* The plug-in is gone from the host: its commands and their menu
+    ** entries go with it, and a later start registers them afresh. */
+    for (SimMenu& menu : simMenus.menus) {
+        std::vector<int32_t> kept;
+        for (int32_t item : menu.items)
+            if (simCommandObject(item) == nullptr) kept.push_back(item);
+        menu.items = kept;
+    }
+    for (const SimCommand& command : simMenus.commands) simKillObject(command.id);
+    simMenus.commands.clear();
+    sayOutcome("shut down: ApiClientShutdown; its commands are withdrawn (start starts it again)");
 }
 
 void commandCommand(const CommandLine& line)
@@ -161,20 +169,53 @@ void commandMouse(const CommandLine& line)
             (carriedOut ? ": carried out by the host" : ": taken by the plug-in"));
 }
 
+namespace {
+
+/* The answers and replies waiting for the plug-in's next questions and
+** prompts, in the order they will be taken. */
+void listQueuedAnswers(void)
+{
+    std::string answers, replies;
+    for (int32_t answer : simAlerts.answers) {
+        std::string text = answer == 0 ? "yes/OK" : answer == 1 ? "no/cancel" : std::to_string(answer);
+        answers += (answers.empty() ? "" : ", ") + text;
+    }
+    for (const SimPromptAnswer& reply : simAlerts.promptAnswers)
+        replies += (replies.empty() ? "" : ", ") + (reply.confirm ? quotedText(reply.text) : std::string("cancel"));
+    sayLine(answers.empty() ? "no answer is queued for questions" : "queued for questions: " + answers);
+    sayLine(replies.empty() ? "no reply is queued for prompts" : "queued for prompts: " + replies);
+}
+
+}  // namespace
+
 void commandAnswer(const CommandLine& line)
 {
-    if (!requireText(line, "yes, no, ok, cancel or a number")) return;
+    if (line.words.empty()) {
+        listQueuedAnswers();
+        return;
+    }
+    if (line.words.size() == 1 && line.words[0] == "--clear") {
+        size_t dropped = simAlerts.answers.size() + simAlerts.promptAnswers.size();
+        simAlerts.answers.clear();
+        simAlerts.promptAnswers.clear();
+        sayLine(dropped == 0 ? "nothing was queued" : "the queue is empty now (" + std::to_string(dropped) +
+                                                          (dropped == 1 ? " answer" : " answers") + " dropped)");
+        return;
+    }
     std::vector<int> answers;
     for (const std::string& word : line.words) {
         int answer = 0;
         if (!parseAnswer(word.c_str(), &answer)) {
-            sayError("not an answer: " + quotedText(word) + " (yes, no, ok, cancel or a number)");
+            sayError("not an answer: " + quotedText(word) + " (yes, no, ok, cancel or a number; --clear)");
             return;
         }
         answers.push_back(answer);
     }
     for (int answer : answers) simQueueAlertAnswer(answer);
-    sayLine("the next " + std::to_string(answers.size()) + " question(s) will be answered from here");
+    sayLine("the next " + std::to_string(answers.size()) + " question(s) will be answered from here" +
+            (simAlerts.answers.size() > answers.size()
+                 ? ", after the " + std::to_string(simAlerts.answers.size() - answers.size()) + " queued before"
+                 : std::string()));
 }
 
 void commandReply(const CommandLine& line)

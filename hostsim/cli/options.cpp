@@ -49,8 +49,10 @@ const char* usageText(void)
            "  --module LIBRARY   the plug-in to load (default: libtessivar.so built with it)\n"
            "  --resources FILE   the dialog resources (default: the built tessivar.res)\n"
            "  --keep-disk        keep the simulated disk's folder when the session ends\n"
+           "At the prompt, Ctrl-C abandons the line being typed; quit or Ctrl-D ends the\n"
+           "session.  The simulated disk is removed when the session ends.\n"
            "Exit status: 0, 1 when a line of the script or of piped input was in error,\n"
-           "2 when the host could not be set up.\n";
+           "2 when the host could not be set up, 130 when Ctrl-C stopped a script.\n";
 }
 
 bool parseOptions(int argc, char** argv, CliOptions* options, std::string* error)
@@ -83,6 +85,13 @@ bool parseOptions(int argc, char** argv, CliOptions* options, std::string* error
         return false;
     }
 
+    /* dlopen() looks a name without a slash up on the library path, not
+    ** here: a module named from the current folder is named by its path. */
+    if (!options->module.empty()) {
+        std::error_code failed;
+        std::filesystem::path absolute = std::filesystem::absolute(options->module, failed);
+        if (!failed) options->module = absolute.lexically_normal().string();
+    }
     std::string here = executableFolder();
     if (options->module.empty())
         options->module = firstExisting({here.empty() ? "" : here + "/libtessivar.so", TESSIVAR_SO_PATH});

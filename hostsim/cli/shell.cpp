@@ -20,6 +20,7 @@ std::string oneLine(const std::string& text)
 
 void sayText(const std::string& text)
 {
+    for (char c : text) cliShell.linesPrinted += c == '\n';
     if (cliShell.capture != nullptr) {
         *cliShell.capture += text;
         return;
@@ -39,6 +40,12 @@ void sayLine(const std::string& text)
         start = end + 1;
     }
     sayText(lines);
+}
+
+void sayOutcome(const std::string& text)
+{
+    sayLine(text);
+    cliShell.outcomeSaid = true;
 }
 
 void sayError(const std::string& text)

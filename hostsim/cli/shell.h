@@ -8,10 +8,16 @@
 
 #include <string>
 
+/* What reading a line at the terminal gave. */
+enum CliLineResult {
+    CLI_LINE_READ,             /* a line */
+    CLI_LINE_END,              /* the end of input (Ctrl-D) */
+    CLI_LINE_INTERRUPTED       /* Ctrl-C: the line being typed is abandoned */
+};
+
 /* Reads one line typed by the person after showing prompt; remember puts
-** it in the history that the arrow keys step through.  False at the end of
-** input. */
-typedef bool (*CliLineReader)(const std::string& prompt, std::string* line, bool remember);
+** it in the history that the arrow keys step through. */
+typedef CliLineResult (*CliLineReader)(const std::string& prompt, std::string* line, bool remember);
 
 struct CliShell {
     bool   started;        /* the plug-in's start-up returned 0 */
@@ -21,7 +27,14 @@ struct CliShell {
     int    errors;         /* error lines printed */
     size_t stepLogBegin;   /* the requests of the last step: [begin, end) in the log */
     size_t stepLogEnd;
-    size_t notesReported;  /* the host's notes printed so far in this step */
+    /* What the plug-in said and the host noticed, printed so far: a step
+    ** prints the rest in the order it came, and a modal dialog or a
+    ** question prints what came before it first. */
+    size_t notesReported;
+    size_t alertsReported, promptsReported, consoleReported, violationsReported;
+    int    bailOutsReported;
+    size_t linesPrinted;   /* lines the session printed, for telling a silent step */
+    bool   outcomeSaid;    /* the step's command told what came of it (sayOutcome) */
     /* The person at the terminal (main sets it when input is a terminal);
     ** null: no one is asked, scripts queue their answers. */
     CliLineReader readLine;
@@ -37,6 +50,9 @@ void sayText(const std::string& text);
 /* "  text": a line of what happened.  Each line of a text that holds
 ** several starts with the same indentation. */
 void sayLine(const std::string& text);
+/* A line that tells what came of the person's action ("saved ...", "the
+** plug-in cancelled the close ..."): a step that says it is not silent. */
+void sayOutcome(const std::string& text);
 /* "error: text" on one line; counted. */
 void sayError(const std::string& text);
 /* "warning: text" on one line. */

@@ -1,12 +1,14 @@
 /* Printing what one step of the session changed. */
 #include "hostsim/cli/step_report.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "hostsim/cli/dialog_view.h"
 #include "hostsim/cli/document_view.h"
 #include "hostsim/cli/modal_dialog.h"
 #include "hostsim/cli/shell.h"
+#include "hostsim/cli/terminal_answers.h"
 #include "hostsim/host_sim.h"
 #include "hostsim/platform/sim_console.h"
 
@@ -33,22 +35,33 @@ std::string hanging(std::string text)
     return text;
 }
 
+/* Where a question's answer or a prompt's text came from, when the
+** person did not just type it. */
+std::string answerSource(int source, const std::string& answer)
+{
+    if (source == SIM_ANSWER_QUEUED) return "queued answer: " + answer;
+    return answer + " (nothing queued: the default)";
+}
+
 /* Alert type 2 is a notice; 5 asks yes or no, 1 asks OK or cancel. */
 std::string alertLine(const SimAlert& alert)
 {
     std::string text = hanging(alert.text);
-    if (alert.type == 5)
-        return "question (yes/no): " + text + "\n  -> " + (alert.answer == 0 ? "yes" : "no");
-    if (alert.type == 1)
-        return "question (OK/cancel): " + text + "\n  -> " + (alert.answer == 0 ? "OK" : "cancel");
+    if (alert.type == 5 || alert.type == 1)
+        return std::string("question (") + (alert.type == 5 ? "yes/no" : "OK/cancel") + "): " + text +
+               "\n  -> " + answerSource(alert.source, answerText(alert.answer, alert.type));
     if (alert.type == 2) return "alert: " + text;
     return "alert (type " + std::to_string(alert.type) + "): " + text;
 }
 
 std::string promptLine(const SimPrompt& prompt)
 {
-    return "prompt: " + hanging(prompt.message) + " [" + prompt.defaultText + "] -> " +
-           (prompt.confirmed ? quotedText(prompt.answer) : std::string("cancelled"));
+    std::string given = prompt.confirmed ? quotedText(prompt.answer) : std::string("cancelled");
+    if (prompt.source == SIM_ANSWER_QUEUED)
+        given = prompt.confirmed ? "queued reply: " + given : "queued: cancelled";
+    else if (!prompt.confirmed)
+        given = "cancelled (nothing queued: the default)";
+    return "prompt: " + hanging(prompt.message) + " [" + prompt.defaultText + "] -> " + given;
 }
 
 void reportConsole(size_t from)
@@ -87,20 +100,6 @@ std::map<int32_t, std::string> shownDialogs(void)
     for (const SimDialog& dialog : simDialogs.dialogs)
         if (dialog.alive && dialog.shown) shown[dialog.id] = dialogText(dialog);
     return shown;
-}
-
-/* What the plug-in said and asked, and what the host noticed. */
-void reportMessages(const StepMark& before)
-{
-    for (size_t i = before.violations; i < simSession.violations.size(); i++)
-        sayError("protocol violation: " + simSession.violations[i]);
-    reportConsole(before.console);
-    for (size_t i = before.alerts; i < simAlerts.alerts.size(); i++)
-        sayLine(alertLine(simAlerts.alerts[i]));
-    for (size_t i = before.prompts; i < simAlerts.prompts.size(); i++)
-        sayLine(promptLine(simAlerts.prompts[i]));
-    reportNewNotes();
-    if (simSession.bailOuts > before.bailOuts) sayLine("the plug-in asked the host to bail out");
 }
 
 /* A document shown or hidden for the time of a host function: how it stood
@@ -217,15 +216,16 @@ void reportDialogs(const StepMark& before)
 
 StepMark markStep(void)
 {
+    forgetModalAction();
     StepMark mark;
     mark.log = simLogMark();
-    mark.alerts = simAlerts.alerts.size();
-    mark.prompts = simAlerts.prompts.size();
-    mark.console = simConsole.pieces.size();
-    mark.notes = simSession.notes.size();
-    cliShell.notesReported = mark.notes;
-    mark.violations = simSession.violations.size();
-    mark.bailOuts = simSession.bailOuts;
+    /* What the plug-in said before the step was reported with its own step. */
+    cliShell.notesReported = simSession.notes.size();
+    cliShell.alertsReported = simAlerts.alerts.size();
+    cliShell.promptsReported = simAlerts.prompts.size();
+    cliShell.consoleReported = simConsole.pieces.size();
+    cliShell.violationsReported = simSession.violations.size();
+    cliShell.bailOutsReported = simSession.bailOuts;
     mark.active = simActiveDocument();
     for (SimDocument& doc : simDocs.documents)
         if (doc.open) mark.documents[doc.id] = documentMark(doc);
@@ -239,11 +239,35 @@ StepMark markStep(void)
     return mark;
 }
 
-void reportNewNotes(void)
+void reportNewMessages(size_t holdNotes)
 {
-    for (size_t i = cliShell.notesReported; i < simSession.notes.size(); i++)
-        sayLine("host note: " + simSession.notes[i]);
-    cliShell.notesReported = simSession.notes.size();
+    for (size_t i = cliShell.violationsReported; i < simSession.violations.size(); i++)
+        sayError("protocol violation: " + simSession.violations[i]);
+    cliShell.violationsReported = std::max(cliShell.violationsReported, simSession.violations.size());
+    reportConsole(cliShell.consoleReported);
+    cliShell.consoleReported = std::max(cliShell.consoleReported, simConsole.pieces.size());
+    /* Alerts and prompts in the order the plug-in made them; those the
+    ** person answered at the terminal were shown as they were asked. */
+    size_t alert = cliShell.alertsReported, prompt = cliShell.promptsReported;
+    while (alert < simAlerts.alerts.size() || prompt < simAlerts.prompts.size()) {
+        bool alertFirst = prompt >= simAlerts.prompts.size() ||
+                          (alert < simAlerts.alerts.size() &&
+                           simAlerts.alerts[alert].order < simAlerts.prompts[prompt].order);
+        if (alertFirst) {
+            const SimAlert& made = simAlerts.alerts[alert++];
+            if (made.source != SIM_ANSWER_ASKED) sayLine(alertLine(made));
+        } else {
+            const SimPrompt& made = simAlerts.prompts[prompt++];
+            if (made.source != SIM_ANSWER_ASKED) sayLine(promptLine(made));
+        }
+    }
+    cliShell.alertsReported = std::max(alert, cliShell.alertsReported);
+    cliShell.promptsReported = std::max(prompt, cliShell.promptsReported);
+    size_t notes = simSession.notes.size() - std::min(holdNotes, simSession.notes.size());
+    for (size_t i = cliShell.notesReported; i < notes; i++) sayLine("host note: " + simSession.notes[i]);
+    cliShell.notesReported = std::max(cliShell.notesReported, notes);
+    if (simSession.bailOuts > cliShell.bailOutsReported) sayLine("the plug-in asked the host to bail out");
+    cliShell.bailOutsReported = std::max(cliShell.bailOutsReported, simSession.bailOuts);
 }
 
 void showAllDialogs(void)
@@ -264,7 +288,7 @@ void showAllDialogs(void)
 
 void reportStep(const StepMark& before)
 {
-    reportMessages(before);
+    reportNewMessages();
     reportCommands(before);
     std::map<int32_t, DocumentMark> now;
     for (SimDocument& doc : simDocs.documents)

@@ -24,8 +24,7 @@ struct DocumentMark {
 };
 
 struct StepMark {
-    size_t  log, alerts, prompts, console, notes, violations;
-    int     bailOuts;
+    size_t  log;
     int32_t active;
     std::map<int32_t, DocumentMark> documents;
     std::map<int32_t, std::string>  dialogs;   /* the shown dialogs as printed */
@@ -42,9 +41,13 @@ StepMark markStep(void);
 /* Prints what changed since the mark. */
 void reportStep(const StepMark& before);
 
-/* Prints the host's notes made since the last ones printed in this step;
-** a modal dialog prints them while it is up. */
-void reportNewNotes(void);
+/* Prints what the plug-in said and asked and what the host noticed since
+** the last of it printed in this step, in the order it came: protocol
+** faults, console output, alerts and prompts, the host's notes.  A modal
+** dialog prints them while it is up, a question before it is asked, a
+** command before its own outcome.  holdNotes: the last notes made are left
+** for later (the note about an action not yet shown). */
+void reportNewMessages(size_t holdNotes = 0);
 
 /* Every dialog, shown or not, with all its items, and the actions queued
 ** for modal dialogs: what `dialogs` prints. */

@@ -5,26 +5,40 @@
 
 #include "hostsim/cli/line_words.h"
 #include "hostsim/cli/shell.h"
+#include "hostsim/cli/step_report.h"
 #include "hostsim/host_sim.h"
 
 namespace {
 
-/* A line from the terminal, kept out of the command history; false at the
-** end of input. */
-bool readAnswerLine(const std::string& prompt, std::string* line)
+/* A line from the terminal, kept out of the command history. */
+CliLineResult readAnswerLine(const std::string& prompt, std::string* line)
 {
-    return cliShell.readLine != nullptr && cliShell.readLine(prompt, line, false);
+    if (cliShell.readLine == nullptr) return CLI_LINE_END;
+    CliLineResult result = cliShell.readLine(prompt, line, false);
+    if (result == CLI_LINE_END) sayText("\n");
+    return result;
 }
 
+/* Why no answer was typed, for the line that gives the answer taken. */
+const char* noAnswerReason(CliLineResult result)
+{
+    return result == CLI_LINE_INTERRUPTED ? "Ctrl-C" : "end of input";
+}
+
+/* The question is shown as the step report would show it, and the answer
+** typed is the one given.  The end of input or Ctrl-C answers no or cancel:
+** the person did not agree to anything. */
 int32_t askQuestion(const std::string& text, int32_t type)
 {
+    reportNewMessages();
     const char* choices = type == 5 ? "yes/no" : "ok/cancel";
-    sayText(std::string("  the plug-in asks (") + choices + "): " + text + "\n");
+    sayLine(std::string("question (") + (type == 5 ? "yes/no" : "OK/cancel") + "): " + text);
     for (;;) {
         std::string line;
-        if (!readAnswerLine(std::string("  answer [") + choices + "]: ", &line)) {
-            sayText("\n");
-            return 0;
+        CliLineResult result = readAnswerLine(std::string("  answer [") + choices + "]: ", &line);
+        if (result != CLI_LINE_READ) {
+            sayLine(std::string("-> ") + (type == 5 ? "no" : "cancel") + " (" + noAnswerReason(result) + ")");
+            return 1;
         }
         int answer = 0;
         if (parseAnswer(line.c_str(), &answer)) return answer;
@@ -34,10 +48,12 @@ int32_t askQuestion(const std::string& text, int32_t type)
 
 SimPromptAnswer askPrompt(const std::string& message, const std::string& defaultText)
 {
-    sayText("  the plug-in prompts: " + message + "\n");
+    reportNewMessages();
+    sayLine("prompt: " + message + " [" + defaultText + "]");
     std::string line;
-    if (!readAnswerLine("  text [" + defaultText + "] (Enter keeps it, a lone . cancels): ", &line)) {
-        sayText("\n");
+    CliLineResult result = readAnswerLine("  text (Enter keeps it, a lone . cancels): ", &line);
+    if (result != CLI_LINE_READ) {
+        sayLine(std::string("-> cancelled (") + noAnswerReason(result) + ")");
         return SimPromptAnswer{false, std::string()};
     }
     if (line == ".") return SimPromptAnswer{false, std::string()};
@@ -58,6 +74,13 @@ bool parseAnswer(const char* text, int* answer)
         *answer = (int)number;
     }
     return true;
+}
+
+std::string answerText(int32_t answer, int32_t type)
+{
+    if (answer == 0) return type == 5 ? "yes" : "OK";
+    if (answer == 1) return type == 5 ? "no" : "cancel";
+    return std::to_string(answer);
 }
 
 void askAtTerminal(bool on)

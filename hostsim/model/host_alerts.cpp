@@ -48,16 +48,20 @@ void simOpAlert(SimCall* call)
         return;
     }
     int32_t answer = 0;
+    int source = SIM_ANSWER_NONE;
     if (type == 1 || type == 5) {
         answer = simAlerts.defaultAnswer;
+        source = SIM_ANSWER_DEFAULT;
         if (!simAlerts.answers.empty()) {
             answer = simAlerts.answers.front();
             simAlerts.answers.pop_front();
+            source = SIM_ANSWER_QUEUED;
         } else if (simAlerts.askQuestion) {
             answer = simAlerts.askQuestion(text, type);
+            source = SIM_ANSWER_ASKED;
         }
     }
-    simAlerts.alerts.push_back(SimAlert{text, type, answer});
+    simAlerts.alerts.push_back(SimAlert{text, type, answer, source, ++simAlerts.made});
     call->reply = answer;
 }
 
@@ -79,14 +83,17 @@ void simOpPromptString(SimCall* call)
         return;
     }
     SimPrompt prompt{message, std::string(buffer, (const char*)terminator - buffer), false,
-                     std::string()};
+                     std::string(), SIM_ANSWER_DEFAULT, 0};
     SimPromptAnswer given{false, std::string()};
     if (!simAlerts.promptAnswers.empty()) {
         given = simAlerts.promptAnswers.front();
         simAlerts.promptAnswers.pop_front();
+        prompt.source = SIM_ANSWER_QUEUED;
     } else if (simAlerts.askPrompt) {
         given = simAlerts.askPrompt(message, prompt.defaultText);
+        prompt.source = SIM_ANSWER_ASKED;
     }
+    prompt.order = ++simAlerts.made;
     if (given.confirm) {
         prompt.confirmed = true;
         prompt.answer = given.text.substr(0, 255);

@@ -122,6 +122,7 @@ int32_t simNewDocument(const std::string& name)
     doc.mark32 = 0;
     doc.selection = SimSelection{SIM_SEL_NONE, 0, 0, ElementRange{}};
     doc.version = 1;
+    doc.savedVersion = 1;
     doc.positions = -1;
     doc.indexed = true;
     simDocs.documents.push_back(doc);

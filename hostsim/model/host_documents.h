@@ -80,6 +80,8 @@ struct SimDocument {
     std::string statusLine;    /* property 108 */
     SimSelection selection;
     uint32_t    version;       /* bumped by every change of the content */
+    uint32_t    savedVersion;  /* version when last read from or written to its file:
+                               ** a differing version has changes the file lacks */
     int32_t     positions;     /* the root token of its position tree; -1 when empty */
     bool        indexed;       /* false while read from a file: no tokens yet */
 };

@@ -96,12 +96,20 @@ bool simUserSaveDocument(int32_t docId, const char* saveAs, int32_t* failure)
     return code == SIM_OK;
 }
 
-bool simUserCloseDocument(int32_t docId)
+bool simUserCloseDocument(int32_t docId, const std::function<bool(int32_t docId)>& mayClose)
 {
     SimDocument* doc = simDocument(docId);
     if (doc == nullptr) return false;
     std::string name = doc->name;
     if (simNotificationOn(11) && simNotify(11, docId, name.c_str(), 0) == CANCEL) return false;
+    if (mayClose && !mayClose(docId)) return false;
+    if (simDocument(docId) == nullptr) return true;   /* gone while the user was asked */
     simCloseDocument(docId);
     return true;
+}
+
+bool simDocumentChanged(int32_t docId)
+{
+    const SimDocument* doc = simDocument(docId);
+    return doc != nullptr && doc->version != doc->savedVersion;
 }

@@ -21,6 +21,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ bool simUserMouseAction(int32_t function);
 ** own.  failure, when given, gets the write's error code when the file
 ** could not be written, and SIM_OK otherwise (saved, or cancelled). */
 bool simUserSaveDocument(int32_t docId, const char* name = nullptr, int32_t* failure = nullptr);
-bool simUserCloseDocument(int32_t docId);
+/* mayClose, when given, is asked once the module has let the close go on,
+** as the host asks whether to save a document with unsaved changes; false
+** keeps the document open (the user cancelled). */
+bool simUserCloseDocument(int32_t docId, const std::function<bool(int32_t docId)>& mayClose = nullptr);
+/* The document has changes its file lacks (changed since it was read or
+** last written). */
+bool simDocumentChanged(int32_t docId);
 
 #endif

@@ -153,6 +153,7 @@ int32_t openFrom(const std::string& text, const std::string& name, bool visible,
     simIndexPositions(doc);
     doc->visible = visible ? 1 : 0;
     placeStartSelection(doc);
+    doc->savedVersion = doc->version;
     if (code != nullptr) *code = SIM_OK;
     return doc->id;
 }
@@ -216,5 +217,6 @@ int32_t simSaveDocumentFile(int32_t docId, const std::string& windowsPath)
         return SIM_ERR_WRITE_FAILED;
     }
     doc->name = windowsPath;
+    doc->savedVersion = doc->version;
     return SIM_OK;
 }
