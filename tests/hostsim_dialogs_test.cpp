@@ -251,7 +251,10 @@ TEST_F(Dialogs, ItemProperties)
     EXPECT_EQ(0, sendRequest(94, {dialog, list, 1702, 2}).reply);
     EXPECT_EQ(2, requestInt(dialog, list, 1702));
     setLabels(dialog, list, {"Alpha", "Beta", "Gamma", "Delta"});
-    EXPECT_EQ(2, requestInt(dialog, list, 1702));   // new labels keep a selection that fits
+    EXPECT_EQ(-1, requestInt(dialog, list, 1702));   // new labels: no selection until one is set
+    EXPECT_EQ(0, sendRequest(94, {dialog, list, 1702, 3}).reply);
+    setLabels(dialog, list, {"Alpha", "Beta", "Gamma", "Delta"});
+    EXPECT_EQ(-1, requestInt(dialog, list, 1702));   // the same labels again are new labels too
     setLabels(dialog, list, {"Alpha"});
     EXPECT_EQ(-1, requestInt(dialog, list, 1702));
     EXPECT_EQ(SIM_ERR_BAD_VALUE, sendRequest(94, {dialog, list, 1702, 1}).reply);

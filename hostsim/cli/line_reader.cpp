@@ -5,11 +5,28 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "hostsim/cli/shell.h"
+#include "hostsim/cli/terminal_text.h"
+
 #ifdef TESSIVAR_HAVE_LIBEDIT
 #include <editline/readline.h>
 #else
 #include <iostream>
 #endif
+
+namespace {
+
+/* A typed line the host's character set cannot hold is refused where it
+** was typed, and the prompt comes again. */
+bool refused(const std::string& typed, std::string* line)
+{
+    std::string problem;
+    if (terminalLineToHost(typed, line, &problem)) return false;
+    sayUtf8Error(problem + ": the line is not taken");
+    return true;
+}
+
+}  // namespace
 
 #ifdef TESSIVAR_HAVE_LIBEDIT
 
@@ -23,26 +40,33 @@ bool readTerminalLine(const std::string& prompt, std::string* line, bool remembe
         using_history();
         ready = true;
     }
-    fflush(stdout);
-    char* text = readline(prompt.c_str());
-    if (text == nullptr) return false;
-    *line = text;
-    free(text);
-    /* A command typed again in a row is one history entry, as in a shell. */
-    if (remember && line->find_first_not_of(" \t") != std::string::npos && *line != lastRemembered) {
-        add_history(line->c_str());
-        lastRemembered = *line;
+    for (;;) {
+        fflush(stdout);
+        char* text = readline(hostToTerminal(prompt).c_str());
+        if (text == nullptr) return false;
+        std::string typed = text;
+        free(text);
+        /* A command typed again in a row is one history entry, as in a
+        ** shell; a refused one is there too, to be mended. */
+        if (remember && typed.find_first_not_of(" \t") != std::string::npos && typed != lastRemembered) {
+            add_history(typed.c_str());
+            lastRemembered = typed;
+        }
+        if (!refused(typed, line)) return true;
     }
-    return true;
 }
 
 #else
 
 bool readTerminalLine(const std::string& prompt, std::string* line, bool)
 {
-    fputs(prompt.c_str(), stdout);
-    fflush(stdout);
-    return static_cast<bool>(std::getline(std::cin, *line));
+    for (;;) {
+        fputs(hostToTerminal(prompt).c_str(), stdout);
+        fflush(stdout);
+        std::string typed;
+        if (!std::getline(std::cin, typed)) return false;
+        if (!refused(typed, line)) return true;
+    }
 }
 
 #endif

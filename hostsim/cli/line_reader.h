@@ -8,7 +8,9 @@
 
 /* Shows prompt and reads one line from standard input, which is a
 ** terminal.  remember: the line goes into the history (the up and down
-** keys step through it).  False at the end of input. */
+** keys step through it).  False at the end of input.  The prompt and the
+** line are in the host's character set; a line it cannot hold is refused
+** with a message and read again. */
 bool readTerminalLine(const std::string& prompt, std::string* line, bool remember);
 
 #endif
