@@ -94,7 +94,7 @@ if(TESSIVAR_CLI_SOURCES)
   # The sessions with the plug-in's dialogs and the edit window, each with
   # the lines its transcript must show (tests/cli/NAME.expect).
   foreach(sample library_dialog new_expression change_expression overwrite_expression
-                 delete_expressions quick_new edit_window_notifications)
+                 delete_expressions quick_new edit_window_notifications accented_names)
     add_test(NAME cli_sample_${sample} COMMAND ${CMAKE_COMMAND}
       -DHOST=$<TARGET_FILE:tessivar-host> -DSAMPLES=${CMAKE_SOURCE_DIR}/samples
       -DSCRIPT=${CMAKE_SOURCE_DIR}/samples/${sample}.txt -DEXPECT=${CMAKE_SOURCE_DIR}/tests/cli/${sample}.expect

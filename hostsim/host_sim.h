@@ -21,7 +21,8 @@
 ** host_session_ops, host_faults, host_disk (documents on the sandbox).
 ** hostsim/platform holds the stand-ins for what the module takes from the
 ** platform: console window, current directories and drives, the file
-** service, system calls, and the sandbox folder that is drive C.  Here, over
+** service, system calls, the sandbox folder that is drive C, and the host's
+** character set (sim_charset) the machine's texts are in.  Here, over
 ** both: simReset and the fault sweep (fault_sweep.h).  The file format and
 ** the simulator's choices are described in hostsim/FORMAT.md.
 */

@@ -118,6 +118,28 @@
           </element>
         </element>
       </element>
+      <!-- Names with accents sort after the plain letters, by their bytes in
+           the host's character set (Mac OS Roman): É 0x83, Ü 0x86, À 0xCB. -->
+      <element def="Expression">
+        <element def="Name">Électrique Avertissement</element>
+        <element def="Body">
+          <element def="Warning">
+            <element def="Para">AVERTISSEMENT : débranchez l'alimentation électrique avant d'ouvrir le capot.</element>
+          </element>
+        </element>
+      </element>
+      <element def="Expression">
+        <element def="Name">Über Harbourline</element>
+        <element def="Body">
+          <element def="Para">Der <element def="ProductName">Harbourline 3000</element> ist ein Erzeugnis der Corvandel Systems Ltd.</element>
+        </element>
+      </element>
+      <element def="Expression">
+        <element def="Name">À propos de Corvandel</element>
+        <element def="Body">
+          <element def="Para">Corvandel Systems Ltd. conçoit des systèmes de contrôle depuis 1987.</element>
+        </element>
+      </element>
     </element>
   </flow>
 </document>

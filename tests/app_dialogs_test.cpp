@@ -50,7 +50,8 @@ TEST_F(LibraryEditDialogs, LibraryDialogOpensOnceThenComesBackSensitiveWithNewLa
     EXPECT_EQ(-1, listOf(dialog).selection);
 
     // Greyed out by New..., then shown again: the same dialog, items usable,
-    // the list's selection kept.
+    // its labels set afresh, so the list has no selection (the module sets
+    // none, and a selected position may name another expression now).
     ASSERT_TRUE(simUserSelectListPosition(dialog, 2));
     item(dialog, 0).sensitive = 0;
     mark = simLogMark();
@@ -58,7 +59,7 @@ TEST_F(LibraryEditDialogs, LibraryDialogOpensOnceThenComesBackSensitiveWithNewLa
     EXPECT_EQ(0, simLogCount("openResource", mark));
     EXPECT_EQ(5, simLogCount("setInt", mark));
     EXPECT_EQ("11111", usable(dialog));
-    EXPECT_EQ(2, listOf(dialog).selection);
+    EXPECT_EQ(-1, listOf(dialog).selection);
 }
 
 TEST_F(LibraryEditDialogs, MissingResourceTellsTwiceAndBailsOut)

@@ -258,4 +258,16 @@ TEST_F(QuickInsert, TheKeysFollowTheShownNameWhenTheListsMove)
     }
 }
 
+// The library file holds "École" in UTF-8; the host hands the module its own
+// bytes, in which the module's folding pairs É (0x83) with é (0x8E).
+TEST_F(QuickInsert, AnAccentedNameInTheFileIsFoundByItsSmallLetter)
+{
+    start({"Zoo", "\x83" "cole"});
+    ASSERT_NE(std::string::npos, readFile(shippedLibraryPath).find(u8"<text>École</text>"));
+    EXPECT_FALSE(type("\x8E"));
+    EXPECT_EQ("Exp: \x83" "cole", status(doc));
+    EXPECT_FALSE(press(FN_INSERT));
+    EXPECT_EQ("Dear Body of \x83" "colereader, thanks.", simFlowText(doc));
+}
+
 }  // namespace

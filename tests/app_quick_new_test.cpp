@@ -45,6 +45,19 @@ TEST_F(QuickNew, StoresTheSelectionUnderTheTypedName)
     EXPECT_EQ(0, simLogCount("setId", mark));   // the active document is left alone
 }
 
+// The name answered in the host's set ("Été") is saved as the same
+// characters, in UTF-8, after the plain names.
+TEST_F(QuickNew, AnAccentedNameArrivesInTheFileAsTheSameCharacters)
+{
+    start();
+    ASSERT_TRUE(simSelectText(letter, "reader"));
+    simQueuePromptAnswer("\x83t\x8E");
+    simUserCommand(CMD_QUICK_NEW);
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Delta", "\x83t\x8E"}), names());
+    EXPECT_EQ(names(), savedNames());
+    EXPECT_NE(std::string::npos, readFile(savedLibraryPath).find(u8">Été<"));
+}
+
 TEST_F(QuickNew, AnOpenEditWindowShowsTheNewExpressionAndItsListSelectsIt)
 {
     start();

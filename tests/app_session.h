@@ -14,6 +14,7 @@
 #include "host/file_service_session.h"
 #include "host/host_requests.h"
 #include "hostsim/host_sim.h"
+#include "hostsim/platform/sim_charset.h"
 #include "hostsim/platform/sim_console.h"
 #include "hostsim/platform/sim_files.h"
 #include "support/format.h"
@@ -28,14 +29,16 @@ constexpr const char* editorPath = "C:\\Host\\fminit\\editor.tpl";
 constexpr const char* savedLibraryPath = "C:\\Home\\vorn.lib";
 
 // A library document whose root holds the blank template, then one
-// expression per name, in the order given, each body one paragraph.
-inline std::string libraryXml(const std::vector<std::string>& names)
+// expression per name, in the order given, each body one paragraph.  The
+// names are the host's bytes; the file holds them as UTF-8.
+inline std::string libraryXml(const std::vector<std::string>& hostNames)
 {
     std::string xml =
         "<document><flow><element def=\"Library\">"
         "<element def=\"Expression\"><element def=\"Name\"></element>"
         "<element def=\"Body\"></element></element>";
-    for (const std::string& name : names) {
+    for (const std::string& hostName : hostNames) {
+        std::string name = simHostToUtf8(hostName);
         xml += "<element def=\"Expression\"><element def=\"Name\">";
         xml += name.empty() ? "" : "<text>" + name + "</text>";
         xml += "</element><element def=\"Body\"><element def=\"Para\">Body of ";

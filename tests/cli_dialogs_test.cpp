@@ -151,8 +151,8 @@ TEST_F(CliModalDialog, QueuedActionsAreShownAsTheDialogTakesThem)
     size_t pick = shown.find("modal dialog takes the queued action: pick 1");
     size_t picked = shown.find("3  list, position 1 \"Product Name\" selected, its 3 labels as before");
     size_t refused = shown.find("host note: user action refused by delete: the dialog has no item 7");
-    size_t marked = shown.find("3  list, position 1 selected:\n             0  \"Address\"\n"
-                               "         >   1  \"Warranty\"");
+    size_t marked = shown.find("3  list, nothing selected:\n             0  \"Address\"\n"
+                               "             1  \"Warranty\"");
     size_t done = shown.find("modal dialog takes the queued action: click 2");
     EXPECT_LT(up, pick) << shown;
     EXPECT_LT(pick, picked) << shown;

@@ -96,6 +96,28 @@ struct Terminal {
         return printed && waitForPrompt();
     }
 
+    // Types keys; true when what the host then writes holds text and comes
+    // back to prompt (the tessivar> prompt, or one of the plug-in's
+    // questions) with the line editor holding the terminal.
+    bool typeAndFind(const std::string& keys, const std::string& text,
+                     const std::string& prompt = "tessivar> ")
+    {
+        seen.clear();
+        if (write(master, keys.data(), keys.size()) != (ssize_t)keys.size()) return false;
+        bool found = readUntil([&](const std::string& written) {
+            size_t at = written.find(text);
+            return at != std::string::npos && written.size() >= prompt.size() &&
+                   written.compare(written.size() - prompt.size(), prompt.size(), prompt) == 0;
+        });
+        for (int waited = 0; found && waited < 10000; waited++) {
+            struct termios mode;
+            if (tcgetattr(master, &mode) != 0) return false;
+            if ((mode.c_lflag & ICANON) == 0) return true;
+            usleep(1000);
+        }
+        return false;
+    }
+
     // The host's exit status once it has ended by itself (ten seconds at
     // most); -1 when it had to be killed.
     int finish()
@@ -140,6 +162,47 @@ TEST(CliTerminal, ThePromptEditsLinesAndRecallsThem)
         char buffer[512];
         if (read(terminal.master, buffer, sizeof buffer) <= 0) break;   // the host has ended
     }
+    int status = terminal.finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// What the person types is in the terminal's encoding (UTF-8 here, where the
+// environment names no locale) and reaches the plug-in in the host's: é
+// finds "Électrique Avertissement" of the sample library, a name typed at the
+// plug-in's prompt is saved as the same characters, and a character the
+// host's set lacks is refused where it is typed.
+TEST(CliTerminal, AccentedLettersReachThePlugInAsTheHostsCharacters)
+{
+    const char* locale = getenv("LC_ALL");
+    std::string before = locale != nullptr ? locale : "";
+    setenv("LC_ALL", "C", 1);
+    Terminal terminal;
+    bool started = terminal.start();
+    if (locale != nullptr) setenv("LC_ALL", before.c_str(), 1);
+    else unsetenv("LC_ALL");
+    if (!started) GTEST_SKIP() << "this machine gives no pseudo-terminal";
+    ASSERT_TRUE(terminal.waitForPrompt()) << terminal.seen;
+
+    ASSERT_TRUE(terminal.typeAndFind("start\r", "started")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind("open C:\\Home\\letter.doc\r", "opened")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind("command Quick Insert\r", "status line: \"Exp: \"")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind(u8"type é\r", u8"status line: \"Exp: Électrique Avertissement\"")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind(u8"type ☺\r",
+                                     u8"error: \"☺\": U+263A is not in the host's character set (Mac OS Roman): "
+                                     u8"the line is not taken")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind("key escape\r", "status line: \"\"")) << terminal.seen;
+
+    ASSERT_TRUE(terminal.typeAndFind("select \"Yours sincerely,\"\r", "selection")) << terminal.seen;
+    const char* answer = "(Enter keeps it, a lone . cancels): ";
+    ASSERT_TRUE(terminal.typeAndFind("command NewExpression\r", "prompt: Enter a short name for expression", answer)) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind(u8"Grüße ☺\r", u8"error: \"☺\"", answer)) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind(u8"Grüße\r", "C:\\Home\\vorn.lib (id 1003, hidden): its content changed")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind("cat C:\\Home\\vorn.lib\r", u8"<element def=\"Name\">Grüße</element>"))
+        << terminal.seen;
+
+    terminal.seen.clear();
+    ASSERT_EQ(5, (int)write(terminal.master, "quit\r", 5));
+    terminal.readUntil([](const std::string&) { return false; });   // to the end of its output
     int status = terminal.finish();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }

@@ -87,8 +87,8 @@ struct EditTest : AppTest {
     static std::string editName() { return nameOf(simChildElements(simRootElement(editDocId)).at(0)); }
     static std::string editBody() { return bodyOf(simChildElements(simRootElement(editDocId)).at(0)); }
 
-    // The names of the saved library file, in order; empty when it was
-    // never written.
+    // The names of the saved library file, in order, in the host's
+    // character set (the file holds UTF-8); empty when it was never written.
     static std::vector<std::string> savedNames()
     {
         std::vector<std::string> list;
@@ -102,7 +102,9 @@ struct EditTest : AppTest {
                 first = false;
                 continue;
             }
-            list.push_back(expression.child("element").text().get());
+            std::string name;
+            EXPECT_TRUE(simHostFromUtf8(expression.child("element").text().get(), &name, nullptr));
+            list.push_back(name);
         }
         return list;
     }

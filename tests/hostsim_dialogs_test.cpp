@@ -218,6 +218,22 @@ TEST_F(Dialogs, ResReaderChecksEveryByte)
     }
 }
 
+// A template's texts (UTF-16) are taken into the host's character set; a
+// character the set lacks makes the template unreadable.
+TEST_F(Dialogs, TemplateTextsAreInTheHostsCharacterSet)
+{
+    std::vector<uint8_t> data = dialogTemplate("Caf\xE9", 40, {{100, 0x80, "\xC4ndern", 107}});
+    SimDialogTemplate parsed;
+    std::string error;
+    ASSERT_TRUE(simParseDialogTemplate(data, &parsed, &error)) << error;
+    EXPECT_EQ("Caf\x8E", parsed.caption);                 // U+00E9 is 0x8E
+    EXPECT_EQ("\x80ndern", parsed.controls.at(0).text);   // U+00C4 is 0x80
+    data[22] = 0x3A;   // the caption's first unit, U+0043, becomes U+263A
+    data[23] = 0x26;
+    EXPECT_FALSE(simParseDialogTemplate(data, &parsed, &error));
+    EXPECT_EQ("a text of the dialog template: U+263A is not in the host's character set (Mac OS Roman)", error);
+}
+
 TEST_F(Dialogs, OpenResourceBuildsTheDialogByNameIgnoringCase)
 {
     int32_t dialog = openDialog("exprlib");
@@ -251,7 +267,10 @@ TEST_F(Dialogs, ItemProperties)
     EXPECT_EQ(0, sendRequest(94, {dialog, list, 1702, 2}).reply);
     EXPECT_EQ(2, requestInt(dialog, list, 1702));
     setLabels(dialog, list, {"Alpha", "Beta", "Gamma", "Delta"});
-    EXPECT_EQ(2, requestInt(dialog, list, 1702));   // new labels keep a selection that fits
+    EXPECT_EQ(-1, requestInt(dialog, list, 1702));   // new labels: no selection until one is set
+    EXPECT_EQ(0, sendRequest(94, {dialog, list, 1702, 3}).reply);
+    setLabels(dialog, list, {"Alpha", "Beta", "Gamma", "Delta"});
+    EXPECT_EQ(-1, requestInt(dialog, list, 1702));   // the same labels again are new labels too
     setLabels(dialog, list, {"Alpha"});
     EXPECT_EQ(-1, requestInt(dialog, list, 1702));
     EXPECT_EQ(SIM_ERR_BAD_VALUE, sendRequest(94, {dialog, list, 1702, 1}).reply);

@@ -57,9 +57,9 @@ TEST_F(ModuleRequests, WalkTheLibraryAsStartUpDoes)
         freeTextItemList(&items);
     }
     EXPECT_EQ(0, lastHostError);
-    ASSERT_EQ(13u, names.size());
+    ASSERT_EQ(16u, names.size());
     EXPECT_EQ("Address", names.front());
-    EXPECT_EQ("e-mail Signature", names.back());
+    EXPECT_EQ("\xCB propos de Corvandel", names.back());   // "À propos ...", the host's byte for À
     TextItemList blank = getText(lib, getId(lib, first, 1623), 1);
     EXPECT_EQ(0, blank.len);   // the template's name is empty
     freeTextItemList(&blank);

@@ -12,6 +12,7 @@
 #include "hostsim/cli/shell.h"
 #include "hostsim/cli/step_report.h"
 #include "hostsim/host_sim.h"
+#include "hostsim/platform/sim_charset.h"
 
 namespace {
 
@@ -68,20 +69,30 @@ int32_t documentNamed(const std::string& text, const std::string& hint = "docs l
     return docId;
 }
 
-/* Copies a file of this machine to C:\Home; the Windows path, or "". */
-std::string importHostFile(const std::string& hostPath)
+/* Copies a file of this machine to C:\Home; the Windows path, or "".  The
+** path is typed in the host's character set, this machine names its files
+** in UTF-8. */
+std::string importHostFile(const std::string& typedPath)
 {
+    const std::string& hostPath = typedPath;
+    std::string machinePath = simHostToUtf8(typedPath);
     std::error_code failed;
-    if (!std::filesystem::is_regular_file(hostPath, failed)) {
+    if (!std::filesystem::is_regular_file(machinePath, failed)) {
         sayError("no file " + hostPath);
         return std::string();
     }
     std::string contents;
-    if (!simReadHostFile(hostPath, &contents)) {
+    if (!simReadHostFile(machinePath, &contents)) {
         sayError("cannot read " + hostPath);
         return std::string();
     }
-    std::string target = std::string(CLI_HOME_FOLDER "\\") + std::filesystem::path(hostPath).filename().string();
+    std::string name;
+    SimCharsetProblem problem{0, 0};
+    if (!simHostFromUtf8(std::filesystem::path(machinePath).filename().string(), &name, &problem)) {
+        sayError("the file name of " + hostPath + " cannot be a name on the host: " + simCharsetProblemText(problem));
+        return std::string();
+    }
+    std::string target = std::string(CLI_HOME_FOLDER "\\") + name;
     if (!simWriteFile(target, contents)) {
         sayError("cannot copy " + hostPath + " to " + target);
         return std::string();
@@ -329,9 +340,10 @@ void commandCat(const CommandLine& line)
         sayError("no file " + (path.empty() ? std::string("named") : path) + " on the simulated disk");
         return;
     }
+    /* The file as this machine holds it: UTF-8, not the host's text. */
     std::string contents = simReadFile(path);
     if (!contents.empty() && contents.back() == '\n') contents.pop_back();
-    sayLine(contents);
+    sayUtf8Line(contents);
 }
 
 namespace {

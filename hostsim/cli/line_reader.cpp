@@ -7,6 +7,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "hostsim/cli/shell.h"
+#include "hostsim/cli/terminal_text.h"
+
 #ifdef TESSIVAR_HAVE_LIBEDIT
 #include <editline/readline.h>
 #else
@@ -35,6 +38,16 @@ CliLineResult noLine(void)
     fputs("^C\n", stdout);
     fflush(stdout);
     return CLI_LINE_INTERRUPTED;
+}
+
+/* A typed line the host's character set cannot hold is refused where it
+** was typed, and the prompt comes again. */
+bool refused(const std::string& typed, std::string* line)
+{
+    std::string problem;
+    if (terminalLineToHost(typed, line, &problem)) return false;
+    sayUtf8Error(problem + ": the line is not taken");
+    return true;
 }
 
 }  // namespace
@@ -71,36 +84,44 @@ CliLineResult readTerminalLine(const std::string& prompt, std::string* line, boo
         using_history();
         ready = true;
     }
-    if (ended) return CLI_LINE_END;
-    interrupted = 0;   /* a Ctrl-C while a step ran abandons nothing */
-    fflush(stdout);
-    char* text = readline(prompt.c_str());
-    if (text == nullptr) return noLine();
-    *line = text;
-    free(text);
-    /* A command typed again in a row is one history entry, as in a shell. */
-    if (remember && line->find_first_not_of(" \t") != std::string::npos && *line != lastRemembered) {
-        add_history(line->c_str());
-        lastRemembered = *line;
+    for (;;) {
+        if (ended) return CLI_LINE_END;
+        interrupted = 0;   /* a Ctrl-C while a step ran abandons nothing */
+        fflush(stdout);
+        char* text = readline(hostToTerminal(prompt).c_str());
+        if (text == nullptr) return noLine();
+        std::string typed = text;
+        free(text);
+        /* A command typed again in a row is one history entry, as in a
+        ** shell; a refused one is there too, to be mended. */
+        if (remember && typed.find_first_not_of(" \t") != std::string::npos && typed != lastRemembered) {
+            add_history(typed.c_str());
+            lastRemembered = typed;
+        }
+        if (!refused(typed, line)) return CLI_LINE_READ;
     }
-    return CLI_LINE_READ;
 }
 
 #else
 
 CliLineResult readTerminalLine(const std::string& prompt, std::string* line, bool)
 {
-    if (ended) return CLI_LINE_END;
-    interrupted = 0;
-    fputs(prompt.c_str(), stdout);
-    fflush(stdout);
-    if (std::getline(std::cin, *line)) return CLI_LINE_READ;
-    if (interrupted && !ended) {
-        /* The read was cut short: the terminal is still there. */
-        std::cin.clear();
-        clearerr(stdin);
+    for (;;) {
+        if (ended) return CLI_LINE_END;
+        interrupted = 0;
+        fputs(hostToTerminal(prompt).c_str(), stdout);
+        fflush(stdout);
+        std::string typed;
+        if (!std::getline(std::cin, typed)) {
+            if (interrupted && !ended) {
+                /* The read was cut short: the terminal is still there. */
+                std::cin.clear();
+                clearerr(stdin);
+            }
+            return noLine();
+        }
+        if (!refused(typed, line)) return CLI_LINE_READ;
     }
-    return noLine();
 }
 
 #endif

@@ -10,9 +10,11 @@
 
 /* Shows prompt and reads one line from standard input, which is a
 ** terminal.  remember: the line goes into the history (the up and down
-** keys step through it).  Ctrl-C abandons the line being typed
-** (CLI_LINE_INTERRUPTED); a hang-up or a request to terminate is taken as
-** the end of input, so the session still ends in order. */
+** keys step through it).  The prompt and the line are in the host's
+** character set; a line it cannot hold is refused with a message and read
+** again.  Ctrl-C abandons the line being typed (CLI_LINE_INTERRUPTED); a
+** hang-up or a request to terminate is taken as the end of input, so the
+** session still ends in order. */
 CliLineResult readTerminalLine(const std::string& prompt, std::string* line, bool remember);
 
 /* Catches Ctrl-C (SIGINT), hang-up and termination for the whole run: none

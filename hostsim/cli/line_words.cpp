@@ -84,7 +84,9 @@ std::string restAsText(const CommandLine& line)
 std::string lowerCase(const std::string& text)
 {
     std::string lower = text;
-    for (char& c : lower) c = (char)tolower((unsigned char)c);
+    /* ASCII only, whatever the locale says of the bytes above. */
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
     return lower;
 }
 

@@ -17,6 +17,7 @@
 #include "hostsim/cli/options.h"
 #include "hostsim/cli/shell.h"
 #include "hostsim/cli/terminal_answers.h"
+#include "hostsim/cli/terminal_text.h"
 
 namespace {
 
@@ -35,8 +36,9 @@ bool interrupted(void)
 }
 
 /* Runs every line of a stream, showing each as "> line" (comments as
-** written), as a transcript. */
-void runTranscript(std::istream& input)
+** written), as a transcript.  A script file is UTF-8; standard input has
+** the terminal's encoding. */
+void runTranscript(std::istream& input, bool file)
 {
     std::string line;
     while (!cliShell.quit && !interrupted() && std::getline(input, line)) {
@@ -48,7 +50,12 @@ void runTranscript(std::istream& input)
         if (line[first] == '#') printf("%s\n", line.c_str() + first);
         else printf("> %s\n", line.c_str() + first);
         fflush(stdout);
-        runCommandLine(line);
+        if (line[first] == '#') continue;
+        std::string hostLine, problem;
+        if (file ? fileLineToHost(line, &hostLine, &problem) : terminalLineToHost(line, &hostLine, &problem))
+            runCommandLine(hostLine);
+        else
+            sayUtf8Error(problem + ": the line is not run");
     }
     interrupted();   /* a read cut short by Ctrl-C ends the loop too */
 }
@@ -78,6 +85,7 @@ void runTerminal(void)
 
 int main(int argc, char** argv)
 {
+    useTerminalLocale();
     CliOptions options;
     std::string problem;
     if (!parseOptions(argc, argv, &options, &problem)) {
@@ -111,10 +119,10 @@ int main(int argc, char** argv)
     catchInterrupts();
 
     bool terminal = isatty(0) != 0;
-    if (script.is_open()) runTranscript(script);
+    if (script.is_open()) runTranscript(script, true);
     int scriptErrors = cliShell.errors;
     if (!cliShell.quit && !interrupted() && options.script.empty() && !terminal) {
-        runTranscript(std::cin);
+        runTranscript(std::cin, false);
         scriptErrors = cliShell.errors;
     } else if (!cliShell.quit && !interrupted() && terminal && (options.interactive || options.script.empty())) {
         runTerminal();

@@ -3,6 +3,8 @@
 
 #include <stdio.h>
 
+#include "hostsim/cli/terminal_text.h"
+
 CliShell cliShell;
 
 namespace {
@@ -16,9 +18,8 @@ std::string oneLine(const std::string& text)
     return line;
 }
 
-}  // namespace
-
-void sayText(const std::string& text)
+/* Text in the terminal's encoding, as it is. */
+void emit(const std::string& text)
 {
     for (char c : text) cliShell.linesPrinted += c == '\n';
     if (cliShell.capture != nullptr) {
@@ -29,7 +30,7 @@ void sayText(const std::string& text)
     fflush(stdout);
 }
 
-void sayLine(const std::string& text)
+std::string indented(const std::string& text)
 {
     std::string lines;
     size_t start = 0;
@@ -39,7 +40,30 @@ void sayLine(const std::string& text)
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    sayText(lines);
+    return lines;
+}
+
+}  // namespace
+
+void sayText(const std::string& text)
+{
+    emit(hostToTerminal(text));
+}
+
+void sayLine(const std::string& text)
+{
+    sayText(indented(text));
+}
+
+void sayUtf8Line(const std::string& text)
+{
+    emit(utf8ToTerminal(indented(text)));
+}
+
+void sayUtf8Error(const std::string& text)
+{
+    emit(utf8ToTerminal("error: " + oneLine(text) + "\n"));
+    cliShell.errors++;
 }
 
 void sayOutcome(const std::string& text)

@@ -1,6 +1,8 @@
 /* The running session of tessivar-host: what the person's commands share,
 ** and the lines it prints.  Everything goes to standard output, in order:
-** the transcript of a script shows each command with what followed it. */
+** the transcript of a script shows each command with what followed it.
+** The session's texts are in the host's character set, converted to the
+** terminal's as they are printed (terminal_text.h). */
 #ifndef TESSIVAR_HOSTSIM_CLI_SHELL_H
 #define TESSIVAR_HOSTSIM_CLI_SHELL_H
 
@@ -16,7 +18,8 @@ enum CliLineResult {
 };
 
 /* Reads one line typed by the person after showing prompt; remember puts
-** it in the history that the arrow keys step through. */
+** it in the history that the arrow keys step through.  The prompt and the
+** line are in the host's character set. */
 typedef CliLineResult (*CliLineReader)(const std::string& prompt, std::string* line, bool remember);
 
 struct CliShell {
@@ -45,7 +48,7 @@ struct CliShell {
 /* The one session, owned by main. */
 extern CliShell cliShell;
 
-/* Text printed as it is. */
+/* Text printed as it is (converted for the terminal). */
 void sayText(const std::string& text);
 /* "  text": a line of what happened.  Each line of a text that holds
 ** several starts with the same indentation. */
@@ -57,6 +60,10 @@ void sayOutcome(const std::string& text);
 void sayError(const std::string& text);
 /* "warning: text" on one line. */
 void sayWarning(const std::string& text);
+/* A line, and an error, whose text is UTF-8 of this machine (a file's
+** contents, a refused line) rather than the host's. */
+void sayUtf8Line(const std::string& text);
+void sayUtf8Error(const std::string& text);
 
 /* A text shown on one line: quoted, with newlines and control bytes escaped. */
 std::string quotedText(const std::string& text);

@@ -5,7 +5,7 @@
 ** type-500 item description of that name (found ignoring case): its title is
 ** the template's caption and its items, numbered from 0, are those of the
 ** description.  A list item holds labels (1703) and a selection (1702, -1 for
-** none, kept across new labels while it still fits); every item is sensitive
+** none; new labels leave none until the module sets one); every item is sensitive
 ** (1708) and offered (1713) until the module says otherwise; the dialog's
 ** double-click flag (1706) tells whether the last list event was a double
 ** click.  closeObject takes a dialog away without an event.

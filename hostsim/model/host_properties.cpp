@@ -295,8 +295,10 @@ void simOpSetStrings(SimCall* call)
         labels.push_back(list->val[i]);
     }
     SimDialogItem* item = simDialogItem(simArgInt(call, 1));
+    /* A list control forgets its selection when its contents are replaced,
+    ** even by the same labels: none until the module sets one. */
     item->labels = std::move(labels);
-    if (item->selection >= (int32_t)item->labels.size()) item->selection = -1;
+    item->selection = -1;
 }
 
 void simOpGetTextRange(SimCall* call)

@@ -5,6 +5,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "hostsim/platform/sim_charset.h"
+
 SimResourceStore simResources;
 
 namespace {
@@ -15,6 +17,7 @@ struct Reader {
     size_t size;
     size_t at;
     bool ok;
+    uint32_t foreign;   /* the first character read that the host's set lacks, or 0 */
 };
 
 bool need(Reader* r, size_t count)
@@ -44,15 +47,25 @@ void alignTo(Reader* r, size_t base, size_t boundary)
     if (misfit != 0 && need(r, boundary - misfit)) r->at += boundary - misfit;
 }
 
-/* UTF-16 up to its NUL; characters above 0xFF come out as '?'. */
+/* UTF-16 up to its NUL, in the host's character set.  A character the set
+** lacks is noted in the reader (the caller refuses the block) and stands as
+** '?' meanwhile. */
 std::string utf16(Reader* r)
 {
     std::string text;
     for (;;) {
         uint16_t unit = word(r);
         if (!r->ok || unit == 0) return text;
-        text += unit < 0x100 ? (char)unit : '?';
+        int byte = simHostByte(unit);
+        if (byte < 0 && r->foreign == 0) r->foreign = unit;
+        text += byte < 0 ? '?' : (char)byte;
     }
+}
+
+/* The refusal of a block holding a character the host's set lacks. */
+std::string foreignText(const Reader& r)
+{
+    return simCharsetProblemText(SimCharsetProblem{0, r.foreign});
 }
 
 /* A name or an ordinal: 0xFFFF and an id, else a UTF-16 string. */
@@ -109,7 +122,7 @@ bool sameIgnoringCase(const std::string& a, const char* b)
 bool simParseRes(const uint8_t* bytes, size_t size, std::vector<SimResource>* out, std::string* error)
 {
     std::vector<SimResource> found;
-    Reader r{bytes, size, 0, true};
+    Reader r{bytes, size, 0, true, 0};
     while (r.at < size) {
         size_t start = r.at;
         uint32_t dataSize = dword(&r);
@@ -133,6 +146,8 @@ bool simParseRes(const uint8_t* bytes, size_t size, std::vector<SimResource>* ou
         r.at += dataSize;
         if (r.at < size) alignTo(&r, 0, 4);
         if (!r.ok) return fail(error, "resource padding runs past the end");
+        if (r.foreign != 0)
+            return fail(error, "the name of the resource at byte " + std::to_string(start) + ": " + foreignText(r));
         /* the leading empty record of every .res file carries nothing */
         if (dataSize == 0 && resource.typeIsId && resource.typeId == 0) continue;
         found.push_back(resource);
@@ -175,7 +190,7 @@ const SimResource* simFindResource(uint16_t type, const char* name)
 
 bool simParseDialogTemplate(const std::vector<uint8_t>& data, SimDialogTemplate* out, std::string* error)
 {
-    Reader r{data.data(), data.size(), 0, true};
+    Reader r{data.data(), data.size(), 0, true, 0};
     *out = SimDialogTemplate{};
     out->style = dword(&r);
     out->extendedStyle = dword(&r);
@@ -214,13 +229,14 @@ bool simParseDialogTemplate(const std::vector<uint8_t>& data, SimDialogTemplate*
         out->controls.push_back(control);
     }
     if (!r.ok) return fail(error, "truncated dialog template");
+    if (r.foreign != 0) return fail(error, "a text of the dialog template: " + foreignText(r));
     return true;
 }
 
 bool simParseItemDescription(const std::vector<uint8_t>& data, SimItemDescription* out,
                              std::string* error)
 {
-    Reader r{data.data(), data.size(), 0, true};
+    Reader r{data.data(), data.size(), 0, true, 0};
     *out = SimItemDescription{};
     word(&r);
     word(&r);

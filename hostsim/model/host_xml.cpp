@@ -12,6 +12,7 @@
 #include "hostsim/model/host_documents.h"
 #include "hostsim/model/host_errors.h"
 #include "hostsim/model/host_state.h"
+#include "hostsim/platform/sim_charset.h"
 #include "hostsim/platform/sim_sandbox.h"
 
 namespace {
@@ -29,32 +30,57 @@ bool whitespaceOnly(const std::string& text)
     return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-/* Text that is only whitespace is layout, unless it stands in <text>. */
-bool loadContent(SimDocument* doc, int32_t docIndex, pugi::xml_node parent, int32_t container,
-                 std::string* error)
+/* The file being read, for telling where a fault stands. */
+struct Source {
+    const char* text;
+    size_t      size;
+};
+
+/* A text of the file (UTF-8) in the host's character set; a character the
+** set lacks makes the file unreadable, with the line that holds it. */
+bool hostText(const Source& source, pugi::xml_node at, const char* utf8, std::string* out,
+              std::string* error)
 {
+    SimCharsetProblem problem{0, 0};
+    if (simHostFromUtf8(utf8, out, &problem)) return true;
+    ptrdiff_t offset = at.offset_debug();
+    size_t end = offset < 0 ? 0 : std::min((size_t)offset, source.size);
+    long line = 1 + (long)std::count(source.text, source.text + end, '\n') +
+                (long)std::count(utf8, utf8 + problem.offset, '\n');
+    return fail(error, "line " + std::to_string(line) + ": " + simCharsetProblemText(problem));
+}
+
+/* Text that is only whitespace is layout, unless it stands in <text>. */
+bool loadContent(const Source& source, SimDocument* doc, int32_t docIndex, pugi::xml_node parent,
+                 int32_t container, std::string* error)
+{
+    std::string text;
     for (pugi::xml_node child : parent.children()) {
         switch (child.type()) {
         case pugi::node_pcdata:
         case pugi::node_cdata:
-            if (!whitespaceOnly(child.value()))
-                simAppendNode(doc, container, false, 0, child.value());
+            if (whitespaceOnly(child.value())) break;
+            if (!hostText(source, child, child.value(), &text, error)) return false;
+            simAppendNode(doc, container, false, 0, text);
             break;
         case pugi::node_comment:
         case pugi::node_pi:
             break;
         case pugi::node_element: {
             if (strcmp(child.name(), "text") == 0) {
-                simAppendNode(doc, container, false, 0, child.child_value());
+                pugi::xml_node run = child.first_child();
+                if (!hostText(source, run ? run : child, child.child_value(), &text, error)) return false;
+                simAppendNode(doc, container, false, 0, text);
                 break;
             }
             if (strcmp(child.name(), "element") != 0)
                 return fail(error, std::string("unknown element <") + child.name() + ">");
             const char* definition = child.attribute("def").value();
             if (definition[0] == 0) return fail(error, "<element> without a def attribute");
-            int32_t element = simAppendNode(doc, container, true,
-                                            simDefinitionFor(docIndex, definition), std::string());
-            if (!loadContent(doc, docIndex, child, element, error)) return false;
+            if (!hostText(source, child, definition, &text, error)) return false;
+            int32_t element = simAppendNode(doc, container, true, simDefinitionFor(docIndex, text),
+                                            std::string());
+            if (!loadContent(source, doc, docIndex, child, element, error)) return false;
             break;
         }
         default:
@@ -86,6 +112,8 @@ bool loadDocument(const char* text, size_t size, int32_t docIndex, std::string* 
     pugi::xml_node root = xml.document_element();
     if (strcmp(root.name(), "document") != 0) return fail(error, "the root is not <document>");
     SimDocument* doc = &simDocs.documents[(size_t)docIndex];
+    Source source{text, size};
+    std::string name;
     int flows = 0;
     for (pugi::xml_node child : root.children()) {
         if (child.type() != pugi::node_element) {
@@ -94,13 +122,14 @@ bool loadDocument(const char* text, size_t size, int32_t docIndex, std::string* 
         }
         if (strcmp(child.name(), "definitions") == 0) {
             for (pugi::xml_node definition : child.children("definition")) {
-                const char* name = definition.attribute("name").value();
-                if (name[0] == 0) return fail(error, "<definition> without a name");
+                const char* written = definition.attribute("name").value();
+                if (written[0] == 0) return fail(error, "<definition> without a name");
+                if (!hostText(source, definition, written, &name, error)) return false;
                 simDefinitionFor(docIndex, name);
             }
         } else if (strcmp(child.name(), "flow") == 0) {
             if (++flows > 1) return fail(error, "more than one <flow>");
-            if (!loadContent(doc, docIndex, child, -1, error)) return false;
+            if (!loadContent(source, doc, docIndex, child, -1, error)) return false;
         } else {
             return fail(error, std::string("unknown element <") + child.name() + ">");
         }
@@ -115,11 +144,12 @@ void saveContent(int32_t child, pugi::xml_node parent)
         const SimNode& n = simDocs.nodes[(size_t)child];
         if (n.id == 0) {
             /* whitespace alone would read back as layout: keep it in <text> */
-            if (whitespaceOnly(n.text)) parent.append_child("text").text().set(n.text.c_str());
-            else parent.append_child(pugi::node_pcdata).set_value(n.text.c_str());
+            std::string text = simHostToUtf8(n.text);
+            if (whitespaceOnly(n.text)) parent.append_child("text").text().set(text.c_str());
+            else parent.append_child(pugi::node_pcdata).set_value(text.c_str());
         } else {
             pugi::xml_node element = parent.append_child("element");
-            element.append_attribute("def").set_value(simDefinitionName(n.definition).c_str());
+            element.append_attribute("def").set_value(simHostToUtf8(simDefinitionName(n.definition)).c_str());
             saveContent(n.first, element);
         }
     }
@@ -172,7 +202,7 @@ std::string simDocumentXml(int32_t docId)
     pugi::xml_node definitions = root.append_child("definitions");
     for (int32_t id : doc->definitions)
         definitions.append_child("definition").append_attribute("name").set_value(
-            simDefinitionName(id).c_str());
+            simHostToUtf8(simDefinitionName(id)).c_str());
     saveContent(doc->first, root.append_child("flow"));
     StringWriter writer;
     xml.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);

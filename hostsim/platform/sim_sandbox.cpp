@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "hostsim/platform/sim_charset.h"
+
 namespace {
 std::string sandboxRoot;   /* owner: simSetSandboxRoot */
 }
@@ -46,7 +48,8 @@ bool simMapPath(const char* windowsPath, std::string* hostPath)
         }
     }
     std::string result = sandboxRoot + "/" + drive;
-    for (const std::string& component : parts) result += "/" + component;
+    /* Windows names are in the host's character set, the sandbox's in UTF-8. */
+    for (const std::string& component : parts) result += "/" + simHostToUtf8(component);
     *hostPath = result;
     return true;
 }
