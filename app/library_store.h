@@ -32,6 +32,11 @@ int     fileIsReadable(const char* name);
 ** template are opened with.  The caller frees it. */
 PropertyValueList makeLibraryOpenParams(void);
 int32_t openLibrary(void);
+/* Closes the library document and opens its file again, for a document that
+** lost an expression the file still holds; the lists are read afresh.  1
+** when a fresh document took its place; else libraryIncomplete is set (with
+** no library at all when the file could not be opened again). */
+int     reopenLibrary(void);
 void    buildExpressionLists(void);
 /* The name of an expression element (its first child's text), a copy the
 ** caller frees; null when the name element has no text.  The reading form

@@ -22,7 +22,8 @@ static int isEditDocument(const char* name)
 static void editDocumentSaving(void)
 {
     saveExpression();
-    if (editMode == 1) {
+    /* Not stored: the window and the dialog stay, to save again. */
+    if (editMode == 1 && !expressionDirty) {
         enableDialogButtons(libraryDialogId);
         hideEditWindow();
     }
@@ -30,11 +31,14 @@ static void editDocumentSaving(void)
 }
 
 /* The user closes the edit document: it is hidden instead, and stays open
-** for the module's lifetime. */
+** for the module's lifetime.  An expression that could not be stored keeps
+** the window on screen, and the next close is asked about again. */
 static void editDocumentClosing(void)
 {
-    if (expressionDirty && alert("Save Expression?", ALERT_YES_NO) == 0) saveExpression();
-    expressionDirty = 0;
+    if (!offerToSave()) {
+        setCallbackReturn(ANSWER_CANCEL_ACTION);
+        return;
+    }
     if (editMode == 1) enableDialogButtons(libraryDialogId);
     hideEditWindow();
     requestNotification(NOTE_DOCUMENT_CLOSE, 0);

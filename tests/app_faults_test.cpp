@@ -29,6 +29,7 @@ struct AppFaults : AppTest {
         simSetSessionString(89, homeFolder);
         simSetSessionString(90, hostFolder);
         simSession.newIdOnSave = true;
+        beginLibraryRun();
     }
 
     static void startSession()

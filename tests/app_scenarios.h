@@ -55,6 +55,7 @@ enum { DELETE_DELETE = 0, DELETE_DONE = 2 };
 inline void start()
 {
     useSessionFolders();
+    beginLibraryRun();
     simStartModule();
 }
 
@@ -63,6 +64,7 @@ inline int32_t shown(int32_t dialogCode) { return simShownDialog(dialogCode); }
 inline void startUp()
 {
     useSessionFolders();
+    beginLibraryRun();
     armScenario();
     simStartModule();
     checkLibraryInvariants(false);
