@@ -30,8 +30,8 @@ extern IdList     expressionIds;      /* library store; edit window (save); dele
 extern int32_t    templateExpressionId;  /* library store: the blank expression */
 /* A replace that failed after clearing the old element left the library
 ** document without an expression its file still holds, and the document
-** could not be opened again from the file: until it is, the document is not
-** written over the file. */
+** could not be opened again from the file and listed whole: until it is,
+** nothing is stored in it and it is not written over the file. */
 extern int32_t    libraryIncomplete;     /* library store (reopenLibrary); save_expression */
 
 /* Edit window */

@@ -155,11 +155,14 @@ int reopenLibrary(void)
     int found = 0;
     int32_t reopened = openLibraryFile(&found);
     /* The same id back: the close did not take, and the damaged document is
-    ** still the library.  None: there is no library until a later try. */
+    ** still the library.  None: there is no library until a later try.  A
+    ** listing cut short would put later stores out of place: it too is
+    ** tried again before the next store. */
     libraryDocId = reopened;
-    libraryIncomplete = reopened == 0 || reopened == damaged;
-    buildExpressionLists();
-    return !libraryIncomplete;
+    int fresh = reopened != 0 && reopened != damaged;
+    int listed = buildExpressionLists();
+    libraryIncomplete = !fresh || !listed;
+    return fresh;
 }
 
 char* readExpressionName(int32_t docId, int32_t element, int* exhausted)
@@ -193,7 +196,7 @@ char* expressionName(int32_t docId, int32_t element)
     return readExpressionName(docId, element, &exhausted);
 }
 
-void buildExpressionLists(void)
+int buildExpressionLists(void)
 {
     int32_t flow = getId(0, libraryDocId, PROP_MAIN_FLOW);
     int32_t root = getId(libraryDocId, flow, PROP_FLOW_ROOT);
@@ -235,6 +238,7 @@ void buildExpressionLists(void)
     }
     expressionNames.len = filled;
     expressionIds.len = filled;
+    return filled == count;
 }
 
 int32_t findNamePosition(const char* name)

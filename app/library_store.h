@@ -34,10 +34,12 @@ PropertyValueList makeLibraryOpenParams(void);
 int32_t openLibrary(void);
 /* Closes the library document and opens its file again, for a document that
 ** lost an expression the file still holds; the lists are read afresh.  1
-** when a fresh document took its place; else libraryIncomplete is set (with
-** no library at all when the file could not be opened again). */
+** when a fresh document took its place (with no library at all when the
+** file could not be opened again).  libraryIncomplete stays set until a
+** fresh document is fully listed. */
 int     reopenLibrary(void);
-void    buildExpressionLists(void);
+/* 1 when every expression of the library is listed. */
+int     buildExpressionLists(void);
 /* The name of an expression element (its first child's text), a copy the
 ** caller frees; null when the name element has no text.  The reading form
 ** also tells a name that is there but could not be copied for lack of

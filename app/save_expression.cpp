@@ -107,10 +107,10 @@ void saveExpression(void)
     if (libraryIncomplete) {
         /* The library lost an expression on an earlier try: it is read from
         ** its file again before anything goes into it. */
-        reopenLibrary();
+        int fresh = reopenLibrary();
         refreshDialogLists();
         if (libraryIncomplete) {
-            storeFailed(notReplacedOldInFile);
+            storeFailed(fresh ? notStored : notReplacedOldInFile);
             return;
         }
     }

@@ -2,6 +2,7 @@
 // the edit window is dropped without a question: after a store that did not
 // complete, over an unsaved new expression, and when a loaded expression is
 // renamed onto another one.
+#include "tests/app_scenarios.h"
 #include "tests/edit_window_fixture.h"
 #include "tests/library_invariants.h"
 
@@ -218,6 +219,22 @@ TEST_F(Keeping, EveryWayOutOfAFailedReplaceKeepsTheExpression)
         EXPECT_NE(saved.end(), std::find(saved.begin(), saved.end(), "Gamma: Body of Gamma"));
         expectNoInvariantBroken();
     }
+}
+
+// The scenario of the sweeps: one way out after another with every store
+// failing, then a Save that works.  Each way out asked, none let the
+// changed Beta go, and the last Save wrote it.
+TEST_F(Keeping, WayOutAfterWayOutWithEveryStoreFailing)
+{
+    writeFile(editorPath, editorXml);
+    installLibrary(shippedLibraryPath, {"Alpha", "Beta", "Gamma"});
+    scenarioSteps::failedReplaceWaysOut();
+    std::vector<std::string> asked = questionsSince(0);
+    EXPECT_EQ(std::vector<std::string>(8, "Save Expression?"), asked);
+    EXPECT_EQ((std::vector<std::string>{"Alpha: Body of Alpha", "Beta: Body of Beta edited",
+                                        "Gamma: Body of Gamma"}),
+              savedExpressions());
+    EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
 }
 
 // An unsaved new expression in the edit window is asked about before the

@@ -253,6 +253,10 @@ inline void checkRunKeptExpressions()
 //   names in the same order.
 inline void checkListsAgainstLibrary(bool complete)
 {
+    // A listing the module knows was cut short (memory ran out while the
+    // library was read again) is read afresh before anything is stored or
+    // written; until then the lists name the library's first expressions.
+    if (libraryIncomplete) complete = false;
     simCheckInvariant(expressionNames.len == expressionIds.len, "lists of equal length");
     if (expressionNames.len != expressionIds.len) return;
     int32_t count = expressionNames.len;
@@ -298,7 +302,9 @@ inline void checkListsAgainstLibrary(bool complete)
         bool readable = false;
         std::vector<std::string> saved = namesInLibraryFile(userLibraryFile, &readable);
         simCheckInvariant(readable, "the saved library file reads back");
-        simCheckInvariant(!readable || saved == names, "the saved library file lists the listed names");
+        bool named = complete ? saved == names
+                              : names.size() <= saved.size() && std::equal(names.begin(), names.end(), saved.begin());
+        simCheckInvariant(!readable || named, "the saved library file lists the listed names");
     }
 }
 
