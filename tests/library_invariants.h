@@ -87,12 +87,12 @@ inline std::vector<std::string> namesInLibraryFile(const std::string& windowsPat
     return names;
 }
 
-// The expressions of a library file, by name: each body's outline.
-inline std::map<std::string, std::string> expressionsInFile(const std::string& windowsPath, bool* readable)
+// The expressions of a library file's text, by name: each body's outline.
+inline std::map<std::string, std::string> expressionsInFile(const std::string& text, bool* readable)
 {
     std::map<std::string, std::string> held;
     std::string error;
-    int32_t scratch = simOpenDocumentXml(simReadFile(windowsPath), "C:\\Check\\run.lib", &error);
+    int32_t scratch = simOpenDocumentXml(text, "C:\\Check\\run.lib", &error);
     *readable = scratch != 0;
     if (scratch == 0) return held;
     for (int32_t expression : libraryExpressions(scratch)) {
@@ -110,7 +110,7 @@ inline std::map<std::string, std::string> expressionsInFile(const std::string& w
 // expression, or one whose store did not complete).
 struct LibraryRun {
     bool begun = false;
-    std::map<std::string, std::string> atStart;
+    std::string startFile;   // its text: read as a document only at the check, so the run's ids are its own
     std::set<std::string> deleted;
     std::map<std::string, std::set<std::string>> stored;
     std::set<std::string> libraryBeforeClear;
@@ -203,9 +203,8 @@ inline void beginLibraryRun()
 {
     libraryRun = LibraryRun{};
     libraryRun.begun = true;
-    bool readable = false;
-    std::string file = simReadFile(userLibraryFile).empty() ? shippedLibraryFile : userLibraryFile;
-    libraryRun.atStart = expressionsInFile(file, &readable);
+    std::string user = simReadFile(userLibraryFile);
+    libraryRun.startFile = !user.empty() ? user : simReadFile(shippedLibraryFile);
     simSession.onRequest = followRequest;
 }
 
@@ -219,10 +218,12 @@ inline void checkRunKeptExpressions()
     const LibraryRun& run = libraryRun;
     if (!run.begun) return;
     bool readable = false;
-    std::string file = simReadFile(userLibraryFile).empty() ? shippedLibraryFile : userLibraryFile;
-    std::map<std::string, std::string> atEnd = expressionsInFile(file, &readable);
-    if (!run.atStart.empty()) simCheckInvariant(readable, "the library file reads back at the end");
-    for (const auto& [name, body] : run.atStart) {
+    std::map<std::string, std::string> atStart = expressionsInFile(run.startFile, &readable);
+    std::string user = simReadFile(userLibraryFile);
+    std::map<std::string, std::string> atEnd =
+        expressionsInFile(!user.empty() ? user : simReadFile(shippedLibraryFile), &readable);
+    if (!atStart.empty()) simCheckInvariant(readable, "the library file reads back at the end");
+    for (const auto& [name, body] : atStart) {
         if (run.deleted.count(name)) continue;
         auto found = atEnd.find(name);
         if (found == atEnd.end()) {
