@@ -126,7 +126,6 @@ void newExpression(void)
     int32_t root = checkEditRoot();
     int replaced = replaceEditExpression(root, libraryDocId, templateExpressionId);
     endBracket();
-    if (replaced) forgetLoadedName();
     if (!replaced) {
         /* What the window holds is not a new expression: a name typed now
         ** would go into it. */
@@ -134,6 +133,7 @@ void newExpression(void)
         alert("Tessivar could not start a new expression in the edit window.", ALERT_NOTICE);
         return;
     }
+    forgetLoadedName();
 
     int32_t expression = getId(editDocId, root, PROP_FIRST_CHILD);
     TextLocation nameAt = insideElement(editDocId, getId(editDocId, expression, PROP_FIRST_CHILD));

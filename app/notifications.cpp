@@ -11,10 +11,15 @@
 #include "support/strings.h"
 
 /* Whether the document a notification names (by its name) is the edit
-** document.  With no edit document, no name matches. */
+** document.  With no edit document, no name matches.  A name that could not
+** be kept when the document was opened is asked for again: without it the
+** user's save or close of the edit document would go through unseen, and
+** its expression with it. */
 static int isEditDocument(const char* name)
 {
-    return editDocId != 0 && editDocName != nullptr && stringCompare(name, editDocName) == 0;
+    if (editDocId == 0) return 0;
+    if (editDocName == nullptr) editDocName = getString(0, editDocId, PROP_NAME);
+    return editDocName != nullptr && stringCompare(name, editDocName) == 0;
 }
 
 /* The user saves the edit document: the expression is stored in the

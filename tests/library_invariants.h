@@ -116,7 +116,8 @@ struct LibraryRun {
     std::set<std::string> libraryBeforeClear;
     bool        clipboardFromWindow = false;   // what the clipboard holds came from the window
     std::string clippedName, clippedBody;
-    bool        templateOnClipboard = false;   // the paste into the window is the blank template
+    bool        templateSelected = false;      // the copy about to be made is of the blank template
+    bool        templateOnClipboard = false;
     bool        windowUnstored = false;
 };
 
@@ -136,6 +137,19 @@ inline std::set<std::string> libraryNameSet()
 {
     std::vector<std::string> names = expressionNamesOf(libraryExpressions(libraryDocId));
     return std::set<std::string>(names.begin(), names.end());
+}
+
+// Whether the library's selection is its blank template, the first child of
+// its root.
+inline bool templateIsSelected()
+{
+    int32_t root = simRootElement(libraryDocId);
+    std::vector<int32_t> children = root != 0 ? simChildElements(root) : std::vector<int32_t>();
+    const SimObject* blank = children.empty() ? nullptr : simObject(children[0]);
+    int32_t begin = 0, end = 0;
+    if (blank == nullptr || !simSelectionOffsets(simDocument(libraryDocId), &begin, &end)) return false;
+    int32_t at = simNodeOffset(blank->index);
+    return begin == at && end == at + simNodeLength(blank->index);
 }
 
 inline void followRequest(const HostRequest* request, bool answered)
@@ -164,8 +178,10 @@ inline void followRequest(const HostRequest* request, bool answered)
         break;
     case OP_COPY_SELECTION:
         if (window && !answered) run.windowUnstored = true;   // a store begins
+        if (library && !answered) run.templateSelected = templateIsSelected();
         if (succeeded) {
             run.clipboardFromWindow = window;
+            run.templateOnClipboard = library && run.templateSelected;
             if (window) {
                 run.clippedName = windowExpressionPart(0);
                 run.clippedBody = windowExpressionPart(1);
@@ -173,11 +189,6 @@ inline void followRequest(const HostRequest* request, bool answered)
         }
         break;
     case OP_PASTE_CLIPBOARD:
-        if (window && !answered) {
-            int32_t root = simRootElement(libraryDocId);
-            std::vector<int32_t> children = root != 0 ? simChildElements(root) : std::vector<int32_t>();
-            run.templateOnClipboard = !children.empty() && simClipboardOutline() == simElementOutline(children[0]);
-        }
         if (window && succeeded && run.templateOnClipboard) run.windowUnstored = true;   // a new one
         if (library && succeeded && run.clipboardFromWindow) {
             run.stored[run.clippedName].insert(run.clippedBody);
