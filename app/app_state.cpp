@@ -11,9 +11,11 @@ int32_t editDocumentDefId;
 StringList expressionNames;
 IdList     expressionIds;
 int32_t    templateExpressionId;
+int32_t    libraryIncomplete;
 
 int32_t editMode;
 int32_t expressionDirty;
+char*   loadedExpressionName;
 int32_t editDocWasOnScreen;
 int32_t editDocFunctionPending;
 
@@ -50,13 +52,16 @@ void resetApplicationState(void)
     release(editDocName);
     release(quickName);
     release(quickTyped);
+    release(loadedExpressionName);
     expressionIds = IdList{};
     deletedIndices = IdList{};
     editDocName = nullptr;
     quickName = nullptr;
     quickTyped = nullptr;
+    loadedExpressionName = nullptr;
 
     libraryDocId = editDocId = editDocumentDefId = templateExpressionId = 0;
+    libraryIncomplete = 0;
     editMode = expressionDirty = editDocWasOnScreen = editDocFunctionPending = 0;
     libraryDialogId = editDialogId = deleteDialogId = 0;
     libraryList = libraryInsertButton = libraryNewButton = libraryDeleteButton = 0;

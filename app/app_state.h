@@ -29,10 +29,22 @@ extern int32_t editDocumentDefId;     /* edit_dialog: showEditDialog; edit windo
 extern StringList expressionNames;    /* library store; edit window (save); deleting */
 extern IdList     expressionIds;      /* library store; edit window (save); deleting */
 extern int32_t    templateExpressionId;  /* library store: the blank expression */
+/* A replace that failed after clearing the old element left the library
+** document without an expression its file still holds, and the document
+** could not be opened again from the file and listed whole: until it is,
+** nothing is stored in it and it is not written over the file. */
+extern int32_t    libraryIncomplete;     /* library store (reopenLibrary); save_expression */
 
 /* Edit window */
 extern int32_t editMode;              /* dialogs: 0 by command 775, 1 from the library dialog */
-extern int32_t expressionDirty;       /* edit window, dialogs, Quick New, notifications */
+/* Set while the edit window holds an expression that is not in the library:
+** a new one, or one whose store did not complete.  Only storing it, or the
+** user answering no to "Save Expression?", clears it. */
+extern int32_t expressionDirty;       /* edit window, save_expression, Quick New */
+/* The name of the library expression the edit window holds: the one loaded,
+** or the one last stored from it; null for a new expression.  Storing under
+** another existing name asks before overwriting that one. */
+extern char*   loadedExpressionName;  /* edit window (load, new); save_expression; Quick New */
 extern int32_t editDocWasOnScreen;    /* notifications: visibility before host function 2314 */
 extern int32_t editDocFunctionPending; /* notifications: a 42 for host function 2314 awaits its 43 */
 

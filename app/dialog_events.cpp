@@ -56,27 +56,30 @@ static void handleLibraryEvent(int32_t itemNumber)
 }
 
 /* Closing the edit dialog by its frame, in either mode: the dialog is gone
-** already, so it is not closed again. */
+** already, so it is not closed again.  An expression not stored stays in
+** the (hidden) window, and whatever replaces it later asks first. */
 static void editDialogClosing(void)
 {
     if (editDocId != 0) setInt(0, editDocId, PROP_ON_SCREEN, 0);
     editDialogId = 0;
-    if (expressionDirty && alert("Save Expression?", ALERT_YES_NO) == 0) saveExpression();
-    expressionDirty = 0;
+    offerToSave();
 }
 
 /* Mode 1 offers Save and Cancel only; every way out shows the library
-** dialog again with its items usable. */
+** dialog again with its items usable.  A Save that did not store keeps the
+** window and the dialog up, to save again. */
 static void handleEditEventMode1(int32_t itemNumber, int32_t item)
 {
     if (itemNumber == DIALOG_ITEM_CLOSING) {
         showLibraryDialog();
     } else if (isItem(item, editSaveButton)) {
         saveExpression();
+        if (expressionDirty) return;
         hideEditWindow();
         showLibraryDialog();
     } else if (isItem(item, editCancelButton)) {
-        expressionDirty = 0;
+        /* Put away, not dropped: a new expression not stored stays in the
+        ** window, and the next New... or Change... asks first. */
         hideEditWindow();
         showLibraryDialog();
     }
@@ -101,17 +104,16 @@ static void handleEditEventMode0(int32_t item)
             loadExpression(selection);
     } else if (isItem(item, editCancelButton)) {
         /* The changes are dropped: the selected expression is loaded again,
-        ** or with none selected the window goes away, without a question. */
-        expressionDirty = 0;
+        ** or with none selected the window goes away.  A new expression not
+        ** stored is not dropped unasked: the load asks first, and a hidden
+        ** window keeps it for whatever replaces it later to ask. */
         int32_t selection = listSelection(editDialogId, editList);
         if (selection != -1)
             loadExpression(selection);
         else
             hideEditWindow();
     } else if (isItem(item, editCloseButton)) {
-        if (expressionDirty && alert("Save Expression?", ALERT_YES_NO) == 0) saveExpression();
-        expressionDirty = 0;
-        hideEditWindow();
+        if (offerToSave()) hideEditWindow();
     }
 }
 

@@ -48,6 +48,7 @@ void showEditDialog(int32_t mode)
     }
     setStrings(editDialogId, editList, PROP_LIST_LABELS, &expressionNames);
     setInt(editDialogId, editList, PROP_LIST_SELECTION, selection);
+    /* An expression not stored stays marked: the load or New that follows
+    ** asks about it before replacing it. */
     showModelessDialog(DIALOG_EDIT, editDialogId);
-    expressionDirty = 0;
 }

@@ -123,14 +123,26 @@ int replaceEditExpression(int32_t root, int32_t sourceDoc, int32_t sourceElement
     return lastHostError == 0;
 }
 
-/* Asks whether to store a new expression before it is dropped.  Gives 0
-** when the user said yes and the store failed: the expression is then only
-** in the edit window, which must keep it. */
-static int offerToSave(void)
+int offerToSave(void)
 {
-    if (!expressionDirty || alert("Save Expression?", ALERT_YES_NO) != 0) return 1;
+    if (!expressionDirty) return 1;
+    lastHostError = 0;
+    int32_t answer = alert("Save Expression?", ALERT_YES_NO);
+    /* A question the host could not put is no answer: the expression stays. */
+    if (lastHostError != 0) return 0;
+    if (answer != 0) {
+        expressionDirty = 0;
+        return 1;
+    }
     saveExpression();
     return !expressionDirty;
+}
+
+/* The window's expression is no longer one of the library's. */
+static void forgetLoadedName(void)
+{
+    release(loadedExpressionName);
+    loadedExpressionName = nullptr;
 }
 
 void newExpression(void)
@@ -150,6 +162,7 @@ void newExpression(void)
         alert("Tessivar could not start a new expression in the edit window.", ALERT_NOTICE);
         return;
     }
+    forgetLoadedName();
 
     int32_t expression = getId(editDocId, root, PROP_FIRST_CHILD);
     TextLocation nameAt = insideElement(editDocId, getId(editDocId, expression, PROP_FIRST_CHILD));
@@ -227,6 +240,8 @@ void loadExpression(int32_t position)
         alert("Tessivar could not load the expression into the edit window.", ALERT_NOTICE);
         return;
     }
+    forgetLoadedName();
+    loadedExpressionName = stringDuplicate(expressionNames.val[position]);
     selectEndOf(editDocId, getId(editDocId, getId(editDocId, root, PROP_FIRST_CHILD),
                                  PROP_LAST_CHILD));
     setId(0, 0, PROP_ACTIVE_DOCUMENT, editDocId);

@@ -25,6 +25,11 @@ int32_t checkEditRoot(void);
 ** failed: the steps after it were not made, so the window holds what it
 ** held, or nothing. */
 int replaceEditExpression(int32_t root, int32_t sourceDoc, int32_t sourceElement);
+/* Before the window's expression is replaced or put away: when it is not
+** stored yet, asks "Save Expression?" and stores it on yes.  1 when it may
+** go (nothing to store, stored, or the user said no, which drops it); 0 when
+** it must stay: the store did not complete, or the host could not ask. */
+int  offerToSave(void);
 void newExpression(void);
 /* position: in expressionNames; one outside the list loads nothing. */
 void loadExpression(int32_t position);

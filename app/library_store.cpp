@@ -99,37 +99,70 @@ int32_t openFirstReadable(const FileCandidate* candidates, int count, char separ
     return 0;
 }
 
-int32_t openLibrary(void)
+/* Opens the first library file of the search order: the user's own copy
+** first, then the shipped template.  *found tells whether one was readable. */
+static int32_t openLibraryFile(int* found)
 {
     char separator = platformSeparator();
     PropertyValueList params = makeLibraryOpenParams();
     char* directory89 = getString(0, 0, PROP_DIRECTORY_89);
     char* directory90 = getString(0, 0, PROP_DIRECTORY_90);
 
-    /* The search order: the user's own copy first, then the shipped template. */
     const FileCandidate candidates[] = {
         {"%s%cvorn.lib", directory89},
         {"%s%cfminit%cexprlib.tpl", directory90},
         {"%s%cfminit%cexprlib.tpl", directory89},
         {"%s%cexprlib.tpl", directory89},
     };
+    int32_t docId = openFirstReadable(candidates, 4, separator, &params, found);
+
+    release(directory89);
+    release(directory90);
+    freePropertyValueList(&params);
+    return docId;
+}
+
+int32_t openLibrary(void)
+{
     int found = 0;
-    int32_t docId = openFirstReadable(candidates, 4, separator, &params, &found);
+    int32_t docId = openLibraryFile(&found);
     if (!found)
         alert("There is no expression library present.\n"
               "Please install <exprlib.tpl> in a proper fminit directory,\n"
               "or contact Corvandel for assistance.",
               ALERT_NOTICE);
-
-    release(directory89);
-    release(directory90);
-    freePropertyValueList(&params);
-
     if (docId == 0) {
         alert("Error opening expression library.\n", ALERT_NOTICE);
         bailOut();
     }
     return docId;
+}
+
+int reopenLibrary(void)
+{
+    /* The host answers an open of a file that is open with the document it
+    ** has, so the damaged one is closed first.  Its file is what the last
+    ** save wrote, or what start-up opened when none has. */
+    int32_t damaged = libraryDocId;
+    if (damaged != 0) {
+        lastHostError = 0;
+        closeObject(damaged, 0);
+        if (lastHostError != 0) {
+            libraryIncomplete = 1;
+            return 0;
+        }
+    }
+    int found = 0;
+    int32_t reopened = openLibraryFile(&found);
+    /* The same id back: the close did not take, and the damaged document is
+    ** still the library.  None: there is no library until a later try.  A
+    ** listing cut short would put later stores out of place: it too is
+    ** tried again before the next store. */
+    libraryDocId = reopened;
+    int fresh = reopened != 0 && reopened != damaged;
+    int listed = buildExpressionLists();
+    libraryIncomplete = !fresh || !listed;
+    return fresh;
 }
 
 char* readExpressionName(int32_t docId, int32_t element, int* exhausted)
@@ -163,7 +196,7 @@ char* expressionName(int32_t docId, int32_t element)
     return readExpressionName(docId, element, &exhausted);
 }
 
-void buildExpressionLists(void)
+int buildExpressionLists(void)
 {
     int32_t flow = getId(0, libraryDocId, PROP_MAIN_FLOW);
     int32_t root = getId(libraryDocId, flow, PROP_FLOW_ROOT);
@@ -210,6 +243,7 @@ void buildExpressionLists(void)
     }
     expressionNames.len = filled;
     expressionIds.len = filled;
+    return filled == count;
 }
 
 int32_t findNamePosition(const char* name)
@@ -230,6 +264,12 @@ int32_t findByPrefix(const char* prefix)
 
 void saveLibrary(void)
 {
+    /* A document that lost an expression its file holds never replaces
+    ** the file. */
+    if (libraryIncomplete) {
+        alert("Tessivar is unable to save the expression library.", ALERT_NOTICE);
+        return;
+    }
     char separator = platformSeparator();
     char* directory89 = getString(0, 0, PROP_DIRECTORY_89);
     char name[fileNameSize];

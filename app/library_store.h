@@ -32,7 +32,14 @@ int     fileIsReadable(const char* name);
 ** template are opened with.  The caller frees it. */
 PropertyValueList makeLibraryOpenParams(void);
 int32_t openLibrary(void);
-void    buildExpressionLists(void);
+/* Closes the library document and opens its file again, for a document that
+** lost an expression the file still holds; the lists are read afresh.  1
+** when a fresh document took its place (with no library at all when the
+** file could not be opened again).  libraryIncomplete stays set until a
+** fresh document is fully listed. */
+int     reopenLibrary(void);
+/* 1 when every expression of the library is listed. */
+int     buildExpressionLists(void);
 /* The name of an expression element (its first child's text), a copy the
 ** caller frees; null when the name element has no text.  The reading form
 ** also tells a name that is there but could not be copied for lack of

@@ -11,10 +11,15 @@
 #include "support/strings.h"
 
 /* Whether the document a notification names (by its name) is the edit
-** document.  With no edit document, no name matches. */
+** document.  With no edit document, no name matches.  A name that could not
+** be kept when the document was opened is asked for again: without it the
+** user's save or close of the edit document would go through unseen, and
+** its expression with it. */
 static int isEditDocument(const char* name)
 {
-    return editDocId != 0 && editDocName != nullptr && stringCompare(name, editDocName) == 0;
+    if (editDocId == 0) return 0;
+    if (editDocName == nullptr) editDocName = getString(0, editDocId, PROP_NAME);
+    return editDocName != nullptr && stringCompare(name, editDocName) == 0;
 }
 
 /* The user saves the edit document: the expression is stored in the
@@ -22,7 +27,8 @@ static int isEditDocument(const char* name)
 static void editDocumentSaving(void)
 {
     saveExpression();
-    if (editMode == 1) {
+    /* Not stored: the window and the dialog stay, to save again. */
+    if (editMode == 1 && !expressionDirty) {
         enableDialogButtons(libraryDialogId);
         hideEditWindow();
     }
@@ -30,11 +36,14 @@ static void editDocumentSaving(void)
 }
 
 /* The user closes the edit document: it is hidden instead, and stays open
-** for the module's lifetime. */
+** for the module's lifetime.  An expression that could not be stored keeps
+** the window on screen, and the next close is asked about again. */
 static void editDocumentClosing(void)
 {
-    if (expressionDirty && alert("Save Expression?", ALERT_YES_NO) == 0) saveExpression();
-    expressionDirty = 0;
+    if (!offerToSave()) {
+        setCallbackReturn(ANSWER_CANCEL_ACTION);
+        return;
+    }
     if (editMode == 1) enableDialogButtons(libraryDialogId);
     hideEditWindow();
     requestNotification(NOTE_DOCUMENT_CLOSE, 0);

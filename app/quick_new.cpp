@@ -32,6 +32,12 @@ void quickNew(void)
         return;
     }
 
+    /* The new expression takes the edit window's place: one not stored
+    ** there is asked about first, and stays when it could not be stored. */
+    if (!offerToSave()) {
+        release(answer);
+        return;
+    }
     expressionDirty = 1;
     beginBracket();
     if (editDocId == 0) openEditDocument();
@@ -43,6 +49,10 @@ void quickNew(void)
     int32_t flow = editDocumentFlow();   /* a closed edit document is opened afresh */
     int32_t root = getId(editDocId, flow, PROP_FLOW_ROOT);
     int replaced = replaceEditExpression(root, libraryDocId, templateExpressionId);
+    if (replaced) {
+        release(loadedExpressionName);
+        loadedExpressionName = nullptr;
+    }
     int32_t expression = replaced ? getId(editDocId, root, PROP_FIRST_CHILD) : 0;
     if (expression != 0) {
         TextLocation nameAt =

@@ -62,25 +62,59 @@ static void removeName(int32_t position)
     expressionIds.len--;
 }
 
+/* What the user is told when a store did not complete. */
+static const char notStored[] =
+    "Tessivar could not store the expression.\n"
+    "It is still in the edit window: save it again to store it.";
+static const char notReplacedKeptOld[] =
+    "Tessivar could not store the expression.\n"
+    "The library keeps the version it had; the changed one is still in the edit window: "
+    "save it again to store it.";
+static const char notReplacedOldInFile[] =
+    "Tessivar could not store the expression, nor put back the version the library had.\n"
+    "The library file still holds that version and is not written until it is back; the "
+    "changed one is still in the edit window: save it again to store it.";
+
 /* A request failed on the way: the library file is not written with the
-** library document in a state nobody asked for, the lists are made to name
-** what the document holds again, and the expression stays in the edit
-** window, still to be stored. */
-static void storeFailed(int documentChanged)
+** library document in a state nobody asked for, and the expression stays in
+** the edit window, still to be stored, so every way of putting it away asks
+** first. */
+static void storeFailed(const char* notice)
 {
-    if (documentChanged) {
-        buildExpressionLists();
-        refreshDialogLists();
-    }
     expressionDirty = 1;
-    alert("Tessivar could not store the expression.\n"
-          "It is still in the edit window: save it again to store it.",
-          ALERT_NOTICE);
+    alert(notice, ALERT_NOTICE);
+}
+
+/* The old element of a replace was cleared and the new one did not take its
+** place: the library is opened again from its file, which still holds the
+** old one, so no later save can write the library without it. */
+static void replaceFailed(void)
+{
+    int restored = reopenLibrary();
+    refreshDialogLists();
+    storeFailed(restored ? notReplacedKeptOld : notReplacedOldInFile);
+}
+
+/* Whether the name is that of the library expression the window was loaded
+** from (or last stored as): putting it back in place needs no question. */
+static int isLoadedName(const char* name)
+{
+    return loadedExpressionName != nullptr && stringCompare(name, loadedExpressionName) == 0;
 }
 
 void saveExpression(void)
 {
     if (editDocId == 0) return;
+    if (libraryIncomplete) {
+        /* The library lost an expression on an earlier try: it is read from
+        ** its file again before anything goes into it. */
+        int fresh = reopenLibrary();
+        refreshDialogLists();
+        if (libraryIncomplete) {
+            storeFailed(fresh ? notStored : notReplacedOldInFile);
+            return;
+        }
+    }
     beginBracket();
     lastHostError = 0;
     int32_t flow = getId(0, editDocId, PROP_MAIN_FLOW);
@@ -98,7 +132,7 @@ void saveExpression(void)
             alert("Tessivar could not store the expression: the edit window was closed.",
                   ALERT_NOTICE);
         } else {
-            storeFailed(0);
+            storeFailed(notStored);
         }
         return;
     }
@@ -108,21 +142,33 @@ void saveExpression(void)
         /* Not under a name the window does not show. */
         endBracket();
         release(name);
-        storeFailed(0);
+        storeFailed(notStored);
         return;
     }
     int32_t position = findNamePosition(name);
     int replacing = position < expressionNames.len &&
                     stringCompare(name, expressionNames.val[position]) == 0;
 
-    if (replacing && expressionDirty) {
+    /* Another expression of that name is overwritten only after the
+    ** question: for a new expression, and for one renamed in the window
+    ** onto a name the library has.  The one loaded goes back silently, also
+    ** when an earlier try to store it failed. */
+    if (replacing && !isLoadedName(name)) {
+        int32_t wasDirty = expressionDirty;
         expressionDirty = 0;
         char question[questionSize];
         formatStringBounded(question, questionSize, "This will overwrite the <%s> expression",
                             name);
-        if (alert(question, ALERT_OK_CANCEL) != 0) {
+        lastHostError = 0;
+        int32_t answer = alert(question, ALERT_OK_CANCEL);
+        if (answer != 0) {
             endBracket();
             release(name);
+            /* A question the host could not put is not the user's answer. */
+            if (lastHostError != 0) {
+                expressionDirty = wasDirty;
+                storeFailed(notStored);
+            }
             return;
         }
     }
@@ -143,7 +189,9 @@ void saveExpression(void)
         if (lastHostError != 0) {
             endBracket();
             release(name);
-            storeFailed(1);
+            /* Whether the clear took is not known: the library is read from
+            ** its file again all the same. */
+            replaceFailed();
             return;
         }
     }
@@ -173,11 +221,13 @@ void saveExpression(void)
     if (!copied || lastHostError != 0) {
         endBracket();
         release(name);
-        if (!replacing) {
+        if (replacing) {
+            replaceFailed();
+        } else {
             removeName(position);
             refreshDialogLists();
+            storeFailed(notStored);
         }
-        storeFailed(replacing);
         return;
     }
 
@@ -198,7 +248,9 @@ void saveExpression(void)
     }
 
     saveLibrary();
-    release(name);
+    /* The window now holds the library's expression of that name. */
+    release(loadedExpressionName);
+    loadedExpressionName = name;
     expressionDirty = 0;
     setInt(editDialogId, editList, PROP_LIST_SELECTION, position);
 }

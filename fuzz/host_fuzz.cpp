@@ -20,7 +20,9 @@
 // is read whole (AddressSanitizer sees a bad one); the client id is the
 // one given at start-up; every bracket an entry point opens is closed when
 // it returns; after each call the expression lists are parallel and hold no
-// null name.  A broken rule aborts with its reason.
+// null name; and no expression leaves the library file unless a Done the
+// host drove deleted it (below, at the library's save).  A broken rule
+// aborts with its reason.
 #include "fuzz/host_fuzz.h"
 
 #include <stdio.h>
@@ -68,6 +70,8 @@ struct FuzzHost {
     int      recentCount = 0;
     int32_t  itemsLeft = itemBudget;
     std::vector<int32_t> opcodes;
+    int      deleteEvents = 0;   // delete-dialog events in progress: a Done deletes
+    int32_t  missingIn = 0;      // a library document a replace cleared an element of
 };
 
 FuzzHost host;
@@ -343,7 +347,27 @@ void enter(Call call)
 
 void dialogEvent(int32_t dialogCode, int32_t item, int32_t extra)
 {
+    if (dialogCode == DIALOG_DELETE) host.deleteEvents++;
     enter([&] { ApiClientDialog(dialogCode, item, extra); });
+    if (dialogCode == DIALOG_DELETE) host.deleteEvents--;
+}
+
+/* The library file keeps every expression a Done did not delete.  With no
+** document behind the answers, that is followed through the requests that
+** change the library: an element cleared outside the delete dialog's
+** events (a replace making room for the new version) is missing from that
+** document until a paste into it is reported done, or another document
+** takes the library's place (read again from the file); the document is
+** never saved in between. */
+void followLibrary(int32_t opcode, const intptr_t* a, intptr_t reply)
+{
+    int32_t doc = (int32_t)a[0];
+    if (opcode == OP_CLEAR_SELECTION && doc != 0 && doc == libraryDocId && host.deleteEvents == 0)
+        host.missingIn = doc;
+    if (opcode == OP_PASTE_CLIPBOARD && doc != 0 && doc == host.missingIn && (int32_t)reply == 0)
+        host.missingIn = 0;
+    if (opcode == OP_SAVE_DOCUMENT && doc != 0 && doc == host.missingIn)
+        violation("the library saved without an expression a replace cleared from it");
 }
 
 /* The modal loop: the shown dialog's events, then the show's status. */
@@ -529,6 +553,7 @@ intptr_t HOSTCALL answer(HostRequest* request)
     default:
         violation("opcode " + std::to_string(opcode) + " is not in the catalogue");
     }
+    followLibrary(opcode, a, request->reply);
     return 0;
 }
 

@@ -200,7 +200,8 @@ TEST_F(LibraryEditDialogs, CancelInMode1StoresNothingAndAsksNothing)
     EXPECT_EQ(nullptr, simDialog(edit));
     EXPECT_FALSE(onScreen(editDocId));
     EXPECT_EQ("11111", usable(library));
-    EXPECT_EQ(0, expressionDirty);
+    // Put away, not dropped: the next New... or Change... asks about it.
+    EXPECT_EQ(1, expressionDirty);
 }
 
 TEST_F(LibraryEditDialogs, ClosingTheEditDialogByItsFrame)
@@ -290,20 +291,28 @@ TEST_F(LibraryEditDialogs, Mode0ListLoadsOnDoubleClickAndChangeNeedsASelection)
     EXPECT_EQ("Gamma", editName());
 }
 
-TEST_F(LibraryEditDialogs, Mode0CancelReloadsOrHidesWithoutAQuestion)
+// Cancel drops a loaded expression's changes without a question; an unsaved
+// new one is asked about before the reload replaces it, and kept in the
+// hidden window when nothing is selected.
+TEST_F(LibraryEditDialogs, Mode0CancelReloadsOrHides)
 {
     start();
     simUserCommand(CMD_EXPRESSION_EDIT);
     int32_t edit = editDialog();
-    simQueuePromptAnswer("Zeta");
-    ASSERT_TRUE(simUserClickItem(edit, 0));   // New: unsaved
-    ASSERT_EQ(1, expressionDirty);
-    size_t alerts = simAlerts.alerts.size();
-
     ASSERT_TRUE(simUserSelectListPosition(edit, 1));
+    size_t alerts = simAlerts.alerts.size();
     ASSERT_TRUE(simUserClickItem(edit, 3));
     EXPECT_EQ("Beta", editName());
     EXPECT_EQ(alerts, simAlerts.alerts.size());
+
+    simQueuePromptAnswer("Zeta");
+    ASSERT_TRUE(simUserClickItem(edit, 0));   // New: unsaved
+    ASSERT_EQ(1, expressionDirty);
+    simQueueAlertAnswer(1);                  // No: dropped
+    ASSERT_TRUE(simUserClickItem(edit, 3));
+    EXPECT_EQ("Beta", editName());
+    ASSERT_EQ(alerts + 1, simAlerts.alerts.size());
+    EXPECT_EQ("Save Expression?", simAlerts.alerts.back().text);
     EXPECT_TRUE(onScreen(editDocId));
 
     simQueuePromptAnswer("Zeta");
@@ -314,6 +323,8 @@ TEST_F(LibraryEditDialogs, Mode0CancelReloadsOrHidesWithoutAQuestion)
     EXPECT_EQ(alerts, simAlerts.alerts.size());
     EXPECT_FALSE(onScreen(editDocId));
     EXPECT_EQ(nullptr, simDialog(edit));
+    EXPECT_EQ("Zeta", editName());
+    EXPECT_EQ(1, expressionDirty);
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), libraryNames());
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 // The dialogs' item numbers.
 enum { LIB_INSERT = 0, LIB_NEW = 1, LIB_DELETE = 2, LIB_CHANGE = 3 };
-enum { EDIT_NEW = 0, EDIT_SAVE = 1, EDIT_CHANGE = 2, EDIT_CLOSE = 4 };
+enum { EDIT_NEW = 0, EDIT_SAVE = 1, EDIT_CHANGE = 2, EDIT_CANCEL = 3, EDIT_CLOSE = 4 };
 
 struct AppFaults : AppTest {
     // Each run starts from a fresh host, whose session has its defaults;
@@ -29,6 +29,7 @@ struct AppFaults : AppTest {
         simSetSessionString(89, homeFolder);
         simSetSessionString(90, hostFolder);
         simSession.newIdOnSave = true;
+        beginLibraryRun();
     }
 
     static void startSession()
@@ -474,6 +475,88 @@ TEST_F(AppFaults, EditDocumentClosedUnderTheModule)
     }
 }
 
+// A replace whose paste failed after the old element was cleared, then each
+// way out of the edit window with every request of it failing in turn: the
+// run's invariant (library_invariants.h) holds whatever failed, so neither
+// version of Beta is lost and the changed one leaves the window only when
+// stored or after the user's no.
+TEST_F(AppFaults, EveryWayOutOfAFailedReplace)
+{
+    struct WayOut {
+        const char* what;
+        bool        fromLibraryDialog;
+        void (*run)(int32_t letter);
+    };
+    static const WayOut waysOut[] = {
+        {"load", false, [](int32_t) { simUserDoubleClickListPosition(shown(DIALOG_EDIT), 2); }},
+        {"New", false,
+         [](int32_t) {
+             simQueuePromptAnswer("Omega");
+             simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
+         }},
+        {"Change...", true,
+         [](int32_t) {
+             simUserClickItem(shown(DIALOG_EDIT), EDIT_CANCEL);
+             simUserSelectListPosition(shown(DIALOG_LIBRARY), 0);
+             simUserClickItem(shown(DIALOG_LIBRARY), LIB_CHANGE);
+         }},
+        {"Cancel", true, [](int32_t) { simUserClickItem(shown(DIALOG_EDIT), EDIT_CANCEL); }},
+        {"Close Editor", false, [](int32_t) { simUserClickItem(shown(DIALOG_EDIT), EDIT_CLOSE); }},
+        {"frame close", true, [](int32_t) { simUserCloseDialog(shown(DIALOG_EDIT)); }},
+        {"notification 5", true, [](int32_t) { simUserSaveDocument(editDocId); }},
+        {"notification 11", true, [](int32_t) { simUserCloseDocument(editDocId); }},
+        {"the edit command", false, [](int32_t) { simUserCommand(CMD_EXPRESSION_EDIT); }},
+        {"Quick New", false,
+         [](int32_t letter) {
+             simSetActiveDocument(letter);
+             simSelectText(letter, "reader");
+             simQueuePromptAnswer("Omega");
+             simUserCommand(CMD_QUICK_NEW);
+         }},
+    };
+    installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Beta", "Gamma"});
+    writeFile(editorPath, editorXml);
+    for (const WayOut& wayOut : waysOut) {
+        SCOPED_TRACE(wayOut.what);
+        static const WayOut* current;
+        current = &wayOut;
+        sweep(
+            [] {
+                startSession();
+                int32_t letter = openLetter();
+                if (current->fromLibraryDialog) {
+                    simUserCommand(CMD_EXPRESSION_LIB);
+                    simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
+                    simUserClickItem(shown(DIALOG_LIBRARY), LIB_CHANGE);
+                } else {
+                    simUserCommand(CMD_EXPRESSION_EDIT);
+                    simUserSelectListPosition(shown(DIALOG_EDIT), 1);
+                    simUserClickItem(shown(DIALOG_EDIT), EDIT_CHANGE);
+                }
+                int32_t at = 0, begin = 0, end = 0;
+                simPlaceInsertionPoint(editDocId, "Body of Beta", true);
+                simSelectionOffsets(simDocument(editDocId), &begin, &end);
+                simInsertText(simDocument(editDocId), begin, " edited", &at);
+
+                // The Save's paste fails with the swept fault held back;
+                // the sweep's fault is armed for the way out.
+                int held = simFaults.failNth;
+                simFaults.failNth = 0;
+                simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
+                simArmFaults();
+                simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
+                simFaults.rules.clear();
+                simFailNthRequest(held, SIM_ERR_INJECTED);
+                simArmFaults();
+                current->run(letter);
+
+                checkLibraryInvariants();
+                keptAsInstalled({"Alpha", "Gamma"});
+            },
+            true);
+    }
+}
+
 // One request failing where it does harm, and what the user sees of it.
 
 // Insert while the host cannot report the list's selection inserts nothing,
@@ -508,10 +591,10 @@ TEST_F(AppFaults, InsertThatCannotSelectTheBodyInsertsNothing)
 struct FailedStore : AppFaults {
     // Save in the library dialog's edit window, after Change... of Beta or
     // New... named Delta over the letter's selection, with every request of
-    // one operation failing: nothing is written, the user is told the
-    // expression is still to store, and the library stays as it was, but
-    // for an old element already cleared to make room for the new one.
-    void saveFailing(bool change, int32_t opcode, const std::vector<std::string>& left)
+    // one operation failing: nothing is written, the user is told where the
+    // expression is, and the library stays as it was (an old element
+    // cleared to make room for the new one is back).
+    void saveFailing(bool change, int32_t opcode, const char* notice)
     {
         writeFile(editorPath, editorXml);
         startWith({"Alpha", "Beta", "Gamma"});
@@ -530,31 +613,37 @@ struct FailedStore : AppFaults {
         ASSERT_TRUE(simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE));
         simClearFaults();
 
-        if (left.size() == 3) EXPECT_EQ(before, simOutline(libraryDocId));
-        EXPECT_EQ(left, names());
+        EXPECT_EQ(before, simOutline(libraryDocId));
+        EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), names());
         checkLibraryInvariants();
         EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
         EXPECT_EQ("", readFile(userLibraryFile));
         std::vector<std::string> shownTexts = simAlertTexts();
-        EXPECT_NE(shownTexts.end(),
-                  std::find(shownTexts.begin(), shownTexts.end(),
-                            "Tessivar could not store the expression.\n"
-                            "It is still in the edit window: save it again to store it."));
+        EXPECT_NE(shownTexts.end(), std::find(shownTexts.begin(), shownTexts.end(), notice));
+        // The window and its dialog stay up, to save again.
+        EXPECT_NE(0, shown(DIALOG_EDIT));
+        EXPECT_EQ(1, expressionDirty);
     }
 };
 
 // The changed expression could not be pasted after its old element was
-// cleared: the library file still holds the old one.
+// cleared: the library holds the old one again, and the file was not
+// written without it.
 TEST_F(FailedStore, PasteOverAChangedExpression)
 {
-    saveFailing(true, OP_PASTE_CLIPBOARD, {"Alpha", "Gamma"});
+    saveFailing(true, OP_PASTE_CLIPBOARD,
+                "Tessivar could not store the expression.\n"
+                "The library keeps the version it had; the changed one is still in the edit window: "
+                "save it again to store it.");
 }
 
 // The new expression could not be copied: what the clipboard held before,
 // the letter's text, is not pasted into the library.
 TEST_F(FailedStore, CopyOfANewExpression)
 {
-    saveFailing(false, OP_COPY_SELECTION, {"Alpha", "Beta", "Gamma"});
+    saveFailing(false, OP_COPY_SELECTION,
+                "Tessivar could not store the expression.\n"
+                "It is still in the edit window: save it again to store it.");
 }
 
 // A load that cannot take the held expression out of the edit window

@@ -11,6 +11,7 @@
 #include "support/memory.h"
 #include "tests/app_session.h"
 #include "tests/hostsim_fixture.h"
+#include "tests/library_invariants.h"
 
 struct AppTest : HostSimTest {
     void SetUp() override
@@ -32,6 +33,7 @@ struct AppTest : HostSimTest {
     void TearDown() override
     {
         if (simSession.started) simShutdown();
+        libraryRun = LibraryRun{};
         resetApplicationState();
         HostSimTest::TearDown();
     }

@@ -153,20 +153,46 @@ TEST_F(QuickNew, AnExistingNameAsksAndDecliningStoresNothing)
     EXPECT_EQ(0, simSession.bracketDepth);
 }
 
-TEST_F(QuickNew, DropsAnUnsavedExpressionWithoutAsking)
+// An unsaved new expression in the edit window is asked about before Quick
+// New replaces it: stored on yes, dropped on no, and kept, with nothing
+// made, when its store fails.
+TEST_F(QuickNew, AsksBeforeReplacingAnUnsavedExpression)
 {
-    start();
-    simUserCommand(CMD_EXPRESSION_EDIT);
-    simQueuePromptAnswer("Zulu");
-    ASSERT_TRUE(simUserClickItem(editDialog(), 0));
-    ASSERT_EQ(1, expressionDirty);
-    simSetActiveDocument(letter);
-    ASSERT_TRUE(simSelectText(letter, "reader"));
-    simQueuePromptAnswer("Alpha");
-    size_t alerts = simAlerts.alerts.size();
-    simUserCommand(CMD_QUICK_NEW);
-    EXPECT_EQ(alerts, simAlerts.alerts.size());
-    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta"}), savedNames());
+    struct Case {
+        const char* what;
+        int32_t     answer;
+        bool        pasteFails;
+        std::vector<std::string> saved;
+        const char* window;
+    } cases[] = {
+        {"yes", 0, false, {"Alpha", "Beta", "Delta", "Zulu"}, "Alpha"},
+        {"no", 1, false, {"Alpha", "Beta", "Delta"}, "Alpha"},
+        {"yes, the store fails", 0, true, {}, "Zulu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        start();
+        simUserCommand(CMD_EXPRESSION_EDIT);
+        simQueuePromptAnswer("Zulu");
+        ASSERT_TRUE(simUserClickItem(editDialog(), 0));
+        ASSERT_EQ(1, expressionDirty);
+        simSetActiveDocument(letter);
+        ASSERT_TRUE(simSelectText(letter, "reader"));
+        simQueuePromptAnswer("Alpha");
+        simQueueAlertAnswer(c.answer);
+        if (c.pasteFails) simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
+        size_t alerts = simAlerts.alerts.size();
+        simUserCommand(CMD_QUICK_NEW);
+        simClearFaults();
+
+        ASSERT_LT(alerts, simAlerts.alerts.size());
+        EXPECT_EQ("Save Expression?", simAlerts.alerts[alerts].text);
+        EXPECT_EQ(c.saved, savedNames());
+        EXPECT_EQ(c.window, editName());
+        EXPECT_EQ(c.pasteFails ? 1 : 0, expressionDirty);
+    }
 }
 
 }  // namespace

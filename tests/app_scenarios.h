@@ -49,12 +49,13 @@ namespace scenarioSteps {
 
 // The dialogs' item numbers.
 enum { LIB_INSERT = 0, LIB_NEW = 1, LIB_DELETE = 2, LIB_CHANGE = 3 };
-enum { EDIT_NEW = 0, EDIT_SAVE = 1, EDIT_CHANGE = 2, EDIT_CLOSE = 4 };
+enum { EDIT_NEW = 0, EDIT_SAVE = 1, EDIT_CHANGE = 2, EDIT_CANCEL = 3, EDIT_CLOSE = 4 };
 enum { DELETE_DELETE = 0, DELETE_DONE = 2 };
 
 inline void start()
 {
     useSessionFolders();
+    beginLibraryRun();
     simStartModule();
 }
 
@@ -63,6 +64,7 @@ inline int32_t shown(int32_t dialogCode) { return simShownDialog(dialogCode); }
 inline void startUp()
 {
     useSessionFolders();
+    beginLibraryRun();
     armScenario();
     simStartModule();
     checkLibraryInvariants(false);
@@ -246,6 +248,72 @@ inline void notifications()
     checkLibraryInvariants();
 }
 
+// The user types text into a document after the first occurrence of
+// `after`.
+inline void typeAfter(int32_t doc, const char* after, const char* text)
+{
+    int32_t begin = 0, end = 0, placed = 0;
+    if (!simPlaceInsertionPoint(doc, after, true)) return;
+    if (!simSelectionOffsets(simDocument(doc), &begin, &end)) return;
+    simInsertText(simDocument(doc), begin, text, &placed);
+}
+
+// Change... of Beta, its body edited, Save with every paste failing (after
+// the old Beta was cleared); then one way out after another, each asking
+// "Save Expression?" (answered yes) and each store failing again, so the
+// changed Beta stays in the window: frame close, Change... of Alpha, the
+// edit document closed, then saved, Cancel, the edit command, New, Quick
+// New, Close Editor, Cancel with a selection; then the pastes work again
+// and Save stores it.
+inline void failedReplaceWaysOut()
+{
+    start();
+    int32_t letter = openLetter();
+    simUserCommand(CMD_EXPRESSION_LIB);
+    simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
+    simUserClickItem(shown(DIALOG_LIBRARY), LIB_CHANGE);
+    typeAfter(editDocId, "Body of Beta", " edited");
+    armScenario();
+    simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
+    simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
+    simUserCloseDialog(shown(DIALOG_EDIT));
+    simUserSelectListPosition(shown(DIALOG_LIBRARY), 0);
+    simUserClickItem(shown(DIALOG_LIBRARY), LIB_CHANGE);
+    simUserCloseDocument(editDocId);
+    simUserSaveDocument(editDocId);
+    simUserClickItem(shown(DIALOG_EDIT), EDIT_CANCEL);
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
+    simSetActiveDocument(letter);
+    simSelectText(letter, "reader");
+    simQueuePromptAnswer("Omega");
+    simUserCommand(CMD_QUICK_NEW);
+    simUserClickItem(shown(DIALOG_EDIT), EDIT_CLOSE);
+    simUserSelectListPosition(shown(DIALOG_EDIT), 2);
+    simUserClickItem(shown(DIALOG_EDIT), EDIT_CANCEL);
+    simClearFaults();
+    simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
+    checkLibraryInvariants();
+}
+
+// Change... of Beta, renamed Delta (which exists) in the edit window, Save
+// answering the overwrite question OK.
+inline void renameOntoAnother()
+{
+    start();
+    simUserCommand(CMD_EXPRESSION_LIB);
+    simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
+    simUserClickItem(shown(DIALOG_LIBRARY), LIB_CHANGE);
+    int32_t begin = 0, end = 0, placed = 0;
+    if (simSelectText(editDocId, "Beta") && simSelectionOffsets(simDocument(editDocId), &begin, &end) &&
+        simDeleteRange(simDocument(editDocId), begin, end) == SIM_OK)
+        simInsertText(simDocument(editDocId), begin, "Delta", &placed);
+    armScenario();
+    simQueueAlertAnswer(0);
+    simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
+    checkLibraryInvariants();
+}
+
 }  // namespace scenarioSteps
 
 inline const std::vector<AppScenario>& appScenarios()
@@ -264,6 +332,8 @@ inline const std::vector<AppScenario>& appScenarios()
         {"Deleting", {"Alpha", "Beta", "Delta", "Echo", "Gamma"}, deleting},
         {"QuickNew", {"Alpha", "Beta"}, quickNew},
         {"Notifications", {"Beta", "Delta"}, notifications},
+        {"FailedReplaceWaysOut", {"Alpha", "Beta", "Gamma"}, failedReplaceWaysOut},
+        {"RenameOntoAnother", {"Alpha", "Beta", "Delta"}, renameOntoAnother},
     };
     return scenarios;
 }

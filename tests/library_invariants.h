@@ -8,15 +8,20 @@
 #include <string.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
+#include "host/host_codes.h"
+#include "host/host_requests.h"
 #include "hostsim/host_sim.h"
 
-// Where the tests' folders put the user's copy of the library.
+// Where the tests' folders put the user's copy of the library, and the
+// shipped one.
 constexpr const char* userLibraryFile = "C:\\Home\\vorn.lib";
+constexpr const char* shippedLibraryFile = "C:\\Host\\fminit\\exprlib.tpl";
 
 // The expressions of a library document: the children of its root after the
 // first, which is the blank template.
@@ -82,6 +87,172 @@ inline std::vector<std::string> namesInLibraryFile(const std::string& windowsPat
     return names;
 }
 
+// The expressions of a library file's text, by name: each body's outline.
+inline std::map<std::string, std::string> expressionsInFile(const std::string& text, bool* readable)
+{
+    std::map<std::string, std::string> held;
+    std::string error;
+    int32_t scratch = simOpenDocumentXml(text, "C:\\Check\\run.lib", &error);
+    *readable = scratch != 0;
+    if (scratch == 0) return held;
+    for (int32_t expression : libraryExpressions(scratch)) {
+        std::vector<int32_t> parts = simChildElements(expression);
+        held[expressionNameOf(expression)] = parts.size() < 2 ? std::string() : simElementOutline(parts[1]);
+    }
+    simCloseDocument(scratch);
+    return held;
+}
+
+// What a run does to the library and to the edit window, followed request
+// by request from beginLibraryRun on: the library file it began with, the
+// names a Done took out of the library, the contents stored for each name,
+// and whether the edit window holds work not yet in the library (a new
+// expression, or one whose store did not complete).
+struct LibraryRun {
+    bool begun = false;
+    std::string startFile;   // its text: read as a document only at the check, so the run's ids are its own
+    std::set<std::string> deleted;
+    std::map<std::string, std::set<std::string>> stored;
+    std::set<std::string> libraryBeforeClear;
+    bool        clipboardFromWindow = false;   // what the clipboard holds came from the window
+    std::string clippedName, clippedBody;
+    bool        templateSelected = false;      // the copy about to be made is of the blank template
+    bool        templateOnClipboard = false;
+    bool        windowUnstored = false;
+};
+
+inline LibraryRun libraryRun;
+
+inline std::string windowExpressionPart(size_t part)
+{
+    int32_t root = simRootElement(editDocId);
+    std::vector<int32_t> held = root != 0 ? simChildElements(root) : std::vector<int32_t>();
+    if (held.empty()) return std::string();
+    std::vector<int32_t> parts = simChildElements(held[0]);
+    if (parts.size() <= part) return std::string();
+    return part == 0 ? simElementText(parts[0]) : simElementOutline(parts[part]);
+}
+
+inline std::set<std::string> libraryNameSet()
+{
+    std::vector<std::string> names = expressionNamesOf(libraryExpressions(libraryDocId));
+    return std::set<std::string>(names.begin(), names.end());
+}
+
+// Whether the library's selection is its blank template, the first child of
+// its root.
+inline bool templateIsSelected()
+{
+    int32_t root = simRootElement(libraryDocId);
+    std::vector<int32_t> children = root != 0 ? simChildElements(root) : std::vector<int32_t>();
+    const SimObject* blank = children.empty() ? nullptr : simObject(children[0]);
+    int32_t begin = 0, end = 0;
+    if (blank == nullptr || !simSelectionOffsets(simDocument(libraryDocId), &begin, &end)) return false;
+    int32_t at = simNodeOffset(blank->index);
+    return begin == at && end == at + simNodeLength(blank->index);
+}
+
+inline void followRequest(const HostRequest* request, bool answered)
+{
+    LibraryRun& run = libraryRun;
+    int32_t doc = (int32_t)request->args[0];
+    bool succeeded = answered && request->reply == 0;
+    bool library = doc != 0 && doc == libraryDocId;
+    bool window = doc != 0 && doc == editDocId;
+    switch ((int32_t)request->opcode) {
+    case OP_CLEAR_SELECTION:
+        // A Done takes marked expressions out while the delete dialog is up.
+        if (library && simShownDialog(DIALOG_DELETE) != 0) {
+            if (!answered) {
+                run.libraryBeforeClear = libraryNameSet();
+            } else {
+                std::set<std::string> after = libraryNameSet();
+                for (const std::string& name : run.libraryBeforeClear)
+                    if (!after.count(name)) run.deleted.insert(name);
+            }
+        }
+        if (window && succeeded && run.windowUnstored) {
+            simCheckInvariant(false, "the edit window's expression, not stored, replaced without a question");
+            run.windowUnstored = false;
+        }
+        break;
+    case OP_COPY_SELECTION:
+        if (window && !answered) run.windowUnstored = true;   // a store begins
+        if (library && !answered) run.templateSelected = templateIsSelected();
+        if (succeeded) {
+            run.clipboardFromWindow = window;
+            run.templateOnClipboard = library && run.templateSelected;
+            if (window) {
+                run.clippedName = windowExpressionPart(0);
+                run.clippedBody = windowExpressionPart(1);
+            }
+        }
+        break;
+    case OP_PASTE_CLIPBOARD:
+        if (window && succeeded && run.templateOnClipboard) run.windowUnstored = true;   // a new one
+        if (library && succeeded && run.clipboardFromWindow) {
+            run.stored[run.clippedName].insert(run.clippedBody);
+            run.windowUnstored = false;
+        }
+        break;
+    case OP_ALERT: {
+        // The user's answer that drops the window's expression: no to
+        // "Save Expression?", Cancel to the overwrite question.
+        std::string text = request->args[0] != 0 ? (const char*)request->args[0] : "";
+        bool asked = text == "Save Expression?" || text.rfind("This will overwrite the <", 0) == 0;
+        if (asked && answered && request->hostError == 0 && request->reply != 0) run.windowUnstored = false;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Begins following a run, before its start-up: the library file it will
+// open is the user's copy when there is one, else the shipped one.
+inline void beginLibraryRun()
+{
+    libraryRun = LibraryRun{};
+    libraryRun.begun = true;
+    std::string user = simReadFile(userLibraryFile);
+    libraryRun.startFile = !user.empty() ? user : simReadFile(shippedLibraryFile);
+    simSession.onRequest = followRequest;
+}
+
+// No expression lost: every expression of the library file the run began
+// with that no Done took out is in the library file at the end, with the
+// content it had or one the run stored for it; and work the edit window
+// held, not stored, is still there (or was replaced only after the user
+// answered a question, checked as it happened).
+inline void checkRunKeptExpressions()
+{
+    const LibraryRun& run = libraryRun;
+    if (!run.begun) return;
+    bool readable = false;
+    std::map<std::string, std::string> atStart = expressionsInFile(run.startFile, &readable);
+    std::string user = simReadFile(userLibraryFile);
+    std::map<std::string, std::string> atEnd =
+        expressionsInFile(!user.empty() ? user : simReadFile(shippedLibraryFile), &readable);
+    if (!atStart.empty()) simCheckInvariant(readable, "the library file reads back at the end");
+    for (const auto& [name, body] : atStart) {
+        if (run.deleted.count(name)) continue;
+        auto found = atEnd.find(name);
+        if (found == atEnd.end()) {
+            simCheckInvariant(false, name + " is still in the library file");
+            continue;
+        }
+        auto storedFor = run.stored.find(name);
+        bool expected = found->second == body ||
+                        (storedFor != run.stored.end() && storedFor->second.count(found->second) != 0);
+        simCheckInvariant(expected, name + " keeps its content or one stored for it: " + found->second);
+    }
+    if (run.windowUnstored) {
+        int32_t root = editDocId != 0 ? simRootElement(editDocId) : 0;
+        simCheckInvariant(root != 0 && !simChildElements(root).empty(),
+                          "the expression not stored is still in the edit window");
+    }
+}
+
 // The lists are parallel, sorted and name what the library document holds:
 // - equal counts; names in strictly ascending unsigned byte order;
 // - the library id names an open document (so a stale id after a save that
@@ -93,8 +264,12 @@ inline std::vector<std::string> namesInLibraryFile(const std::string& windowsPat
 //   read) some of them, in document order;
 // - when the run's last save was written, the user's file lists the same
 //   names in the same order.
-inline void checkLibraryInvariants(bool complete = true)
+inline void checkListsAgainstLibrary(bool complete)
 {
+    // A listing the module knows was cut short (memory ran out while the
+    // library was read again) is read afresh before anything is stored or
+    // written; until then the lists name the library's first expressions.
+    if (libraryIncomplete) complete = false;
     simCheckInvariant(expressionNames.len == expressionIds.len, "lists of equal length");
     if (expressionNames.len != expressionIds.len) return;
     int32_t count = expressionNames.len;
@@ -143,8 +318,16 @@ inline void checkLibraryInvariants(bool complete = true)
         bool readable = false;
         std::vector<std::string> saved = namesInLibraryFile(userLibraryFile, &readable);
         simCheckInvariant(readable, "the saved library file reads back");
-        simCheckInvariant(!readable || saved == names, "the saved library file lists the listed names");
+        bool named = complete ? saved == names
+                              : names.size() <= saved.size() && std::equal(names.begin(), names.end(), saved.begin());
+        simCheckInvariant(!readable || named, "the saved library file lists the listed names");
     }
+}
+
+inline void checkLibraryInvariants(bool complete = true)
+{
+    checkListsAgainstLibrary(complete);
+    checkRunKeptExpressions();
 }
 
 #endif

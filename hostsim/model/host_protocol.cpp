@@ -157,6 +157,7 @@ intptr_t HOSTCALL simHostRequest(HostRequest* request)
     int32_t injected = simSession.started ? simFaultFor(op->opcode, property) : 0;
     if (op->failure == SIM_FAIL_NONE) injected = 0;
     bool nthFired = injected != 0 && simFaults.failNth != 0 && simFaults.counted == simFaults.failNth;
+    if (simSession.onRequest) simSession.onRequest(request, false);
     simSession.requestDepth++;
     if (!simSession.started) {
         call.error = SIM_ERR_NOT_STARTED;
@@ -174,6 +175,7 @@ intptr_t HOSTCALL simHostRequest(HostRequest* request)
     }
     simSession.requestDepth--;
     writeAnswer(&call);
+    if (simSession.onRequest) simSession.onRequest(request, true);
 
     if (simLog.enabled) {
         SimLogEntry* entry = &simLog.entries[logIndex];

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+struct HostRequest;
+
 /* What an object id stands for.  Ids are one space for every kind, handed
 ** out from SIM_FIRST_ID upwards and never reused within a session. */
 enum SimObjectKind {
@@ -80,6 +82,10 @@ struct SimSession {
     std::vector<std::string> invariantFailures;
     int         bailOuts;                /* bailOut requests seen */
     std::function<void(const std::string&)> onViolation;   /* called for each violation */
+    /* Told of each request of the module twice: before it is answered, and
+    ** after with the answer written.  For checks that follow what the
+    ** module does to the documents; cleared by a reset. */
+    std::function<void(const HostRequest* request, bool answered)> onRequest;
 };
 
 extern SimSession simSession;

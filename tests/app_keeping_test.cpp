@@ -1,0 +1,425 @@
+// No expression the user did not delete leaves the library, and no work in
+// the edit window is dropped without a question: after a store that did not
+// complete, over an unsaved new expression, and when a loaded expression is
+// renamed onto another one.
+#include "tests/app_scenarios.h"
+#include "tests/edit_window_fixture.h"
+#include "tests/library_invariants.h"
+
+#include <functional>
+
+namespace {
+
+// The dialogs' item numbers.
+enum { LIB_INSERT = 0, LIB_NEW = 1, LIB_DELETE = 2, LIB_CHANGE = 3 };
+enum { EDIT_NEW = 0, EDIT_SAVE = 1, EDIT_CHANGE = 2, EDIT_CANCEL = 3, EDIT_CLOSE = 4 };
+enum { DELETE_DONE = 2 };
+
+const char keptOldNotice[] =
+    "Tessivar could not store the expression.\n"
+    "The library keeps the version it had; the changed one is still in the edit window: "
+    "save it again to store it.";
+
+struct Keeping : EditTest {
+    int32_t letter = 0;
+
+    void start(const std::vector<std::string>& library = {"Alpha", "Beta", "Gamma"})
+    {
+        writeFile(editorPath, editorXml);
+        installLibrary(shippedLibraryPath, library);
+        beginLibraryRun();
+        ASSERT_TRUE(simStartModule());
+        letter = openLetter();
+        ASSERT_TRUE(simSelectText(letter, "reader"));
+    }
+
+    // The user types text into a document, after the first occurrence of
+    // `after`.
+    static void typeAfter(int32_t doc, const std::string& after, const std::string& text)
+    {
+        ASSERT_TRUE(simPlaceInsertionPoint(doc, after, true));
+        int32_t begin = 0, end = 0, placed = 0;
+        ASSERT_TRUE(simSelectionOffsets(simDocument(doc), &begin, &end));
+        ASSERT_EQ(SIM_OK, simInsertText(simDocument(doc), begin, text, &placed));
+    }
+
+    // The user overtypes the first occurrence of a text.
+    static void retype(int32_t doc, const std::string& text, const std::string& with)
+    {
+        ASSERT_TRUE(simSelectText(doc, text));
+        int32_t begin = 0, end = 0, placed = 0;
+        ASSERT_TRUE(simSelectionOffsets(simDocument(doc), &begin, &end));
+        ASSERT_EQ(SIM_OK, simDeleteRange(simDocument(doc), begin, end));
+        ASSERT_EQ(SIM_OK, simInsertText(simDocument(doc), begin, with, &placed));
+    }
+
+    // The library dialog's Done in the delete dialog with nothing marked:
+    // the library document is written as it is.
+    static void writeLibraryAsItIs()
+    {
+        simUserCommand(CMD_EXPRESSION_LIB);
+        simQueueModalAction(simClickAction(DELETE_DONE));
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_DELETE));
+    }
+
+    // The saved file's expressions: name and body text, in order.
+    static std::vector<std::string> savedExpressions()
+    {
+        std::vector<std::string> list;
+        std::string error;
+        int32_t scratch = simOpenDocumentXml(readFile(savedLibraryPath), "C:\\Check\\saved.lib", &error);
+        if (scratch == 0) return list;
+        for (int32_t expression : ::libraryExpressions(scratch))
+            list.push_back(expressionNameOf(expression) + ": " + expressionBodyOf(expression));
+        simCloseDocument(scratch);
+        return list;
+    }
+
+    static std::vector<std::string> questionsSince(size_t from)
+    {
+        std::vector<std::string> texts;
+        for (const SimAlert& shown : alertsSince(from))
+            if (shown.type != ALERT_NOTICE) texts.push_back(shown.text);
+        return texts;
+    }
+
+    void expectNoInvariantBroken()
+    {
+        checkLibraryInvariants();
+        EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
+    }
+};
+
+// Change... of Beta from the library dialog, its body edited, Save with the
+// paste into the library failing after the old Beta was cleared: the
+// library holds the old Beta again, the window and its dialog stay up with
+// the changed one still to store, and the notice says so.
+TEST_F(Keeping, AFailedReplacePutsTheOldExpressionBackAndKeepsTheNewOne)
+{
+    start();
+    simUserCommand(CMD_EXPRESSION_LIB);
+    ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 1));
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_CHANGE));
+    typeAfter(editDocId, "Body of Beta", " edited");
+    simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
+    size_t alerts = simAlerts.alerts.size();
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    simClearFaults();
+
+    ASSERT_EQ(alerts + 1, simAlerts.alerts.size());
+    EXPECT_EQ(keptOldNotice, simAlerts.alerts.back().text);
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), libraryNames());
+    EXPECT_EQ("Body of Beta", bodyOf(expressionsNamed("Beta").at(0)));
+    expectListsMatchLibrary();
+    EXPECT_NE(0, editDialog());
+    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_EQ("Body of Beta edited", editBody());
+    EXPECT_EQ("00000", usable(libraryDialog()));
+    EXPECT_EQ(1, expressionDirty);
+
+    // The next save of the library, for whatever reason, writes Beta.
+    simQueueAlertAnswer(1);   // "Save Expression?": no
+    ASSERT_TRUE(simUserCloseDialog(editDialog()));
+    writeLibraryAsItIs();
+    EXPECT_EQ((std::vector<std::string>{"Alpha: Body of Alpha", "Beta: Body of Beta",
+                                        "Gamma: Body of Gamma"}),
+              savedExpressions());
+    expectNoInvariantBroken();
+}
+
+// After that failed replace, every way out of the edit window asks "Save
+// Expression?" before the changed Beta leaves it (or keeps it), and no way
+// out loses either version: the library file ends with the changed Beta
+// when the user said yes, the old one when no.
+TEST_F(Keeping, EveryWayOutOfAFailedReplaceKeepsTheExpression)
+{
+    struct Case {
+        const char* what;
+        bool        fromLibraryDialog;   // the failed Save was in mode 1
+        std::function<void(Keeping*)> wayOut;
+        int32_t     answer;              // to "Save Expression?"; -1 asks none
+        bool        stored;              // the changed Beta ends in the file
+    } cases[] = {
+        {"Save again", true, [](Keeping*) { simUserClickItem(editDialog(), EDIT_SAVE); }, -1, true},
+        {"frame close, yes", true, [](Keeping*) { simUserCloseDialog(editDialog()); }, 0, true},
+        {"frame close, no", true, [](Keeping*) { simUserCloseDialog(editDialog()); }, 1, false},
+        {"Cancel, then Change... of Alpha", true,
+         [](Keeping*) {
+             simUserClickItem(editDialog(), EDIT_CANCEL);
+             simUserSelectListPosition(libraryDialog(), 0);
+             simUserClickItem(libraryDialog(), LIB_CHANGE);
+         },
+         0, true},
+        {"Cancel, then New...", true,
+         [](Keeping*) {
+             simUserClickItem(editDialog(), EDIT_CANCEL);
+             simQueuePromptAnswer("Omega");
+             simUserClickItem(libraryDialog(), LIB_NEW);
+         },
+         1, false},
+        {"the edit document saved (5)", true, [](Keeping*) { simUserSaveDocument(editDocId); }, -1, true},
+        {"the edit document closed (11)", true, [](Keeping*) { simUserCloseDocument(editDocId); }, 0, true},
+        {"a load by double-click", false,
+         [](Keeping*) { simUserDoubleClickListPosition(editDialog(), 2); }, 0, true},
+        {"New", false,
+         [](Keeping*) {
+             simQueuePromptAnswer("Omega");
+             simUserClickItem(editDialog(), EDIT_NEW);
+         },
+         0, true},
+        {"Close Editor", false, [](Keeping*) { simUserClickItem(editDialog(), EDIT_CLOSE); }, 1, false},
+        {"the edit command", false, [](Keeping*) { simUserCommand(CMD_EXPRESSION_EDIT); }, 0, true},
+        {"Quick New", false,
+         [](Keeping* test) {
+             simSetActiveDocument(test->letter);
+             simSelectText(test->letter, "reader");
+             simQueuePromptAnswer("Omega");
+             simUserCommand(CMD_QUICK_NEW);
+         },
+         0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        start();
+        if (c.fromLibraryDialog) {
+            simUserCommand(CMD_EXPRESSION_LIB);
+            ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 1));
+            ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_CHANGE));
+        } else {
+            simUserCommand(CMD_EXPRESSION_EDIT);
+            ASSERT_TRUE(simUserSelectListPosition(editDialog(), 1));
+            ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CHANGE));
+        }
+        typeAfter(editDocId, "Body of Beta", " edited");
+        simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
+        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+        simClearFaults();
+        ASSERT_EQ(keptOldNotice, simAlerts.alerts.back().text);
+
+        if (c.answer >= 0) simQueueAlertAnswer(c.answer);
+        size_t alerts = simAlerts.alerts.size();
+        c.wayOut(this);
+        std::vector<std::string> asked = questionsSince(alerts);
+        if (c.answer >= 0) {
+            ASSERT_FALSE(asked.empty());
+            EXPECT_EQ("Save Expression?", asked[0]);
+        } else {
+            EXPECT_EQ(std::vector<std::string>{}, asked);
+        }
+
+        if (simShownDialog(DIALOG_EDIT) != 0) simUserCloseDialog(editDialog());
+        if (expressionDirty) simQueueAlertAnswer(1);
+        writeLibraryAsItIs();
+        std::vector<std::string> saved = savedExpressions();
+        EXPECT_NE(saved.end(), std::find(saved.begin(), saved.end(),
+                                         c.stored ? "Beta: Body of Beta edited" : "Beta: Body of Beta"));
+        EXPECT_NE(saved.end(), std::find(saved.begin(), saved.end(), "Alpha: Body of Alpha"));
+        EXPECT_NE(saved.end(), std::find(saved.begin(), saved.end(), "Gamma: Body of Gamma"));
+        expectNoInvariantBroken();
+    }
+}
+
+// The scenario of the sweeps: one way out after another with every store
+// failing, then a Save that works.  Each way out asked, none let the
+// changed Beta go, and the last Save wrote it.
+TEST_F(Keeping, WayOutAfterWayOutWithEveryStoreFailing)
+{
+    writeFile(editorPath, editorXml);
+    installLibrary(shippedLibraryPath, {"Alpha", "Beta", "Gamma"});
+    scenarioSteps::failedReplaceWaysOut();
+    std::vector<std::string> asked = questionsSince(0);
+    EXPECT_EQ(std::vector<std::string>(8, "Save Expression?"), asked);
+    EXPECT_EQ((std::vector<std::string>{"Alpha: Body of Alpha", "Beta: Body of Beta edited",
+                                        "Gamma: Body of Gamma"}),
+              savedExpressions());
+    EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
+}
+
+// An unsaved new expression in the edit window is asked about before the
+// edit command, or the library dialog's New... or Change..., replaces it;
+// yes stores it.  Without one, none of them asks.
+TEST_F(Keeping, AnUnsavedNewExpressionIsAskedAboutBeforeItIsReplaced)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> replace;
+    } cases[] = {
+        {"the edit command", [] { simUserCommand(CMD_EXPRESSION_EDIT); }},
+        {"New...",
+         [] {
+             simUserCommand(CMD_EXPRESSION_LIB);
+             simQueuePromptAnswer("Omega");
+             simUserClickItem(libraryDialog(), LIB_NEW);
+         }},
+        {"Change...",
+         [] {
+             simUserCommand(CMD_EXPRESSION_LIB);
+             simUserSelectListPosition(libraryDialog(), 2);
+             simUserClickItem(libraryDialog(), LIB_CHANGE);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        start();
+        size_t alerts = simAlerts.alerts.size();
+        c.replace();
+        EXPECT_EQ(std::vector<std::string>{}, questionsSince(alerts));
+        expectNoInvariantBroken();
+
+        TearDown();
+        SetUp();
+        start();
+        simUserCommand(CMD_EXPRESSION_EDIT);
+        simQueuePromptAnswer("Theta");
+        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
+        ASSERT_EQ(1, expressionDirty);
+        simQueueAlertAnswer(0);
+        alerts = simAlerts.alerts.size();
+        c.replace();
+        EXPECT_EQ(std::vector<std::string>{"Save Expression?"}, questionsSince(alerts));
+        EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma", "Theta"}), savedNames());
+        expectNoInvariantBroken();
+    }
+}
+
+// A loaded expression renamed in the edit window onto another existing name
+// is stored over it only after the overwrite question; under its own name,
+// or under a new one, it is stored without a question.
+TEST_F(Keeping, RenamingOntoAnotherExpressionAsksBeforeOverwritingIt)
+{
+    struct Case {
+        const char* what;
+        const char* name;      // typed over "Beta"
+        int32_t     answer;    // to the overwrite question; -1 asks none
+        std::vector<std::string> saved;
+    } cases[] = {
+        {"onto Delta, OK", "Delta", 0,
+         {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: Body of Beta"}},
+        {"onto Delta, Cancel", "Delta", 1, {}},
+        {"its own name", "Beta", -1,
+         {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: Body of Delta"}},
+        {"a new name", "Epsilon", -1,
+         {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: Body of Delta", "Epsilon: Body of Beta"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        start({"Alpha", "Beta", "Delta"});
+        simUserCommand(CMD_EXPRESSION_LIB);
+        ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 1));
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_CHANGE));
+        retype(editDocId, "Beta", c.name);
+        ASSERT_EQ(c.name, editName());
+        if (c.answer >= 0) simQueueAlertAnswer(c.answer);
+        size_t alerts = simAlerts.alerts.size();
+        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+
+        std::vector<SimAlert> asked = alertsSince(alerts);
+        if (c.answer >= 0) {
+            ASSERT_EQ(1u, asked.size());
+            EXPECT_EQ("This will overwrite the <Delta> expression", asked[0].text);
+            EXPECT_EQ(ALERT_OK_CANCEL, asked[0].type);
+        } else {
+            EXPECT_TRUE(asked.empty());
+        }
+        EXPECT_EQ(c.saved, savedExpressions());
+        expectNoInvariantBroken();
+    }
+}
+
+// Three guards of the store and of New, each shown by what it keeps from
+// going wrong.
+
+// An edit window whose expression the user deleted has nothing to store:
+// Close Editor's "Save Expression?" answered yes puts it away, with no
+// notice, rather than keeping it up for a store that can never happen.
+TEST_F(Keeping, AnEmptyEditWindowCountsAsStored)
+{
+    start();
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    simQueuePromptAnswer("Zeta");
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
+    std::vector<int32_t> held = simChildElements(simRootElement(editDocId));
+    ASSERT_EQ(1u, held.size());
+    int32_t node = simObject(held[0])->index;
+    int32_t begin = simNodeOffset(node);
+    ASSERT_EQ(SIM_OK, simDeleteRange(simDocument(editDocId), begin, begin + simNodeLength(node)));
+    ASSERT_NE(0, simRootElement(editDocId));
+    ASSERT_TRUE(simChildElements(simRootElement(editDocId)).empty());
+
+    int32_t edit = editDialog();
+    simQueueAlertAnswer(0);
+    size_t alerts = simAlerts.alerts.size();
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_CLOSE));
+    EXPECT_EQ(1u, alertsSince(alerts).size());   // the question, no notice
+    EXPECT_EQ(nullptr, simDialog(edit));
+    EXPECT_FALSE(onScreen(editDocId));
+    EXPECT_EQ(0, expressionDirty);
+    EXPECT_TRUE(savedNames().empty());
+}
+
+// A load over an unsaved new expression whose store fails loads nothing:
+// the new one stays in the window, still to store.
+TEST_F(Keeping, AFailedStoreLoadsNothingAfterwards)
+{
+    start();
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    simQueuePromptAnswer("Zeta");
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
+    simQueueAlertAnswer(0);
+    simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
+    ASSERT_TRUE(simUserDoubleClickListPosition(editDialog(), 2));
+    simClearFaults();
+    EXPECT_EQ("Zeta", editName());
+    EXPECT_EQ(1, expressionDirty);
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), libraryNames());
+    EXPECT_EQ(
+        "Tessivar could not store the expression.\nIt is still in the edit window: save it again to store it.",
+        simAlerts.alerts.back().text);
+}
+
+// New over the letter's selection pastes it into the body only when both
+// the copy and the place at the body's end were had: else neither the
+// blank template left on the clipboard nor the letter's text lands in the
+// window.
+TEST_F(Keeping, NewPastesTheSelectionOnlyWithTheCopyAndTheBodyEnd)
+{
+    // The requests of New from the library dialog, to find the two.
+    start();
+    simUserCommand(CMD_EXPRESSION_LIB);
+    simQueuePromptAnswer("Zeta");
+    simArmFaults();
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_NEW));
+    ASSERT_EQ("Edit Document(Expression(Name(\"Zeta\") Body(\"reader\")))", simOutline(editDocId));
+    int copyAt = 0, bodyEndAt = 0, addTextAt = 0;
+    for (const SimLogEntry& entry : simLog.entries) {
+        int n = entry.sequence - (simRequestCount() - simRequestsSinceArmed());
+        if (entry.name == "addText") addTextAt = n;
+        if (addTextAt != 0 && bodyEndAt == 0 && entry.name == "setElementRange") bodyEndAt = n;
+        if (addTextAt != 0 && copyAt == 0 && entry.name == "copySelection") copyAt = n;
+    }
+    ASSERT_NE(0, bodyEndAt);
+    ASSERT_NE(0, copyAt);
+
+    for (int failing : {bodyEndAt, copyAt}) {
+        SCOPED_TRACE(failing == copyAt ? "the copy fails" : "the body's end is not had");
+        TearDown();
+        SetUp();
+        start();
+        simUserCommand(CMD_EXPRESSION_LIB);
+        simQueuePromptAnswer("Zeta");
+        simArmFaults();
+        simFailNthRequest(failing, SIM_ERR_INJECTED);
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_NEW));
+        simClearFaults();
+        EXPECT_EQ("Edit Document(Expression(Name(\"Zeta\") Body()))", simOutline(editDocId));
+        EXPECT_EQ("Dear reader, thanks.", simFlowText(letter));
+    }
+}
+
+}  // namespace
