@@ -2,10 +2,14 @@
 # libtessivar.so (the eight entry points and nothing else), the simulated
 # host, the tests, benchmarks, fuzz targets and artifact checks.
 
+# Under an emulator AddressSanitizer works but makes every test many times
+# slower; the 32-bit run there may keep UBSan alone (scripts/m32-tests.sh).
+set(TESSIVAR_SANITIZERS "address,undefined" CACHE STRING
+    "The sanitizers a TESSIVAR_SANITIZE build uses (a -fsanitize= list)")
 if(TESSIVAR_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+  add_compile_options(-fsanitize=${TESSIVAR_SANITIZERS} -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_link_options(-fsanitize=${TESSIVAR_SANITIZERS})
 endif()
 if(TESSIVAR_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # Coverage for the fuzzers in everything they link.
@@ -73,6 +77,19 @@ if(TESSIVAR_CLI_SOURCES)
     -Wl,--whole-archive tessivar_hostsim -Wl,--no-whole-archive)
   set_target_properties(tessivar-host PROPERTIES ENABLE_EXPORTS ON)
   add_dependencies(tessivar-host tessivar)
+  # The tests that start tessivar-host themselves start this command.  Under
+  # an emulator (the 32-bit layout where the kernel refuses 32-bit programs)
+  # it is a script that runs the host in the emulator: a program the
+  # emulated tests start would otherwise go to the kernel as it is.
+  set(host_command $<TARGET_FILE:tessivar-host>)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+    set(host_command ${CMAKE_BINARY_DIR}/tessivar-host-run)
+    file(GENERATE OUTPUT ${host_command}
+         CONTENT "#!/bin/sh\nexec ${emulator} \"$<TARGET_FILE:tessivar-host>\" \"$@\"\n"
+         FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                          WORLD_READ WORLD_EXECUTE)
+  endif()
   # Line editing and history at the tessivar> prompt (Debian libedit-dev).
   find_path(EDITLINE_INCLUDE_DIR editline/readline.h)
   find_library(EDITLINE_LIBRARY edit)
@@ -86,17 +103,17 @@ if(TESSIVAR_CLI_SOURCES)
   # The sample session, and a script of bad lines, checked from the transcript.
   set(cli_check ${CMAKE_SOURCE_DIR}/tests/cli/check_transcript.cmake)
   add_test(NAME cli_sample_session COMMAND ${CMAKE_COMMAND}
-    -DHOST=$<TARGET_FILE:tessivar-host> -DSAMPLES=${CMAKE_SOURCE_DIR}/samples
+    -DHOST=${host_command} -DSAMPLES=${CMAKE_SOURCE_DIR}/samples
     -DSCRIPT=${CMAKE_SOURCE_DIR}/samples/session.txt -DWORKDIR=${CMAKE_SOURCE_DIR} -DCASE=session -P ${cli_check})
   add_test(NAME cli_bad_input COMMAND ${CMAKE_COMMAND}
-    -DHOST=$<TARGET_FILE:tessivar-host> -DSAMPLES=${CMAKE_SOURCE_DIR}/samples
+    -DHOST=${host_command} -DSAMPLES=${CMAKE_SOURCE_DIR}/samples
     -DSCRIPT=${CMAKE_SOURCE_DIR}/tests/cli/bad_input.txt -DWORKDIR=${CMAKE_SOURCE_DIR} -DCASE=bad_input -P ${cli_check})
   # The sessions with the plug-in's dialogs and the edit window, each with
   # the lines its transcript must show (tests/cli/NAME.expect).
   foreach(sample library_dialog new_expression change_expression overwrite_expression
                  delete_expressions quick_new edit_window_notifications accented_names)
     add_test(NAME cli_sample_${sample} COMMAND ${CMAKE_COMMAND}
-      -DHOST=$<TARGET_FILE:tessivar-host> -DSAMPLES=${CMAKE_SOURCE_DIR}/samples
+      -DHOST=${host_command} -DSAMPLES=${CMAKE_SOURCE_DIR}/samples
       -DSCRIPT=${CMAKE_SOURCE_DIR}/samples/${sample}.txt -DEXPECT=${CMAKE_SOURCE_DIR}/tests/cli/${sample}.expect
       -DWORKDIR=${CMAKE_SOURCE_DIR} -DCASE=sample -P ${cli_check})
   endforeach()
@@ -114,7 +131,7 @@ if(GTest_FOUND)
   if(TARGET tessivar-host)
     # The terminal tests run the built command-line host on a pseudo-terminal.
     add_dependencies(tessivar_tests tessivar-host)
-    target_compile_definitions(tessivar_tests PRIVATE TESSIVAR_HOST_PATH="$<TARGET_FILE:tessivar-host>")
+    target_compile_definitions(tessivar_tests PRIVATE TESSIVAR_HOST_PATH="${host_command}")
     if(EDITLINE_INCLUDE_DIR AND EDITLINE_LIBRARY)
       target_compile_definitions(tessivar_tests PRIVATE TESSIVAR_HOST_HAS_LIBEDIT)
     endif()

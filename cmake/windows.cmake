@@ -40,6 +40,19 @@ set(TESSIVAR_RESOURCE_SCRIPTS "")
 if(EXISTS ${CMAKE_SOURCE_DIR}/resources/tessivar.rc)
   set(TESSIVAR_RESOURCE_SCRIPTS ${CMAKE_SOURCE_DIR}/resources/tessivar.rc)
 endif()
+# The version resource, with the project's version in its four words (a
+# part the version leaves out is 0) and as text.
+set(words "")
+foreach(part MAJOR MINOR PATCH TWEAK)
+  if(PROJECT_VERSION_${part} STREQUAL "")
+    list(APPEND words 0)
+  else()
+    list(APPEND words ${PROJECT_VERSION_${part}})
+  endif()
+endforeach()
+list(JOIN words ", " TESSIVAR_VERSION_WORDS)
+configure_file(${CMAKE_SOURCE_DIR}/resources/version.rc.in ${CMAKE_BINARY_DIR}/version.rc @ONLY)
+list(APPEND TESSIVAR_RESOURCE_SCRIPTS ${CMAKE_BINARY_DIR}/version.rc)
 
 # The module's code, compiled once for the DLL and, in the Wine test builds,
 # for the copy the test host links.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs every check of the project on a fresh Debian machine: installs what is
 # missing, cross-builds Tessivar.dll, builds natively with AddressSanitizer and
-# UBSan, runs every test with ctest (the DLL checks among them), runs the
-# Windows test host under Wine (the shipped DLL under 32-bit Wine, or the
-# x86_64 fallback where this machine cannot run 32-bit programs), then gives
-# each fuzz target a short bounded run on its seed corpus.
+# UBSan, runs every test with ctest (the DLL checks among them), runs the suite
+# again on the 32-bit layout (-m32: natively, or under qemu-i386 where the
+# kernel refuses 32-bit programs), runs the Windows test host under Wine (the
+# shipped DLL under 32-bit Wine, or the x86_64 fallback where this machine
+# cannot run 32-bit programs), then gives each fuzz target a short bounded run
+# on its seed corpus.  Each step says how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,18 +22,24 @@ if ! scripts/wine-tests.sh install "$wine_mode"; then
   wine_mode=64
   scripts/wine-tests.sh install 64
 fi
+scripts/m32-tests.sh install
 
 jobs=$(nproc)
 
+step=$SECONDS
 cmake --preset windows
 cmake --build --preset windows -j "$jobs"
 
 cmake --preset debug -DTESSIVAR_DLL="$PWD/build/windows/Tessivar.dll"
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
+echo "DLL and native suite took $((SECONDS - step)) s"
+
+scripts/m32-tests.sh run
 
 scripts/wine-tests.sh run "$wine_mode"
 
+step=$SECONDS
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs" --target fuzzers
 shopt -s nullglob
@@ -44,4 +52,5 @@ for fuzzer in build/fuzz/fuzz/*_fuzz; do
     { tail -40 "$work.log"; echo "fuzz target $name failed"; exit 1; }
   rm -rf "$work" "$work.log"
 done
-echo "all checks passed"
+echo "fuzz runs took $((SECONDS - step)) s"
+echo "all checks passed in $SECONDS s"

@@ -144,10 +144,16 @@ TEST_P(Dialogs, BuiltFromTheTemplateAndDrawn)
         DWORD kept = c.style & ~(DWORD)(WS_BORDER | WS_VSCROLL);
         DWORD style = (DWORD)GetWindowLongA(item, GWL_STYLE);
         EXPECT_EQ(kept, style & kept) << std::hex << style;
-        RECT placed, want = {c.x, c.y, c.x + c.cx, c.y + c.cy};
+        // The dialog manager maps a control's origin and its size each on
+        // their own and adds them: mapping the right and bottom edges as
+        // points rounds differently whenever the base units are not a
+        // multiple of 4, so the edges are expected as origin plus size.
+        RECT placed, want = {c.x, c.y, c.cx, c.cy};
         GetWindowRect(item, &placed);
         MapWindowPoints(nullptr, dialog, (POINT*)&placed, 2);
         MapDialogRect(dialog, &want);
+        want.right += want.left;
+        want.bottom += want.top;
         EXPECT_EQ(want.left, placed.left);
         EXPECT_EQ(want.top, placed.top);
         EXPECT_EQ(want.right, placed.right);
