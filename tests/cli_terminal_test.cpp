@@ -74,7 +74,14 @@ struct Terminal {
             return text.size() >= prompt.size() &&
                    text.compare(text.size() - prompt.size(), prompt.size(), prompt) == 0;
         });
-        for (int waited = 0; prompted && waited < 10000; waited++) {
+        return prompted && lineEditorHolds();
+    }
+
+    // The line editor has taken the terminal out of line mode (ten seconds
+    // at most).
+    bool lineEditorHolds()
+    {
+        for (int waited = 0; waited < 10000; waited++) {
             struct termios mode;
             if (tcgetattr(master, &mode) != 0) return false;
             if ((mode.c_lflag & ICANON) == 0) return true;
@@ -109,13 +116,7 @@ struct Terminal {
             return at != std::string::npos && written.size() >= prompt.size() &&
                    written.compare(written.size() - prompt.size(), prompt.size(), prompt) == 0;
         });
-        for (int waited = 0; found && waited < 10000; waited++) {
-            struct termios mode;
-            if (tcgetattr(master, &mode) != 0) return false;
-            if ((mode.c_lflag & ICANON) == 0) return true;
-            usleep(1000);
-        }
-        return false;
+        return found && lineEditorHolds();
     }
 
     // The host's exit status once it has ended by itself (ten seconds at

@@ -64,7 +64,7 @@ void reportSoFar(int32_t dialogId, size_t holdNotes = 0)
     reportLastAction();
 }
 
-void onModalAction(int32_t dialogId, const SimDialogAction& action, int source)
+void reportModalAction(int32_t dialogId, const SimDialogAction& action, int source)
 {
     /* Closed by its frame for want of an action: the host's note about it
     ** follows the dialog it closes. */
@@ -128,7 +128,7 @@ void watchModalDialogs(void)
 {
     printed = Printed{0, 0, std::string(), {}};
     taken = Taken{false, 0, 0};
-    simDialogs.onModalAction = onModalAction;
+    simDialogs.onModalAction = reportModalAction;
     simDialogs.askModalAction = askModalAction;
 }
 
