@@ -12,9 +12,16 @@ if [ "${1:-}" = --no-recommends ]; then
   options+=(--no-install-recommends)
   shift
 fi
+# A package installed for two architectures (the i386 build's libraries
+# beside the native ones) is ambiguous to dpkg by its bare name: it is then
+# asked for by the native architecture's.
+native=$(dpkg --print-architecture)
+installed() {
+  dpkg -s "$1" >/dev/null 2>&1 || { [[ $1 != *:* ]] && dpkg -s "$1:$native" >/dev/null 2>&1; }
+}
 missing=()
 for p in "$@"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
 [ ${#missing[@]} -gt 0 ] || exit 0
 
