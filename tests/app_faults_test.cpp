@@ -475,87 +475,98 @@ TEST_F(AppFaults, EditDocumentClosedUnderTheModule)
     }
 }
 
-// A replace whose paste failed after the old element was cleared, then each
+// A replace whose paste failed after the old element was cleared, then one
 // way out of the edit window with every request of it failing in turn: the
 // run's invariant (library_invariants.h) holds whatever failed, so neither
 // version of Beta is lost and the changed one leaves the window only when
 // stored or after the user's no.
-TEST_F(AppFaults, EveryWayOutOfAFailedReplace)
+struct WayOut {
+    const char* what;
+    bool        fromLibraryDialog;
+    void (*run)(int32_t letter);
+};
+
+const WayOut waysOut[] = {
+    {"load", false, [](int32_t) { simUserDoubleClickListPosition(AppFaults::shown(DIALOG_EDIT), 2); }},
+    {"New", false,
+     [](int32_t) {
+         simQueuePromptAnswer("Omega");
+         simUserClickItem(AppFaults::shown(DIALOG_EDIT), EDIT_NEW);
+     }},
+    {"Change...", true,
+     [](int32_t) {
+         simUserClickItem(AppFaults::shown(DIALOG_EDIT), EDIT_CANCEL);
+         simUserSelectListPosition(AppFaults::shown(DIALOG_LIBRARY), 0);
+         simUserClickItem(AppFaults::shown(DIALOG_LIBRARY), LIB_CHANGE);
+     }},
+    {"Cancel", true, [](int32_t) { simUserClickItem(AppFaults::shown(DIALOG_EDIT), EDIT_CANCEL); }},
+    {"Close Editor", false, [](int32_t) { simUserClickItem(AppFaults::shown(DIALOG_EDIT), EDIT_CLOSE); }},
+    {"frame close", true, [](int32_t) { simUserCloseDialog(AppFaults::shown(DIALOG_EDIT)); }},
+    {"notification 5", true, [](int32_t) { simUserSaveDocument(editDocId); }},
+    {"notification 11", true, [](int32_t) { simUserCloseDocument(editDocId); }},
+    {"the edit command", false, [](int32_t) { simUserCommand(CMD_EXPRESSION_EDIT); }},
+    {"Quick New", false,
+     [](int32_t letter) {
+         simSetActiveDocument(letter);
+         simSelectText(letter, "reader");
+         simQueuePromptAnswer("Omega");
+         simUserCommand(CMD_QUICK_NEW);
+     }},
+};
+
+// One test a way out, so that the sweeps run side by side.
+struct FailedReplaceWayOut : AppFaults, ::testing::WithParamInterface<size_t> {};
+
+TEST_P(FailedReplaceWayOut, KeepsBothVersions)
 {
-    struct WayOut {
-        const char* what;
-        bool        fromLibraryDialog;
-        void (*run)(int32_t letter);
-    };
-    static const WayOut waysOut[] = {
-        {"load", false, [](int32_t) { simUserDoubleClickListPosition(shown(DIALOG_EDIT), 2); }},
-        {"New", false,
-         [](int32_t) {
-             simQueuePromptAnswer("Omega");
-             simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
-         }},
-        {"Change...", true,
-         [](int32_t) {
-             simUserClickItem(shown(DIALOG_EDIT), EDIT_CANCEL);
-             simUserSelectListPosition(shown(DIALOG_LIBRARY), 0);
-             simUserClickItem(shown(DIALOG_LIBRARY), LIB_CHANGE);
-         }},
-        {"Cancel", true, [](int32_t) { simUserClickItem(shown(DIALOG_EDIT), EDIT_CANCEL); }},
-        {"Close Editor", false, [](int32_t) { simUserClickItem(shown(DIALOG_EDIT), EDIT_CLOSE); }},
-        {"frame close", true, [](int32_t) { simUserCloseDialog(shown(DIALOG_EDIT)); }},
-        {"notification 5", true, [](int32_t) { simUserSaveDocument(editDocId); }},
-        {"notification 11", true, [](int32_t) { simUserCloseDocument(editDocId); }},
-        {"the edit command", false, [](int32_t) { simUserCommand(CMD_EXPRESSION_EDIT); }},
-        {"Quick New", false,
-         [](int32_t letter) {
-             simSetActiveDocument(letter);
-             simSelectText(letter, "reader");
-             simQueuePromptAnswer("Omega");
-             simUserCommand(CMD_QUICK_NEW);
-         }},
-    };
     installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Beta", "Gamma"});
     writeFile(editorPath, editorXml);
-    for (const WayOut& wayOut : waysOut) {
-        SCOPED_TRACE(wayOut.what);
-        static const WayOut* current;
-        current = &wayOut;
-        sweep(
-            [] {
-                startSession();
-                int32_t letter = openLetter();
-                if (current->fromLibraryDialog) {
-                    simUserCommand(CMD_EXPRESSION_LIB);
-                    simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
-                    simUserClickItem(shown(DIALOG_LIBRARY), LIB_CHANGE);
-                } else {
-                    simUserCommand(CMD_EXPRESSION_EDIT);
-                    simUserSelectListPosition(shown(DIALOG_EDIT), 1);
-                    simUserClickItem(shown(DIALOG_EDIT), EDIT_CHANGE);
-                }
-                int32_t at = 0, begin = 0, end = 0;
-                simPlaceInsertionPoint(editDocId, "Body of Beta", true);
-                simSelectionOffsets(simDocument(editDocId), &begin, &end);
-                simInsertText(simDocument(editDocId), begin, " edited", &at);
+    static const WayOut* current;
+    current = &waysOut[GetParam()];
+    sweep(
+        [] {
+            startSession();
+            int32_t letter = openLetter();
+            if (current->fromLibraryDialog) {
+                simUserCommand(CMD_EXPRESSION_LIB);
+                simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
+                simUserClickItem(shown(DIALOG_LIBRARY), LIB_CHANGE);
+            } else {
+                simUserCommand(CMD_EXPRESSION_EDIT);
+                simUserSelectListPosition(shown(DIALOG_EDIT), 1);
+                simUserClickItem(shown(DIALOG_EDIT), EDIT_CHANGE);
+            }
+            int32_t at = 0, begin = 0, end = 0;
+            simPlaceInsertionPoint(editDocId, "Body of Beta", true);
+            simSelectionOffsets(simDocument(editDocId), &begin, &end);
+            simInsertText(simDocument(editDocId), begin, " edited", &at);
 
-                // The Save's paste fails with the swept fault held back;
-                // the sweep's fault is armed for the way out.
-                int held = simFaults.failNth;
-                simFaults.failNth = 0;
-                simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
-                simArmFaults();
-                simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
-                simFaults.rules.clear();
-                simFailNthRequest(held, SIM_ERR_INJECTED);
-                simArmFaults();
-                current->run(letter);
+            // The Save's paste fails with the swept fault held back;
+            // the sweep's fault is armed for the way out.
+            int held = simFaults.failNth;
+            simFaults.failNth = 0;
+            simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
+            simArmFaults();
+            simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
+            simFaults.rules.clear();
+            simFailNthRequest(held, SIM_ERR_INJECTED);
+            simArmFaults();
+            current->run(letter);
 
-                checkLibraryInvariants();
-                keptAsInstalled({"Alpha", "Gamma"});
-            },
-            true);
-    }
+            checkLibraryInvariants();
+            keptAsInstalled({"Alpha", "Gamma"});
+        },
+        true);
 }
+
+INSTANTIATE_TEST_SUITE_P(AppFaults, FailedReplaceWayOut,
+                         ::testing::Range<size_t>(0, sizeof waysOut / sizeof waysOut[0]),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             std::string name;
+                             for (const char* c = waysOut[info.param].what; *c != 0; c++)
+                                 if (isalnum((unsigned char)*c)) name += *c;
+                             return name;
+                         });
 
 // One request failing where it does harm, and what the user sees of it.
 

@@ -168,8 +168,14 @@ TEST_P(Dialogs, BuiltFromTheTemplateAndDrawn)
         }
     }
 
-    // The list as the host fills it: LBS_SORT orders the labels.
-    std::vector<std::string> names = sampleLibraryNames();
+    // The list as the host fills it: LBS_SORT orders the labels.  The
+    // sample's accented names are left out: the file holds them in UTF-8, and
+    // how an ANSI list box orders such bytes is the machine's code page and
+    // collation, not the dialog's.
+    std::vector<std::string> names;
+    for (const std::string& name : sampleLibraryNames())
+        if (std::all_of(name.begin(), name.end(), [](char c) { return (unsigned char)c < 0x80; }))
+            names.push_back(name);
     ASSERT_FALSE(names.empty());
     HWND listBox = GetDlgItem(dialog, d.controls[0].id);
     for (const std::string& name : names) SendMessageA(listBox, LB_ADDSTRING, 0, (LPARAM)name.c_str());
