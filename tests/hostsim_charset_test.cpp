@@ -13,9 +13,9 @@
 namespace {
 
 // Every byte against the C library's table of the set.  Two bytes differ
-// there from Apple's published mapping, which the host follows: 0xC6 (the
-// increment sign U+2206, a Greek capital delta in the C library) and 0xF0
-// (the Apple logo U+F8FF, another private-use character there).
+// there from the set's published Unicode mapping, which the host follows:
+// 0xC6 (the increment sign U+2206, a Greek capital delta in the C library)
+// and 0xF0 (the private-use U+F8FF, another private-use character there).
 TEST(HostCharset, TableIsMacOsRoman)
 {
     iconv_t toUnicode = iconv_open("UTF-32LE", "MACINTOSH");

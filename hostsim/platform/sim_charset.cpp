@@ -5,8 +5,8 @@
 
 namespace {
 
-/* Bytes 0x80-0xFF: Apple's published mapping of Mac OS Roman (0xDB the euro
-** sign, 0xF0 the Apple logo in the private use area). */
+/* Bytes 0x80-0xFF: the published Unicode mapping of Mac OS Roman (0xDB the
+** euro sign, 0xF0 a private-use character, U+F8FF). */
 const uint16_t upperHalf[128] = {
     0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1,  /* 80 */
     0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7, 0x00E9, 0x00E8,  /* 88 */
