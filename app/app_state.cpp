@@ -11,11 +11,13 @@ int32_t editDocumentDefId;
 StringList expressionNames;
 IdList     expressionIds;
 int32_t    templateExpressionId;
+int32_t    expressionListsOrdered;
 int32_t    libraryIncomplete;
 
 int32_t editMode;
 int32_t expressionDirty;
 char*   loadedExpressionName;
+int32_t loadedExpressionId;
 int32_t editDocWasOnScreen;
 int32_t editDocFunctionPending;
 
@@ -61,7 +63,7 @@ void resetApplicationState(void)
     loadedExpressionName = nullptr;
 
     libraryDocId = editDocId = editDocumentDefId = templateExpressionId = 0;
-    libraryIncomplete = 0;
+    libraryIncomplete = expressionListsOrdered = loadedExpressionId = 0;
     editMode = expressionDirty = editDocWasOnScreen = editDocFunctionPending = 0;
     libraryDialogId = editDialogId = deleteDialogId = 0;
     libraryList = libraryInsertButton = libraryNewButton = libraryDeleteButton = 0;

@@ -24,10 +24,13 @@ extern char*   editDocName;           /* edit window: openEditDocument (document
 extern int32_t editDocumentDefId;     /* edit_dialog: showEditDialog; edit window: editDocumentFlow
                                       ** ("Edit Document" definition, of the document open now) */
 
-/* The expression lists: names in ascending unsigned byte order, and at the
+/* The expression lists: names in the library's order, which is ascending
+** unsigned byte order unless the file was written otherwise, and at the
 ** same positions the library elements.  The two counts are always equal. */
-extern StringList expressionNames;    /* library store; edit window (save); deleting */
-extern IdList     expressionIds;      /* library store; edit window (save); deleting */
+extern StringList expressionNames;    /* expression lists; deleting */
+extern IdList     expressionIds;      /* expression lists; save_expression; deleting */
+/* 1 while the names are in strict ascending byte order, each name once. */
+extern int32_t    expressionListsOrdered; /* expression lists */
 extern int32_t    templateExpressionId;  /* library store: the blank expression */
 /* A replace that failed after clearing the old element left the library
 ** document without an expression its file still holds, and the document
@@ -45,6 +48,10 @@ extern int32_t expressionDirty;       /* edit window, save_expression, Quick New
 ** or the one last stored from it; null for a new expression.  Storing under
 ** another existing name asks before overwriting that one. */
 extern char*   loadedExpressionName;  /* edit window (load, new); save_expression; Quick New */
+/* The library element that expression is, so a save puts it back in place
+** of that one even where the library holds its name twice; 0 for none. */
+extern int32_t loadedExpressionId;    /* edit window (load, new); save_expression; Quick New;
+                                      ** library store (reopenLibrary) */
 extern int32_t editDocWasOnScreen;    /* notifications: visibility before host function 2314 */
 extern int32_t editDocFunctionPending; /* notifications: a 42 for host function 2314 awaits its 43 */
 

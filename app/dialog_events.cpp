@@ -67,14 +67,15 @@ static void editDialogClosing(void)
 
 /* Mode 1 offers Save and Cancel only; every way out shows the library
 ** dialog again with its items usable.  A Save that did not store keeps the
-** window and the dialog up, to save again. */
+** window and the dialog up, to save again or under another name. */
 static void handleEditEventMode1(int32_t itemNumber, int32_t item)
 {
     if (itemNumber == DIALOG_ITEM_CLOSING) {
         showLibraryDialog();
     } else if (isItem(item, editSaveButton)) {
-        saveExpression();
-        if (expressionDirty) return;
+        /* Not stored, or not under that name: the user can save again or
+        ** give another name. */
+        if (saveExpression() != storeDone) return;
         hideEditWindow();
         showLibraryDialog();
     } else if (isItem(item, editCancelButton)) {

@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/dialogs.h"
 #include "app/edit_document.h"
+#include "app/expression_lists.h"
 #include "app/library_store.h"
 #include "app/save_expression.h"
 #include "host/host_codes.h"
@@ -134,15 +135,16 @@ int offerToSave(void)
         expressionDirty = 0;
         return 1;
     }
-    saveExpression();
-    return !expressionDirty;
+    /* Stored, or kept: a store that failed, or an overwrite the user
+    ** declined, stops whatever wanted the window's place. */
+    return saveExpression() == storeDone;
 }
 
-/* The window's expression is no longer one of the library's. */
-static void forgetLoadedName(void)
+void forgetLoadedExpression(void)
 {
     release(loadedExpressionName);
     loadedExpressionName = nullptr;
+    loadedExpressionId = 0;
 }
 
 void newExpression(void)
@@ -162,7 +164,7 @@ void newExpression(void)
         alert("Tessivar could not start a new expression in the edit window.", ALERT_NOTICE);
         return;
     }
-    forgetLoadedName();
+    forgetLoadedExpression();
 
     int32_t expression = getId(editDocId, root, PROP_FIRST_CHILD);
     TextLocation nameAt = insideElement(editDocId, getId(editDocId, expression, PROP_FIRST_CHILD));
@@ -221,15 +223,16 @@ void loadExpression(int32_t position)
 
     if (expressionDirty) {
         /* Storing the new expression may move the chosen one down the
-        ** list: it is loaded by its name, not by its old position. */
+        ** list: it is loaded as the element it is, not by its old place,
+        ** or by its name when the library had to be read again. */
+        int32_t chosenElement = expressionIds.val[position];
         char* chosen = stringDuplicate(expressionNames.val[position]);
         if (chosen == nullptr) return;
         int goOn = offerToSave();
-        position = findNamePosition(chosen);
-        goOn = goOn && position < expressionNames.len &&
-               stringCompare(chosen, expressionNames.val[position]) == 0;
+        position = findExpressionElement(chosenElement);
+        if (position < 0) position = findName(chosen);
         release(chosen);
-        if (!goOn) return;
+        if (!goOn || position < 0) return;
     }
     expressionDirty = 0;
     beginBracket();
@@ -240,8 +243,9 @@ void loadExpression(int32_t position)
         alert("Tessivar could not load the expression into the edit window.", ALERT_NOTICE);
         return;
     }
-    forgetLoadedName();
+    forgetLoadedExpression();
     loadedExpressionName = stringDuplicate(expressionNames.val[position]);
+    loadedExpressionId = expressionIds.val[position];
     selectEndOf(editDocId, getId(editDocId, getId(editDocId, root, PROP_FIRST_CHILD),
                                  PROP_LAST_CHILD));
     setId(0, 0, PROP_ACTIVE_DOCUMENT, editDocId);

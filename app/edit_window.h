@@ -34,5 +34,7 @@ void newExpression(void);
 /* position: in expressionNames; one outside the list loads nothing. */
 void loadExpression(int32_t position);
 void hideEditWindow(void);
+/* The window's expression is no longer one of the library's. */
+void forgetLoadedExpression(void);
 
 #endif

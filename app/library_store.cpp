@@ -5,6 +5,7 @@
 #include "app/library_store.h"
 
 #include "app/app_state.h"
+#include "app/expression_lists.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
 #include "host/param_lists.h"
@@ -162,6 +163,12 @@ int reopenLibrary(void)
     int fresh = reopened != 0 && reopened != damaged;
     int listed = buildExpressionLists();
     libraryIncomplete = !fresh || !listed;
+    /* The fresh document has elements of its own: the edit window's
+    ** expression is found again as the first of its name. */
+    if (loadedExpressionName != nullptr) {
+        int32_t at = findName(loadedExpressionName);
+        loadedExpressionId = at >= 0 ? expressionIds.val[at] : 0;
+    }
     return fresh;
 }
 
@@ -207,13 +214,8 @@ int buildExpressionLists(void)
          e = getId(libraryDocId, e, PROP_NEXT_SIBLING))
         count++;
 
-    /* A second initialisation lists the library afresh: drop the old lists. */
-    for (int32_t i = 0; expressionNames.val != nullptr && i < expressionNames.len; i++)
-        release(expressionNames.val[i]);
-    release(expressionNames.val);
-    release(expressionIds.val);
-    expressionNames.val = (char**)allocate(count * (int)sizeof(char*), fatalOnFailure);
-    expressionIds.val = (int32_t*)allocate(count * (int)sizeof(int32_t), fatalOnFailure);
+    /* A second initialisation lists the library afresh. */
+    startExpressionLists(count);
     templateExpressionId = first;
 
     /* The counts are what the second walk fills: a step to the next sibling
@@ -237,29 +239,11 @@ int buildExpressionLists(void)
             continue;
         }
         /* A name element without text lists as the empty name. */
-        expressionNames.val[filled] = name ? name : stringDuplicateFlags("", fatalOnFailure);
-        expressionIds.val[filled] = e;
+        appendListEntry(name ? name : stringDuplicateFlags("", fatalOnFailure), e);
         filled++;
     }
-    expressionNames.len = filled;
-    expressionIds.len = filled;
+    finishExpressionLists();
     return filled == count;
-}
-
-int32_t findNamePosition(const char* name)
-{
-    int32_t i = 0;
-    while (i < expressionNames.len && stringCompare(name, expressionNames.val[i]) > 0) i++;
-    return i;
-}
-
-int32_t findByPrefix(const char* prefix)
-{
-    if (prefix == nullptr) return -1;
-    int n = stringLength(prefix);
-    for (int32_t i = 0; i < expressionNames.len; i++)
-        if (stringEqualFolded(prefix, expressionNames.val[i], n)) return i;
-    return -1;
 }
 
 void saveLibrary(void)

@@ -46,8 +46,6 @@ int     buildExpressionLists(void);
 ** memory: *exhausted becomes 1 (and is otherwise left as it was). */
 char*   expressionName(int32_t docId, int32_t element);
 char*   readExpressionName(int32_t docId, int32_t element, int* exhausted);
-int32_t findNamePosition(const char* name);
-int32_t findByPrefix(const char* prefix);
 void    saveLibrary(void);
 void    selectElement(int32_t docId, int32_t element);
 /* The place just inside an element's text: where a typed name goes. */

@@ -26,9 +26,8 @@ static int isEditDocument(const char* name)
 ** library instead, and the host does not write the template. */
 static void editDocumentSaving(void)
 {
-    saveExpression();
     /* Not stored: the window and the dialog stay, to save again. */
-    if (editMode == 1 && !expressionDirty) {
+    if (saveExpression() == storeDone && editMode == 1) {
         enableDialogButtons(libraryDialogId);
         hideEditWindow();
     }

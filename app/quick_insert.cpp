@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/insert.h"
+#include "app/expression_lists.h"
 #include "app/library_store.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"

@@ -49,10 +49,7 @@ void quickNew(void)
     int32_t flow = editDocumentFlow();   /* a closed edit document is opened afresh */
     int32_t root = getId(editDocId, flow, PROP_FLOW_ROOT);
     int replaced = replaceEditExpression(root, libraryDocId, templateExpressionId);
-    if (replaced) {
-        release(loadedExpressionName);
-        loadedExpressionName = nullptr;
-    }
+    if (replaced) forgetLoadedExpression();
     int32_t expression = replaced ? getId(editDocId, root, PROP_FIRST_CHILD) : 0;
     if (expression != 0) {
         TextLocation nameAt =
@@ -79,7 +76,9 @@ void quickNew(void)
         return;
     }
     endBracket();
-    saveExpression();
+    /* An overwrite the user declined gives up only Quick New's own copy:
+    ** the content is still selected in the user's document. */
+    if (saveExpression() == storeDeclined) expressionDirty = 0;
     release(answer);
     hostOp51(source);
 }

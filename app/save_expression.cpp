@@ -7,6 +7,7 @@
 #include "app/dialogs.h"
 #include "app/edit_document.h"
 #include "app/save_expression.h"
+#include "app/expression_lists.h"
 #include "app/library_store.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
@@ -17,50 +18,6 @@
 /* The overwrite question is built in a prompt-sized buffer; a long name is
 ** shown cut. */
 enum { questionSize = 256 };
-
-/* Makes room for one more entry at the end of both lists; running out of
-** memory here is fatal. */
-static void growLists(void)
-{
-    int32_t count = expressionNames.len + 1;
-    expressionNames.val =
-        (char**)reallocate(expressionNames.val, count * (int)sizeof(char*), fatalOnFailure);
-    expressionIds.val =
-        (int32_t*)reallocate(expressionIds.val, count * (int)sizeof(int32_t), fatalOnFailure);
-    expressionNames.len = count;
-    expressionIds.len = count;
-}
-
-/* A name without text is listed as the empty name. */
-static char* listedName(const char* name)
-{
-    return stringDuplicateFlags(name != nullptr ? name : "", fatalOnFailure);
-}
-
-/* Opens a place at position for a new name; its id is filled once the
-** library holds the element. */
-static void insertName(int32_t position, const char* name)
-{
-    growLists();
-    for (int32_t j = expressionNames.len - 1; j > position; j--) {
-        expressionNames.val[j] = expressionNames.val[j - 1];
-        expressionIds.val[j] = expressionIds.val[j - 1];
-    }
-    expressionNames.val[position] = listedName(name);
-    expressionIds.val[position] = 0;
-}
-
-/* Takes the name at position out of both lists again. */
-static void removeName(int32_t position)
-{
-    release(expressionNames.val[position]);
-    for (int32_t j = position; j + 1 < expressionNames.len; j++) {
-        expressionNames.val[j] = expressionNames.val[j + 1];
-        expressionIds.val[j] = expressionIds.val[j + 1];
-    }
-    expressionNames.len--;
-    expressionIds.len--;
-}
 
 /* What the user is told when a store did not complete. */
 static const char notStored[] =
@@ -95,16 +52,22 @@ static void replaceFailed(void)
     storeFailed(restored ? notReplacedKeptOld : notReplacedOldInFile);
 }
 
-/* Whether the name is that of the library expression the window was loaded
-** from (or last stored as): putting it back in place needs no question. */
-static int isLoadedName(const char* name)
+/* Where the library expression the window was loaded from (or last stored
+** as) stands, when the window still carries its name: that element is put
+** back in place without a question, also when the library holds the name
+** twice or out of order.  -1 otherwise. */
+static int32_t loadedPosition(const char* name)
 {
-    return loadedExpressionName != nullptr && stringCompare(name, loadedExpressionName) == 0;
+    if (loadedExpressionName == nullptr || stringCompare(name, loadedExpressionName) != 0)
+        return -1;
+    int32_t at = findName(name);
+    if (at >= 0 && expressionIds.val[at] == loadedExpressionId) return at;
+    return findExpressionElement(loadedExpressionId);
 }
 
-void saveExpression(void)
+int saveExpression(void)
 {
-    if (editDocId == 0) return;
+    if (editDocId == 0) return expressionDirty ? storeNotDone : storeDone;
     if (libraryIncomplete) {
         /* The library lost an expression on an earlier try: it is read from
         ** its file again before anything goes into it. */
@@ -112,7 +75,7 @@ void saveExpression(void)
         refreshDialogLists();
         if (libraryIncomplete) {
             storeFailed(fresh ? notStored : notReplacedOldInFile);
-            return;
+            return storeNotDone;
         }
     }
     beginBracket();
@@ -133,8 +96,9 @@ void saveExpression(void)
                   ALERT_NOTICE);
         } else {
             storeFailed(notStored);
+            return storeNotDone;
         }
-        return;
+        return storeDone;
     }
     int exhausted = 0;
     char* name = readExpressionName(editDocId, expression, &exhausted);
@@ -143,37 +107,42 @@ void saveExpression(void)
         endBracket();
         release(name);
         storeFailed(notStored);
-        return;
+        return storeNotDone;
     }
-    int32_t position = findNamePosition(name);
-    int replacing = position < expressionNames.len &&
-                    stringCompare(name, expressionNames.val[position]) == 0;
-
-    /* Another expression of that name is overwritten only after the
-    ** question: for a new expression, and for one renamed in the window
-    ** onto a name the library has.  The one loaded goes back silently, also
-    ** when an earlier try to store it failed. */
-    if (replacing && !isLoadedName(name)) {
-        int32_t wasDirty = expressionDirty;
-        expressionDirty = 0;
-        char question[questionSize];
-        formatStringBounded(question, questionSize, "This will overwrite the <%s> expression",
-                            name);
-        lastHostError = 0;
-        int32_t answer = alert(question, ALERT_OK_CANCEL);
-        if (answer != 0) {
-            endBracket();
-            release(name);
-            /* A question the host could not put is not the user's answer. */
-            if (lastHostError != 0) {
-                expressionDirty = wasDirty;
-                storeFailed(notStored);
+    /* The one loaded goes back in place silently, also when an earlier try
+    ** to store it failed.  Any other expression of that name, wherever the
+    ** library holds it, is overwritten only after the question: for a new
+    ** expression, and for one renamed in the window onto a name the library
+    ** has. */
+    int32_t position = loadedPosition(name);
+    int replacing = position >= 0;
+    if (!replacing) {
+        position = findName(name);
+        replacing = position >= 0;
+        if (replacing) {
+            char question[questionSize];
+            formatStringBounded(question, questionSize,
+                                "This will overwrite the <%s> expression", name);
+            lastHostError = 0;
+            int32_t answer = alert(question, ALERT_OK_CANCEL);
+            if (answer != 0) {
+                endBracket();
+                release(name);
+                /* A question the host could not put is not the user's
+                ** answer.  A "no" keeps the other expression, and the
+                ** window's expression stays as unsaved as it was: the user
+                ** refused an overwrite, not their own work. */
+                if (lastHostError != 0) {
+                    storeFailed(notStored);
+                    return storeNotDone;
+                }
+                return storeDeclined;
             }
-            return;
         }
     }
     if (!replacing) {
-        insertName(position, name);
+        position = findNamePosition(name);
+        insertListEntry(position, name, 0);
         refreshDialogLists();
     }
 
@@ -192,7 +161,7 @@ void saveExpression(void)
             /* Whether the clear took is not known: the library is read from
             ** its file again all the same. */
             replaceFailed();
-            return;
+            return storeNotDone;
         }
     }
     selectElement(editDocId, expression);
@@ -224,11 +193,11 @@ void saveExpression(void)
         if (replacing) {
             replaceFailed();
         } else {
-            removeName(position);
+            removeListEntry(position);
             refreshDialogLists();
             storeFailed(notStored);
         }
-        return;
+        return storeNotDone;
     }
 
     /* Stored: only which element it became is still to learn. */
@@ -242,15 +211,19 @@ void saveExpression(void)
         expressionIds.val[position] = stored;
     } else {
         /* The host did not say which element it is: the lists are read
-        ** from the library again. */
+        ** from the library again, and it is the first of its name there. */
         buildExpressionLists();
         refreshDialogLists();
+        position = findName(name);
+        stored = position >= 0 ? expressionIds.val[position] : 0;
     }
 
     saveLibrary();
-    /* The window now holds the library's expression of that name. */
+    /* The window now holds that library expression. */
     release(loadedExpressionName);
     loadedExpressionName = name;
+    loadedExpressionId = stored;
     expressionDirty = 0;
     setInt(editDialogId, editList, PROP_LIST_SELECTION, position);
+    return storeDone;
 }

@@ -314,11 +314,17 @@ TEST_F(EditWindow, OverwritingANewExpressionAsksFirst)
         expectListsMatchLibrary();
         EXPECT_EQ(c.overwritten ? "reader" : "Body of Delta", bodyOf(expressionIds.val[1]));
         EXPECT_EQ(c.overwritten, !savedNames().empty());
-        EXPECT_EQ(0, expressionDirty);
-        // Declined or not, closing asks nothing more.
+        // Declining the overwrite keeps the new expression unsaved: closing
+        // asks about it, and only a "no" there gives it up.
+        EXPECT_EQ(c.overwritten ? 0 : 1, expressionDirty);
         alerts = simAlerts.alerts.size();
+        if (!c.overwritten) simQueueAlertAnswer(1);
         ASSERT_TRUE(simUserClickItem(editDialog(), 4));
-        EXPECT_EQ(alerts, simAlerts.alerts.size());
+        asked = alertsSince(alerts);
+        ASSERT_EQ(c.overwritten ? 0u : 1u, asked.size());
+        if (!c.overwritten) EXPECT_EQ("Save Expression?", asked[0].text);
+        EXPECT_EQ(0, expressionDirty);
+        EXPECT_EQ(c.overwritten ? "reader" : "Body of Delta", bodyOf(expressionIds.val[1]));
     }
 }
 

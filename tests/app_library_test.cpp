@@ -2,6 +2,7 @@
 // module relies on, the separator rule, and the lists when the walk fails.
 #include "tests/app_fixture.h"
 
+#include "app/expression_lists.h"
 #include "app/library_store.h"
 #include "host/host_codes.h"
 #include "host/value_records_test_hooks.h"
