@@ -358,13 +358,16 @@ void dialogEvent(int32_t dialogCode, int32_t item, int32_t extra)
 ** events (a replace making room for the new version) is missing from that
 ** document until a paste into it is reported done, or another document
 ** takes the library's place (read again from the file); the document is
-** never saved in between. */
+** never saved in between.  A close of that document that the host reports
+** done ends it: a document opened later under the same id is another one,
+** read from a file, as hosts hand ids out again. */
 void followLibrary(int32_t opcode, const intptr_t* a, intptr_t reply)
 {
     int32_t doc = (int32_t)a[0];
     if (opcode == OP_CLEAR_SELECTION && doc != 0 && doc == libraryDocId && host.deleteEvents == 0)
         host.missingIn = doc;
-    if (opcode == OP_PASTE_CLIPBOARD && doc != 0 && doc == host.missingIn && (int32_t)reply == 0)
+    if ((opcode == OP_PASTE_CLIPBOARD || opcode == OP_CLOSE_OBJECT) && doc != 0 &&
+        doc == host.missingIn && (int32_t)reply == 0)
         host.missingIn = 0;
     if (opcode == OP_SAVE_DOCUMENT && doc != 0 && doc == host.missingIn)
         violation("the library saved without an expression a replace cleared from it");

@@ -43,13 +43,24 @@ step=$SECONDS
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs" --target fuzzers
 shopt -s nullglob
+# A failing input is kept in build/fuzz-findings/ (replay: the target with
+# the file as its argument); the output gives the reason, the lines the
+# target printed before the stack, and where the input is.
+findings=$PWD/build/fuzz-findings
+mkdir -p "$findings"
 for fuzzer in build/fuzz/fuzz/*_fuzz; do
   name=$(basename "$fuzzer")
   corpus="fuzz/corpus/${name%_fuzz}"
   work=$(mktemp -d)
   echo "fuzzing $name for 20 seconds"
-  "$fuzzer" -max_total_time=20 -timeout=5 -rss_limit_mb=2048 "$work" "$corpus" >"$work.log" 2>&1 ||
-    { tail -40 "$work.log"; echo "fuzz target $name failed"; exit 1; }
+  if ! "$fuzzer" -max_total_time=20 -timeout=5 -rss_limit_mb=2048 \
+      -artifact_prefix="$findings/$name-" "$work" "$corpus" >"$work.log" 2>&1; then
+    echo "fuzz target $name failed; what it said before its stack:"
+    awk '/^ *#[0-9]+ 0x/ { exit } /^(INFO|#[0-9]+\t)/ { next } { print }' "$work.log" | tail -30
+    grep -E 'Test unit written to|artifact_prefix' "$work.log" || true
+    echo "the whole log: $work.log; replay: $fuzzer <the input named above>"
+    exit 1
+  fi
   rm -rf "$work" "$work.log"
 done
 echo "fuzz runs took $((SECONDS - step)) s"
