@@ -13,6 +13,8 @@ IdList     expressionIds;
 int32_t    templateExpressionId;
 int32_t    expressionListsOrdered;
 int32_t    libraryIncomplete;
+char       libraryFileName[256];
+int32_t    librarySavePending;
 
 int32_t editMode;
 int32_t expressionDirty;
@@ -55,6 +57,8 @@ void resetApplicationState(void)
     release(quickName);
     release(quickTyped);
     release(loadedExpressionName);
+    libraryFileName[0] = 0;
+    librarySavePending = 0;
     expressionIds = IdList{};
     deletedIndices = IdList{};
     editDocName = nullptr;

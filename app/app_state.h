@@ -37,6 +37,15 @@ extern int32_t    templateExpressionId;  /* library store: the blank expression 
 ** could not be opened again from the file and listed whole: until it is,
 ** nothing is stored in it and it is not written over the file. */
 extern int32_t    libraryIncomplete;     /* library store (reopenLibrary); save_expression */
+/* The file the library document was read from or last saved as: a library
+** read again is read from this one, never found afresh (the search could
+** fall on the shipped template while a folder cannot be read). */
+extern char       libraryFileName[256];  /* library store (openLibrary, saveLibrary); a file
+                                         ** name's buffer size, empty for none */
+/* The last save of the library failed: the document holds stores or
+** deletions its file lacks.  Nothing is stored until they are saved, so
+** the document never has to be read again from a file without them. */
+extern int32_t    librarySavePending;    /* library store (saveLibrary) */
 
 /* Edit window */
 extern int32_t editMode;              /* dialogs: 0 by command 775, 1 from the library dialog */

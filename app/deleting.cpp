@@ -75,11 +75,12 @@ static int32_t takeId(int32_t j)
 }
 
 /* A deletion that could not be carried out: the library file keeps what it
-** held, and the lists name what the library document holds now. */
+** held, and the lists name what the library document holds now, or, when
+** the host closed the library document, what its file holds, opened again. */
 static void deletionsFailed(void)
 {
     deletedIndices.len = 0;
-    buildExpressionLists();
+    if (!libraryDocumentClosed() || !reopenLibrary()) buildExpressionLists();
     refreshDialogLists();
 }
 

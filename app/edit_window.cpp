@@ -34,7 +34,7 @@ void openEditDocument(void)
         {"%s%ceditor.tpl", directory89},
     };
     int found = 0;
-    editDocId = openFirstReadable(candidates, 3, separator, &params, &found);
+    editDocId = openFirstReadable(candidates, 3, separator, &params, &found, nullptr);
     if (!found)
         alert("There is no editing template present.\n"
               "Please install <editor.tpl> in a proper fminit directory,\n"
@@ -147,6 +147,16 @@ void forgetLoadedExpression(void)
     loadedExpressionId = 0;
 }
 
+int replaceWithBlankTemplate(int32_t root)
+{
+    if (replaceEditExpression(root, libraryDocId, templateExpressionId)) return 1;
+    /* The host closed the library document: it is opened again from its
+    ** file, with its template, and the copy made from there. */
+    if (!libraryDocumentClosed() || !reopenLibrary()) return 0;
+    refreshDialogLists();
+    return replaceEditExpression(root, libraryDocId, templateExpressionId);
+}
+
 void newExpression(void)
 {
     if (editDocId == 0) return;
@@ -155,7 +165,7 @@ void newExpression(void)
     beginBracket();
     int32_t source = getId(0, 0, PROP_ACTIVE_DOCUMENT);
     int32_t root = checkEditRoot();
-    int replaced = replaceEditExpression(root, libraryDocId, templateExpressionId);
+    int replaced = replaceWithBlankTemplate(root);
     endBracket();
     if (!replaced) {
         /* What the window holds is not a new expression: a name typed now

@@ -25,6 +25,9 @@ int32_t checkEditRoot(void);
 ** failed: the steps after it were not made, so the window holds what it
 ** held, or nothing. */
 int replaceEditExpression(int32_t root, int32_t sourceDoc, int32_t sourceElement);
+/* The same with the library's blank template: a new expression.  A library
+** document the host closed is opened again from its file for it. */
+int replaceWithBlankTemplate(int32_t root);
 /* Before the window's expression is replaced or put away: when it is not
 ** stored yet, asks "Save Expression?" and stores it on yes.  1 when it may
 ** go (nothing to store, stored, or the user said no, which drops it); 0 when

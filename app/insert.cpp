@@ -3,6 +3,8 @@
 #include "app/insert.h"
 
 #include "app/app_state.h"
+#include "app/dialogs.h"
+#include "app/expression_lists.h"
 #include "app/library_store.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
@@ -10,7 +12,29 @@
 #include "support/memory.h"
 #include "support/strings.h"
 
+static void insertAt(int32_t index, int mayRetry);
+
 void insertExpression(int32_t index)
+{
+    insertAt(index, 1);
+}
+
+/* The host closed the library document: it is opened again from its file,
+** and the expression of that name inserted from there.  0 when that is not
+** the case. */
+static int insertFromReopenedLibrary(const char* chosen, int mayRetry)
+{
+    if (!mayRetry || !libraryDocumentClosed()) return 0;
+    char* name = stringDuplicate(chosen);
+    if (name == nullptr) return 0;
+    int fresh = reopenLibrary();
+    refreshDialogLists();
+    if (fresh && !libraryIncomplete) insertAt(findName(name), 0);
+    release(name);
+    return fresh && !libraryIncomplete;
+}
+
+static void insertAt(int32_t index, int mayRetry)
 {
     int32_t doc = getId(0, 0, PROP_ACTIVE_DOCUMENT);
     if (doc == 0) {
@@ -23,7 +47,12 @@ void insertExpression(int32_t index)
 
     /* The lists must still describe the library document at this position. */
     int32_t element = expressionIds.val[index];
+    lastHostError = 0;
     char* name = expressionName(libraryDocId, element);
+    if (lastHostError != 0 && insertFromReopenedLibrary(expressionNames.val[index], mayRetry)) {
+        release(name);
+        return;
+    }
     if (stringCompare(expressionNames.val[index], name) != 0) {
         alert("ERROR finding correct expression.", ALERT_NOTICE);
         printFormatted(nullptr, "elementName: %s\n", name);

@@ -81,7 +81,7 @@ int formatFileName(char* name, const char* format, const char* directory, char s
 }
 
 int32_t openFirstReadable(const FileCandidate* candidates, int count, char separator,
-                          const PropertyValueList* params, int* found)
+                          const PropertyValueList* params, int* found, char* opened)
 {
     *found = 0;
     for (int i = 0; i < count; i++) {
@@ -90,6 +90,7 @@ int32_t openFirstReadable(const FileCandidate* candidates, int count, char separ
             continue;
         if (!fileIsReadable(name)) continue;
         *found = 1;
+        if (opened != nullptr) stringCopyBounded(opened, name, fileNameSize);
         PropertyValueList* returned = nullptr;
         lastHostError = 0;
         int32_t docId = openDocument(name, params, &returned);
@@ -101,8 +102,9 @@ int32_t openFirstReadable(const FileCandidate* candidates, int count, char separ
 }
 
 /* Opens the first library file of the search order: the user's own copy
-** first, then the shipped template.  *found tells whether one was readable. */
-static int32_t openLibraryFile(int* found)
+** first, then the shipped template.  *found tells whether one was readable;
+** opened receives its name (fileNameSize bytes). */
+static int32_t openLibraryFile(int* found, char* opened)
 {
     char separator = platformSeparator();
     PropertyValueList params = makeLibraryOpenParams();
@@ -115,7 +117,7 @@ static int32_t openLibraryFile(int* found)
         {"%s%cfminit%cexprlib.tpl", directory89},
         {"%s%cexprlib.tpl", directory89},
     };
-    int32_t docId = openFirstReadable(candidates, 4, separator, &params, found);
+    int32_t docId = openFirstReadable(candidates, 4, separator, &params, found, opened);
 
     release(directory89);
     release(directory90);
@@ -123,10 +125,20 @@ static int32_t openLibraryFile(int* found)
     return docId;
 }
 
+/* The library's file is now name: a library read again is read from it. */
+static void rememberLibraryFile(const char* name)
+{
+    static_assert(sizeof libraryFileName == fileNameSize, "a file name fits");
+    stringCopyBounded(libraryFileName, name, fileNameSize);
+}
+
 int32_t openLibrary(void)
 {
     int found = 0;
-    int32_t docId = openLibraryFile(&found);
+    char opened[fileNameSize] = "";
+    int32_t docId = openLibraryFile(&found, opened);
+    if (docId != 0) rememberLibraryFile(opened);
+    librarySavePending = 0;
     if (!found)
         alert("There is no expression library present.\n"
               "Please install <exprlib.tpl> in a proper fminit directory,\n"
@@ -139,28 +151,58 @@ int32_t openLibrary(void)
     return docId;
 }
 
+int libraryDocumentClosed(void)
+{
+    if (libraryDocId == 0) return 0;
+    /* Every document the host holds has a name; a closed one's id names
+    ** nothing. */
+    int32_t latched = lastHostError;
+    lastHostError = 0;
+    char* name = getString(0, libraryDocId, PROP_NAME);
+    int closed = lastHostError != 0;
+    release(name);
+    lastHostError = latched;
+    return closed;
+}
+
+/* Opens the library's own file again, as it was opened first. */
+static int32_t openLibraryFileAgain(void)
+{
+    if (libraryFileName[0] == 0 || !fileIsReadable(libraryFileName)) return 0;
+    PropertyValueList params = makeLibraryOpenParams();
+    PropertyValueList* returned = nullptr;
+    lastHostError = 0;
+    int32_t docId = openDocument(libraryFileName, &params, &returned);
+    if (lastHostError != 0) docId = 0;
+    freePropertyValueList(returned);
+    freePropertyValueList(&params);
+    return docId;
+}
+
 int reopenLibrary(void)
 {
     /* The host answers an open of a file that is open with the document it
-    ** has, so the damaged one is closed first.  Its file is what the last
-    ** save wrote, or what start-up opened when none has. */
+    ** has, so the damaged one is closed first, unless the host closed it
+    ** already.  Its file is what the last save wrote, or what start-up
+    ** opened when none has: that file, and no other the search might find
+    ** now, is read again. */
     int32_t damaged = libraryDocId;
     if (damaged != 0) {
         lastHostError = 0;
         closeObject(damaged, 0);
-        if (lastHostError != 0) {
+        if (lastHostError != 0 && !libraryDocumentClosed()) {
             libraryIncomplete = 1;
             return 0;
         }
     }
-    int found = 0;
-    int32_t reopened = openLibraryFile(&found);
+    int32_t reopened = openLibraryFileAgain();
     /* The same id back: the close did not take, and the damaged document is
     ** still the library.  None: there is no library until a later try.  A
     ** listing cut short would put later stores out of place: it too is
     ** tried again before the next store. */
     libraryDocId = reopened;
     int fresh = reopened != 0 && reopened != damaged;
+    librarySavePending = 0;
     int listed = buildExpressionLists();
     libraryIncomplete = !fresh || !listed;
     /* The fresh document has elements of its own: the edit window's
@@ -246,18 +288,24 @@ int buildExpressionLists(void)
     return filled == count;
 }
 
-void saveLibrary(void)
+int saveLibrary(void)
 {
     /* A document that lost an expression its file holds never replaces
     ** the file. */
     if (libraryIncomplete) {
         alert("Tessivar is unable to save the expression library.", ALERT_NOTICE);
-        return;
+        librarySavePending = 1;
+        return 0;
     }
     char separator = platformSeparator();
+    lastHostError = 0;
     char* directory89 = getString(0, 0, PROP_DIRECTORY_89);
+    /* Without the folder the name would be "\vorn.lib", relative to the
+    ** drive, which no start-up reads: what was stored waits in the library
+    ** document for a save that can name the user's copy. */
+    int known = lastHostError == 0 && directory89 != nullptr && directory89[0] != 0;
     char name[fileNameSize];
-    int fits = formatFileName(name, "%s%cvorn.lib", directory89, separator);
+    int fits = known && formatFileName(name, "%s%cvorn.lib", directory89, separator);
     release(directory89);
 
     PropertyValueList params = makeDefaultSaveParams();
@@ -272,10 +320,14 @@ void saveLibrary(void)
     }
     freePropertyValueList(&params);
 
-    if (savedId == 0)
+    librarySavePending = savedId == 0;
+    if (savedId == 0) {
         alert("Tessivar is unable to save the expression library.", ALERT_NOTICE);
-    else
-        libraryDocId = savedId;
+        return 0;
+    }
+    libraryDocId = savedId;
+    rememberLibraryFile(name);
+    return 1;
 }
 
 void selectElement(int32_t docId, int32_t element)

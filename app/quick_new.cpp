@@ -48,7 +48,7 @@ void quickNew(void)
     }
     int32_t flow = editDocumentFlow();   /* a closed edit document is opened afresh */
     int32_t root = getId(editDocId, flow, PROP_FLOW_ROOT);
-    int replaced = replaceEditExpression(root, libraryDocId, templateExpressionId);
+    int replaced = replaceWithBlankTemplate(root);
     if (replaced) forgetLoadedExpression();
     int32_t expression = replaced ? getId(editDocId, root, PROP_FIRST_CHILD) : 0;
     if (expression != 0) {
@@ -76,9 +76,9 @@ void quickNew(void)
         return;
     }
     endBracket();
-    /* An overwrite the user declined gives up only Quick New's own copy:
-    ** the content is still selected in the user's document. */
-    if (saveExpression() == storeDeclined) expressionDirty = 0;
+    /* Declined or failed, the new expression stays in the window, still to
+    ** be stored: whatever replaces it asks first. */
+    saveExpression();
     release(answer);
     hostOp51(source);
 }

@@ -2,7 +2,19 @@
 ** position of its name: appended after the last one, inserted before the
 ** first greater name, or put in place of the expression of the same name.
 ** The expression travels through the host's clipboard; the library file is
-** written once the library document holds it. */
+** written once the library document holds it.
+**
+** What the user stored must never depend on a choice between the library
+** document and a file that lacks what the document holds.  A replace that
+** fails half-way is undone by reading the library again from its file, so:
+** - while an earlier save of the library failed (the document holds stores
+**   or deletions its file lacks), a store first saves them; when they still
+**   cannot be saved, it is refused and the expression stays in the window.
+**   A store on which nothing failed makes no request more.
+** - the library is read again from the very file it came from or was last
+**   saved as, never from whatever the search for a library finds then;
+** - a library document the host closed under a store is opened again from
+**   that file and the store is made there once more. */
 #include "app/app_state.h"
 #include "app/dialogs.h"
 #include "app/edit_document.h"
@@ -27,6 +39,10 @@ static const char notReplacedKeptOld[] =
     "Tessivar could not store the expression.\n"
     "The library keeps the version it had; the changed one is still in the edit window: "
     "save it again to store it.";
+static const char notStoredUnsaved[] =
+    "Tessivar could not store the expression: the library holds earlier changes it could "
+    "not save.\n"
+    "It is still in the edit window: save it again to store it.";
 static const char notReplacedOldInFile[] =
     "Tessivar could not store the expression, nor put back the version the library had.\n"
     "The library file still holds that version and is not written until it is back; the "
@@ -65,7 +81,42 @@ static int32_t loadedPosition(const char* name)
     return findExpressionElement(loadedExpressionId);
 }
 
+static int storeExpression(int mayRetry);
+
+/* A request on the library failed: when the host had closed the library
+** document, it is opened again from its file and the store is made there
+** once more.  -1 when that is not the case (the caller goes on with its
+** failure), else what the second try gave. */
+static int storeInReopenedLibrary(int mayRetry)
+{
+    if (!mayRetry || !libraryDocumentClosed()) return -1;
+    int fresh = reopenLibrary();
+    refreshDialogLists();
+    if (!fresh || libraryIncomplete) return -1;
+    return storeExpression(0);
+}
+
+/* Earlier changes the library file lacks are saved before anything else goes
+** into the library: 1 when there are none left to save. */
+static int earlierChangesSaved(void)
+{
+    if (!librarySavePending) return 1;
+    if (saveLibrary()) return 1;
+    /* The host closed the library, and what it held the file lacks went
+    ** with it: the file is what there is now. */
+    if (libraryDocumentClosed() && reopenLibrary()) {
+        refreshDialogLists();
+        return !libraryIncomplete;
+    }
+    return 0;
+}
+
 int saveExpression(void)
+{
+    return storeExpression(1);
+}
+
+static int storeExpression(int mayRetry)
 {
     if (editDocId == 0) return expressionDirty ? storeNotDone : storeDone;
     if (libraryIncomplete) {
@@ -77,6 +128,10 @@ int saveExpression(void)
             storeFailed(fresh ? notStored : notReplacedOldInFile);
             return storeNotDone;
         }
+    }
+    if (!earlierChangesSaved()) {
+        storeFailed(notStoredUnsaved);
+        return storeNotDone;
     }
     beginBracket();
     lastHostError = 0;
@@ -158,6 +213,8 @@ int saveExpression(void)
         if (lastHostError != 0) {
             endBracket();
             release(name);
+            int again = storeInReopenedLibrary(mayRetry);
+            if (again >= 0) return again;
             /* Whether the clear took is not known: the library is read from
             ** its file again all the same. */
             replaceFailed();
@@ -190,11 +247,15 @@ int saveExpression(void)
     if (!copied || lastHostError != 0) {
         endBracket();
         release(name);
+        if (!replacing) {
+            removeListEntry(position);
+            refreshDialogLists();
+        }
+        int again = copied ? storeInReopenedLibrary(mayRetry) : -1;
+        if (again >= 0) return again;
         if (replacing) {
             replaceFailed();
         } else {
-            removeListEntry(position);
-            refreshDialogLists();
             storeFailed(notStored);
         }
         return storeNotDone;

@@ -172,7 +172,9 @@ void addLeakReports(SimFaultOutcome* outcome)
     simFaultSetChildReport(report);
     startRun(report, simSandboxRoot(), disk);
     if (options.scenarioArms) simDisarmFaults();
-    if (n > 0) simFailNthRequest(n, options.code);
+    if (n > 0 && options.persistent) simFailFromNthRequest(n, options.code);
+    else if (n > 0) simFailNthRequest(n, options.code);
+    if (options.failFirstOpcode != 0) simFailFirstOf(options.failFirstOpcode, options.code);
     scenario();
     fprintf(report, "requests %d\n", simFaults.counted);
     reportProblems(report);

@@ -46,6 +46,9 @@ struct SimFaultSweepOptions {
     int32_t code = SIM_ERR_INJECTED;   /* the code injected */
     bool    scenarioArms = false;   /* the scenario calls simArmFaults itself */
     int     timeoutSeconds = 60;    /* a run taking longer counts as a hang */
+    bool    persistent = false;   /* the N-th request's kind keeps failing from then on */
+    int32_t failFirstOpcode = 0;  /* besides the N-th, the first request of this opcode
+                                  ** fails (in every run, the clean one too) */
     int     firstN = 1;
     int     lastN = 0;         /* 0: up to the count of the clean run */
 };

@@ -314,7 +314,9 @@ inline void checkListsAgainstLibrary(bool complete)
         simCheckInvariant(matched == listed.size(), "the lists name expressions of the library, in order");
     }
 
-    if (lastLibrarySave() == LastSave::written) {
+    // A save the module refused (no folder to name the user's copy by)
+    // never reaches the host: the file is then behind the document.
+    if (lastLibrarySave() == LastSave::written && !librarySavePending) {
         bool readable = false;
         std::vector<std::string> saved = namesInLibraryFile(userLibraryFile, &readable);
         simCheckInvariant(readable, "the saved library file reads back");

@@ -33,6 +33,18 @@ void simFailNthRequest(int n, int32_t code)
     simFaults.failNthCode = code;
 }
 
+void simFailFromNthRequest(int n, int32_t code)
+{
+    simFailNthRequest(n, code);
+    simFaults.failNthOnward = true;
+}
+
+void simFailFirstOf(int32_t opcode, int32_t code)
+{
+    simFaults.failFirstOpcode = opcode;
+    simFaults.failFirstCode = code;
+}
+
 void simFailOpcode(int32_t opcode, int32_t code, int32_t property)
 {
     simFaults.rules.push_back(SimFaultRule{opcode, property, code});
@@ -41,6 +53,8 @@ void simFailOpcode(int32_t opcode, int32_t code, int32_t property)
 void simClearFaults(void)
 {
     simFaults.failNth = 0;
+    simFaults.failNthOnward = false;
+    simFaults.failFirstOpcode = 0;
     simFaults.rules.clear();
 }
 
@@ -53,7 +67,15 @@ int32_t simFaultFor(int32_t opcode, int32_t property)
 {
     if (!simFaults.armed) return 0;
     simFaults.counted++;
-    if (simFaults.failNth != 0 && simFaults.counted == simFaults.failNth) return simFaults.failNthCode;
+    if (simFaults.failNth != 0 && simFaults.counted == simFaults.failNth) {
+        if (simFaults.failNthOnward)
+            simFaults.rules.push_back(SimFaultRule{opcode, property, simFaults.failNthCode});
+        return simFaults.failNthCode;
+    }
+    if (simFaults.failFirstOpcode != 0 && simFaults.failFirstOpcode == opcode) {
+        simFaults.failFirstOpcode = 0;
+        return simFaults.failFirstCode;
+    }
     for (const SimFaultRule& rule : simFaults.rules)
         if (rule.opcode == opcode && (rule.property == -1 || rule.property == property)) return rule.code;
     return 0;

@@ -34,6 +34,11 @@ struct SimFaultStore {
     bool    armed;             /* faults fire and requests count only while armed */
     int     failNth;           /* 0: none; else the N-th request since arming fails */
     int32_t failNthCode;
+    bool    failNthOnward;     /* and every later request of its kind (opcode and property):
+                               ** a full disk, a folder gone */
+    int32_t failFirstOpcode;   /* 0: none; else the first request of that opcode since
+                               ** arming fails, once, with failFirstCode */
+    int32_t failFirstCode;
     std::vector<SimFaultRule> rules;
     int     counted;           /* requests since arming */
     std::string failedRequest; /* the log line of the N-th request, once failed */
@@ -45,6 +50,10 @@ void simResetFaults(void);
 void simArmFaults(void);                       /* arms; counting starts again from 0 */
 void simDisarmFaults(void);                    /* nothing fires or counts until armed */
 void simFailNthRequest(int n, int32_t code);
+/* From the N-th request on, every request of its kind fails. */
+void simFailFromNthRequest(int n, int32_t code);
+/* The first request of the opcode fails, once; other faults fire as well. */
+void simFailFirstOf(int32_t opcode, int32_t code);
 void simFailOpcode(int32_t opcode, int32_t code, int32_t property = -1);
 void simClearFaults(void);
 int  simRequestsSinceArmed(void);
