@@ -160,6 +160,37 @@ TEST(CliScript, ADiskFolderKeepsTheLibraryFromOneSessionToTheNext)
     EXPECT_FALSE(std::filesystem::exists(other + "/c"));
 }
 
+// Closing the edit window hides it, and for a loaded expression the
+// plug-in asks nothing: the step tells that what the user typed there was
+// not stored, and tells nothing once Save has stored it (Save hides the
+// window too: the next expression loaded is closed unchanged).  The typed text
+// keeps the blanks its quotes hold.
+TEST(CliScript, ClosingTheEditWindowTellsOfTypingNotStored)
+{
+    Folder folder;
+    const char* note = "  the edit window's changes were not stored in the library (saving the edit window stores them)\n";
+    const struct {
+        const char* what;
+        const char* between;   // after the typing, before the close
+        bool        told;
+    } cases[] = {
+        {"typed, then closed", "", true},
+        {"typed and stored, another loaded and closed", "click 1\npick 2\nclick 3\n", false},
+    };
+    for (const auto& c : cases) {
+        std::string script = std::string("start\ncommand ExpressionLib\npick 1\nclick 3\nselect \"30 minutes\"\n"
+                                         "type \"  45 minutes  \"\n") +
+                             c.between + "close editor\n";
+        HostRun run = runHost(folder, samples() + " --script '" + folder.write("edit.txt", script) + "'");
+        EXPECT_EQ(0, run.status) << c.what << "\n" << run.out;
+        EXPECT_NE(std::string::npos, run.out.find("Para: CAUTION: Hot surface. Allow the unit to cool for   45 minutes  |"))
+            << c.what << "\n" << run.out;
+        size_t close = run.out.find("> close editor\n");
+        ASSERT_NE(std::string::npos, close) << run.out;
+        EXPECT_EQ(c.told, run.out.find(note, close) != std::string::npos) << c.what << "\n" << run.out;
+    }
+}
+
 // A script that is not text is refused in one line, its bytes not echoed.
 TEST(CliScript, AScriptThatIsNotTextIsRefusedInOneLine)
 {
