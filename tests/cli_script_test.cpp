@@ -146,6 +146,8 @@ TEST(CliScript, ADiskFolderKeepsTheLibraryFromOneSessionToTheNext)
     std::string look = folder.write("look.txt", "start\nlist\n");
     HostRun second = runHost(folder, samples() + " --disk '" + disk + "' --script '" + look + "'");
     EXPECT_EQ(0, second.status) << second.out;
+    EXPECT_NE(std::string::npos, second.out.find("the simulated disk of " + disk + ", as the last session left it\n"))
+        << second.out;
     EXPECT_NE(std::string::npos, second.out.find("C:\\Home\\vorn.lib holds 17 expressions")) << second.out;
     EXPECT_NE(std::string::npos, second.out.find("\"Closing\"")) << second.out;
 
@@ -158,6 +160,7 @@ TEST(CliScript, ADiskFolderKeepsTheLibraryFromOneSessionToTheNext)
     EXPECT_EQ("tessivar-host: --disk " + other + " holds other files and no simulated disk (no folder c): "
               "name a new or empty folder\n", refused.err);
     EXPECT_FALSE(std::filesystem::exists(other + "/c"));
+    EXPECT_TRUE(std::filesystem::exists(other + "/notes.txt"));
 }
 
 // Closing the edit window hides it, and for a loaded expression the

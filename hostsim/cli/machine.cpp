@@ -46,7 +46,8 @@ bool fillDisk(const std::string& samples, std::vector<std::string>* warnings, st
 ** empty is made into a fresh disk; one that holds a disk (its drive folder
 ** c) is used as it is, with what earlier sessions left on it.  Any other
 ** folder is refused rather than filled: it holds something else. */
-bool useDiskFolder(const CliOptions& options, std::vector<std::string>* warnings, std::string* error)
+bool useDiskFolder(const CliOptions& options, std::vector<std::string>* warnings, std::string* error,
+                   bool* reused)
 {
     std::error_code failed;
     std::filesystem::path root = std::filesystem::absolute(options.disk, failed);
@@ -68,14 +69,16 @@ bool useDiskFolder(const CliOptions& options, std::vector<std::string>* warnings
         return false;
     }
     simSetSandboxRoot(root.lexically_normal().string());
+    *reused = !fresh;
     return !fresh || fillDisk(options.samples, warnings, error);
 }
 
 }  // namespace
 
 bool setUpMachine(const CliOptions& options, std::vector<std::string>* warnings,
-                  std::string* error)
+                  std::string* error, bool* reused)
 {
+    *reused = false;
     resetSimSystem();
     resetSimDirs();
     resetSimFiles();
@@ -96,7 +99,7 @@ bool setUpMachine(const CliOptions& options, std::vector<std::string>* warnings,
             return false;
         }
         if (!fillDisk(options.samples, warnings, error)) return false;
-    } else if (!useDiskFolder(options, warnings, error)) {
+    } else if (!useDiskFolder(options, warnings, error, reused)) {
         return false;
     }
 

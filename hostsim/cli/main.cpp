@@ -21,6 +21,7 @@
 #include "hostsim/cli/shell.h"
 #include "hostsim/cli/terminal_answers.h"
 #include "hostsim/cli/terminal_text.h"
+#include "hostsim/platform/sim_sandbox.h"
 
 namespace {
 
@@ -131,14 +132,18 @@ int main(int argc, char** argv)
     }
 
     std::vector<std::string> warnings;
-    if (!setUpMachine(options, &warnings, &problem)) {
+    bool reused = false;
+    if (!setUpMachine(options, &warnings, &problem, &reused)) {
         fprintf(stderr, "tessivar-host: %s\n", problem.c_str());
-        tearDownMachine(false);
+        tearDownMachine(!options.disk.empty());   /* a folder of the person's stays */
         return 2;
     }
     printf("tessivar-host: the plug-in %s on a simulated host\n", options.module.c_str());
-    printf("tessivar-host: disk C:\\Host\\fminit holds %s, C:\\Home\\letter.doc the user's letter\n",
-           options.samples.c_str());
+    if (reused)
+        printf("tessivar-host: the simulated disk of %s, as the last session left it\n", simSandboxRoot().c_str());
+    else
+        printf("tessivar-host: disk C:\\Host\\fminit holds %s, C:\\Home\\letter.doc the user's letter\n",
+               options.samples.c_str());
     for (const std::string& warning : warnings) sayWarning(warning);
     watchModalDialogs();
     askAtTerminal(false);
