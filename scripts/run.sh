@@ -2,7 +2,9 @@
 # The main job: the simulated host driving the plug-in on the shipped sample
 # library.  Builds what is missing (release preset), runs the sample session
 # (samples/session.txt), then leaves a person at the host's prompt when run
-# from a terminal.  Extra arguments go to tessivar-host.
+# from a terminal.  Extra arguments go to tessivar-host (a later --script
+# replaces the sample session; --disk DIR keeps the disk from one run to the
+# next).  The exit status is the host's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,7 +30,8 @@ host=build/release/tessivar-host
 
 args=(--samples samples --script samples/session.txt)
 [ -t 0 ] && args+=(--interactive)
-status=0
-"$host" "${args[@]}" "$@" || status=$?
-[ "$status" -eq 0 ] || echo "run.sh: tessivar-host ended with status $status" >&2
-exit "$status"
+# The host takes this process's place: no shell stays between the terminal
+# and the host, for a Ctrl-C to end (and the host to lose its terminal).
+rm -f "$log"
+trap - EXIT
+exec "$host" "${args[@]}" "$@"

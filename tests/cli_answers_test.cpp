@@ -97,10 +97,19 @@ TEST_F(CliQuestions, ReportedInTheOrderMadeAndSayingWhereTheAnswerCameFrom)
               command(774));
     EXPECT_EQ((std::vector<int32_t>{0, 1}), replies);
 
-    // Nothing queued: the defaults, said to be such.
-    std::string unqueued = command(774);
-    EXPECT_TRUE(contains(unqueued, "prompt: Name? [offered] -> cancelled (nothing queued: the default)")) << unqueued;
-    EXPECT_TRUE(contains(unqueued, "-> OK (nothing queued: the default)")) << unqueued;
+    // Nothing queued, as in a script: cancel to both, never OK, each with
+    // an error line so the script fails.
+    replies.clear();
+    int errors = cliShell.errors;
+    EXPECT_EQ("  prompt: Name? [offered] -> cancelled (nothing queued)\n"
+              "error: the plug-in's prompt had no answer queued and got cancel (queue one with reply)\n"
+              "  question (OK/cancel): Overwrite?\n"
+              "    -> cancel (nothing queued)\n"
+              "error: the plug-in's OK/cancel question had no answer queued and got cancel (queue one with answer)\n"
+              "  alert: Stored.\n",
+              command(774));
+    EXPECT_EQ((std::vector<int32_t>{1, 1}), replies);   // 1: the prompt cancelled
+    EXPECT_EQ(errors + 2, cliShell.errors);
 }
 
 TEST_F(CliQuestions, TheQueueIsListedAndCleared)
@@ -109,13 +118,14 @@ TEST_F(CliQuestions, TheQueueIsListedAndCleared)
     run("answer yes 7");
     run("reply \"Product Name\"");
     run("cancel");
-    EXPECT_EQ("  queued for questions: yes/OK, 7\n  queued for prompts: \"Product Name\", cancel\n", run("answer"));
-    EXPECT_EQ("  the queue is empty now (4 answers dropped)\n", run("answer --clear"));
+    run("reply \"\"");
+    EXPECT_EQ("  queued for questions: yes/OK, 7\n  queued for prompts: \"Product Name\", cancel, \"\"\n", run("answer"));
+    EXPECT_EQ(run("answer"), run("reply")) << "reply alone lists the queue too";
+    EXPECT_EQ("  the queue is empty now (5 answers dropped)\n", run("answer --clear"));
     EXPECT_EQ("  no answer is queued for questions\n  no reply is queued for prompts\n", run("answer"));
     std::string asked = command(774);
     EXPECT_FALSE(contains(asked, "queued answer") || contains(asked, "queued reply"))
         << "a cleared queue answers nothing:\n" << asked;
-    EXPECT_EQ(0, cliShell.errors);
 }
 
 // At the terminal: asked as they come, the earlier ones reported first; the

@@ -12,6 +12,7 @@
 #include "hostsim/cli/modal_dialog.h"
 #include "hostsim/cli/shell.h"
 #include "hostsim/cli/step_report.h"
+#include "hostsim/cli/terminal_answers.h"
 #include "tests/hostsim_fixture.h"
 
 struct CliTest : HostSimTest {
@@ -27,6 +28,7 @@ struct CliTest : HostSimTest {
         cliShell = CliShell{};
         cliShell.capture = &out;
         watchModalDialogs();
+        askAtTerminal(false);   // as a script runs: nothing queued is no or cancel
     }
 
     void TearDown() override

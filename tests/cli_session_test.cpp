@@ -98,9 +98,20 @@ TEST_F(CliSession, AfterStopThePlugInHearsNothingUntilItStartsAgain)
     EXPECT_TRUE(contains(run("stop"), "shut down: ApiClientShutdown"));
     fake().calls.clear();
     size_t violations = simSession.violations.size();
-    for (const char* line : {"command 774", "ExpressionLib", "key next", "type x", "mouse 5", "click 0", "save",
-                             "close", "close-dialog"})
+    for (const char* line : {"command 774", "ExpressionLib", "click 0", "close-dialog"})
         EXPECT_EQ("error: the plug-in is stopped; `start` starts it\n", run(line)) << line;
+    // The user's own work in a document is the host's: it goes on, and
+    // the plug-in, which had asked for the keys, hears of none of it.
+    int32_t letter = simOpenDocumentXml("<document><flow><element def=\"Letter\">Dear reader,</element></flow></document>",
+                                        "C:\\letter.doc");
+    simSetActiveDocument(letter);
+    run("select reader");
+    EXPECT_TRUE(contains(run("type customer"), "Letter: Dear customer|")) << out;
+    EXPECT_TRUE(contains(run("key next"), "key next (258): carried out by the host")) << out;
+    EXPECT_TRUE(contains(run("mouse 5"), "carried out by the host")) << out;
+    EXPECT_TRUE(contains(run("save"), "saved C:\\letter.doc")) << out;
+    EXPECT_TRUE(contains(run("close"), "closed C:\\letter.doc")) << out;
+    EXPECT_EQ(0, cliShell.errors - 4);
     EXPECT_TRUE(fake().calls.empty());
     EXPECT_EQ(violations, simSession.violations.size());
     EXPECT_EQ(nullptr, simFindCommand(774)) << "its commands went with it";

@@ -6,13 +6,16 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #if defined(TESSIVAR_HOST_PATH) && defined(TESSIVAR_HOST_HAS_LIBEDIT)
 
@@ -46,6 +49,48 @@ struct Terminal {
             _exit(127);
         }
         return true;
+    }
+
+    // Starts the host under a parent shell in the same process group, as
+    // a script that runs it and goes on afterwards: bash -c 'SHELL'
+    // with the host's command line as "$@".
+    bool startUnderShell(const std::string& shell)
+    {
+        struct winsize size = {24, 100, 0, 0};
+        child = forkpty(&master, nullptr, nullptr, &size);
+        if (child < 0) return false;
+        if (child == 0) {
+            setenv("TERM", "xterm", 1);
+            setenv("HOME", "/nonexistent", 1);
+            execl("/bin/bash", "bash", "-c", shell.c_str(), "parent", TESSIVAR_HOST_PATH, "--samples",
+                  TESSIVAR_SOURCE_DIR "/samples", (char*)nullptr);
+            _exit(127);
+        }
+        return true;
+    }
+
+    // The process the parent shell started (the host); -1 when none is
+    // seen within ten seconds.
+    pid_t shellChild()
+    {
+        std::string path = "/proc/" + std::to_string(child) + "/task/" + std::to_string(child) + "/children";
+        for (int waited = 0; waited < 1000; waited++) {
+            FILE* file = fopen(path.c_str(), "r");
+            if (file == nullptr) return -1;
+            long pid = -1;
+            int got = fscanf(file, "%ld", &pid);
+            fclose(file);
+            if (got == 1) return (pid_t)pid;
+            usleep(10000);
+        }
+        return -1;
+    }
+
+    // The process started here (the host, or its parent shell) is still
+    // running.
+    bool running()
+    {
+        return child > 0 && waitpid(child, nullptr, WNOHANG) == 0;
     }
 
     // Reads until what the host wrote passes the test; false after ten
@@ -253,6 +298,101 @@ TEST(CliTerminal, CtrlCAbandonsTheLineAndCtrlDEndsTheSessionRemovingTheDisk)
     int status = terminal.finish();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(disks.empty()) << "the simulated disk is removed";
+}
+
+// Ctrl-C only ever abandons the line or answers no or cancel: at the
+// prompt, in the middle of a line, at the plug-in's prompt and at the
+// question that ends a session with unsaved changes.  The host runs under a
+// shell that goes on after it, as scripts/run.sh once did: the keys' signal
+// reaches both, and both are still there afterwards.
+TEST(CliTerminal, CtrlCNeverEndsTheSessionNorItsParentShell)
+{
+    Terminal terminal;
+    if (!terminal.startUnderShell("\"$@\"; echo \"parent: the host ended with status $?\""))
+        GTEST_SKIP() << "this machine gives no pseudo-terminal";
+    ASSERT_TRUE(terminal.waitForPrompt()) << terminal.seen;
+    const char* answer = "(Enter keeps it, a lone . cancels): ";
+    const char* ending = "end the session without them? [yes/no]: ";
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;   // run first, each to the prompt
+        const char* keys;      // typed before the Ctrl-C
+        const char* waitFor;   // what the host shows before the Ctrl-C
+        const char* prompt;    // where it stops before the Ctrl-C
+        const char* after;     // what the Ctrl-C gives
+    } cases[] = {
+        {"at the prompt", {}, "", "", "tessivar> ", "^C"},
+        {"mid-line", {}, "echo lost ", "lost ", "lost ", "^C"},
+        {"again at once", {}, "", "", "tessivar> ", "^C"},
+        {"at the plug-in's prompt", {"start", "open C:\\Home\\letter.doc", "select \"Yours sincerely,\""},
+         "command NewExpression\r", "prompt: Enter a short name", answer, "-> cancelled (Ctrl-C)"},
+        {"at the question that ends the session", {"type Regards,"}, "quit\r",
+         "unsaved changes in C:\\Home\\letter.doc", ending, "the session goes on"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& line : c.lines)
+            ASSERT_TRUE(terminal.typeAndFind(line + "\r", "")) << c.what << ": " << line << "\n" << terminal.seen;
+        terminal.seen.clear();
+        if (*c.keys != 0) {
+            ASSERT_EQ((ssize_t)strlen(c.keys), write(terminal.master, c.keys, strlen(c.keys))) << c.what;
+            ASSERT_TRUE(terminal.readUntil([&c](const std::string& text) {
+                size_t at = text.find(c.waitFor);
+                return at != std::string::npos && text.size() >= strlen(c.prompt) &&
+                       text.compare(text.size() - strlen(c.prompt), strlen(c.prompt), c.prompt) == 0;
+            })) << c.what << "\n" << terminal.seen;
+            ASSERT_TRUE(terminal.lineEditorHolds()) << c.what;
+        }
+        ASSERT_TRUE(terminal.typeAndFind("\x03", c.after)) << c.what << "\n" << terminal.seen;
+        ASSERT_TRUE(terminal.typeAndSee("echo still here\r", "still here")) << c.what << "\n" << terminal.seen;
+        EXPECT_TRUE(terminal.running()) << c.what << ": the parent shell ended";
+        EXPECT_FALSE(printedLine(terminal.seen, "lost")) << c.what;
+    }
+
+    // Ending in order: asked again about the letter, yes; then the shell
+    // goes on after the host.
+    terminal.seen.clear();
+    ASSERT_TRUE(terminal.typeAndFind("quit\r", "unsaved changes", ending)) << terminal.seen;
+    ASSERT_EQ(4, (int)write(terminal.master, "yes\r", 4));
+    ASSERT_TRUE(terminal.readUntil([](const std::string& text) {
+        return text.find("parent: the host ended with status 0") != std::string::npos;
+    })) << terminal.seen;
+    EXPECT_NE(std::string::npos, terminal.seen.find("the simulated disk was removed")) << terminal.seen;
+    int status = terminal.finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// The host sends no signal to anyone: a SIGINT given to the host alone
+// abandons its line, and the parent shell, which would tell of any SIGINT
+// that reached it, hears none (a line editor that sent it on to the whole
+// process group would reach it).
+TEST(CliTerminal, AnInterruptOfTheHostReachesNoOtherProcess)
+{
+    Terminal terminal;
+    if (!terminal.startUnderShell("trap 'echo \"parent: a SIGINT reached the shell\"' INT; \"$@\"; "
+                                  "echo \"parent: the host ended with status $?\""))
+        GTEST_SKIP() << "this machine gives no pseudo-terminal";
+    ASSERT_TRUE(terminal.waitForPrompt()) << terminal.seen;
+    pid_t host = terminal.shellChild();
+    ASSERT_GT(host, 0) << "the shell's child is not to be seen in /proc";
+    for (const char* keys : {"", "echo lost ", ""}) {
+        terminal.seen.clear();
+        if (*keys != 0) {
+            ASSERT_EQ((ssize_t)strlen(keys), write(terminal.master, keys, strlen(keys)));
+            ASSERT_TRUE(terminal.readUntil([](const std::string& text) { return text.find("lost ") != std::string::npos; }));
+        }
+        ASSERT_EQ(0, kill(host, SIGINT));
+        ASSERT_TRUE(terminal.readUntil([](const std::string& text) { return text.find("^C") != std::string::npos; }))
+            << terminal.seen;
+        ASSERT_TRUE(terminal.waitForPrompt()) << terminal.seen;
+    }
+    ASSERT_TRUE(terminal.typeAndSee("echo kept\r", "kept")) << terminal.seen;
+    terminal.seen.clear();
+    ASSERT_EQ(5, (int)write(terminal.master, "quit\r", 5));
+    ASSERT_TRUE(terminal.readUntil([](const std::string& text) {
+        return text.find("parent: the host ended with status 0") != std::string::npos;
+    })) << terminal.seen;
+    EXPECT_EQ(std::string::npos, terminal.seen.find("parent: a SIGINT reached the shell")) << terminal.seen;
+    terminal.finish();
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ enum {
     STEP = 1,      /* it may change what the person sees: the report follows
                    ** it and `log` shows its requests */
     NUMBERS = 2,   /* its arguments are numbers or names, never a text */
-    PLUGIN = 4     /* it reaches the plug-in (a command, a key, a dialog, a
-                   ** save or close it hears of first) */
+    PLUGIN = 4     /* it is for the plug-in alone (its commands, its dialogs):
+                   ** refused while it is stopped.  Keys, typing, saves and
+                   ** closes are the host's own and work without it. */
 };
 
 /* One command of the session. */
@@ -41,12 +42,13 @@ const CliCommand commandTable[] = {
     {"command", "CODE|NAME|LABEL", "give a command: 774 ExpressionLib, 775 ExpressionEdit,\n"
                 "776 InsertExpression (Quick Insert), 777 NewExpression (Quick New)",
      commandCommand, STEP | NUMBERS | PLUGIN},
-    {"type", "TEXT", "type text in the active document (host function 3570)", commandType, STEP | PLUGIN},
+    {"type", "TEXT", "type text in the active document (host function 3570); quote it\n"
+             "to keep its leading or trailing spaces: type \"  indented\"", commandType, STEP},
     {"key", "CODE|NAME", "press a host function key: next 258, previous 257, insert 559,\n"
             "escape 1 (any other key), keep 2314 (shows what is on screen\n"
-            "while it runs), or a code", commandKey, STEP | NUMBERS | PLUGIN},
+            "while it runs), or a code", commandKey, STEP | NUMBERS},
     {"mouse", "CODE", "a mouse action in the active document (notification 44)", commandMouse,
-     STEP | NUMBERS | PLUGIN},
+     STEP | NUMBERS},
     {"list", "", "list the library's expressions by position, as the plug-in lists them", commandList, 0},
     {"open", "PATH", "open a document and make it active: C:\\Home\\letter.doc, or a\n"
              "file of this machine (copied to C:\\Home first)", commandOpen, STEP},
@@ -59,11 +61,12 @@ const CliCommand commandTable[] = {
     {"caret", "WHERE", "put the insertion point: caret 117, caret after TEXT,\n"
               "caret before TEXT", commandCaret, STEP},
     {"save", "[DOC|PATH]", "save a document as the user would (default: the active one,\n"
-             "under its name; a Windows path saves the active one there)", commandSave, STEP | PLUGIN},
+             "under its name; a Windows path saves the active one there)", commandSave, STEP},
     {"close", "[--discard] [DOC]", "close a document as the user would (default: the active one);\n"
               "one with unsaved changes is asked about, or with --discard\n"
-              "closed without them", commandClose, STEP | NUMBERS | PLUGIN},
+              "closed without them", commandClose, STEP | NUMBERS},
     {"cat", "PATH", "print a file of the simulated disk, e.g. C:\\Home\\vorn.lib", commandCat, 0},
+    {"dir", "[PATH]", "list the simulated disk's files (default: all of C:\\), with sizes", commandDir, 0},
     {"dialogs", "", "list the plug-in's dialogs, their items and the queued modal actions", commandDialogs, 0},
     {"click", "ITEM [DIALOG]", "press item ITEM (its number) of the dialog in front, or of\n"
               "DIALOG (its id, resource name or title)", commandClick, STEP | NUMBERS | PLUGIN},
@@ -76,7 +79,8 @@ const CliCommand commandTable[] = {
               "double N or close; alone, list the queue", commandModal, NUMBERS},
     {"answer", "yes|no|ok|cancel|N ...", "answer the next question(s) the plug-in asks; alone, list\n"
                "the queued answers and replies; --clear empties the queue", commandAnswer, NUMBERS},
-    {"reply", "TEXT", "answer the next prompt with a text", commandReply, 0},
+    {"reply", "TEXT", "answer the next prompt with a text (reply \"\" for an empty one);\n"
+              "alone, list the queued answers and replies", commandReply, 0},
     {"cancel", "", "cancel the next prompt", commandCancel, 0},
     {"log", "", "print the requests the last step made", commandLog, 0},
     {"trace", "on|off", "print the requests of every step", commandTrace, 0},
@@ -87,7 +91,10 @@ const CliCommand commandTable[] = {
 
 void commandHelp(const CommandLine&)
 {
-    std::string text = "Commands (a line starting with # is a comment):\n";
+    std::string text = "Commands (a line starting with # is a comment).  Words are separated by\n"
+                       "blanks; a text in double quotes is one word with its blanks kept, leading\n"
+                       "and trailing ones too (\\\" and \\\\ inside it stand for \" and \\), and \"\"\n"
+                       "is an empty text:\n";
     for (const CliCommand& command : commandTable) {
         std::string head = std::string(command.name) + " " + command.arguments;
         head.resize(std::max(head.size(), (size_t)30), ' ');
@@ -112,9 +119,11 @@ void commandHelp(const CommandLine&)
             "the terminal it asks for the next one when none is queued.\n"
             "Questions and prompts take the answers queued with answer and reply, and the step\n"
             "says so; at the terminal they are asked there (Ctrl-D or Ctrl-C answers no or\n"
-            "cancel), otherwise questions get yes/OK and prompts are cancelled.\n"
-            "Ctrl-C abandons the line being typed; quit or Ctrl-D ends the session, and the\n"
-            "simulated disk is removed then (unless tessivar-host was given --keep-disk).\n";
+            "cancel).  In a script, one with nothing queued is answered no or cancel, with an\n"
+            "error line.\n"
+            "Ctrl-C abandons the line being typed; quit or Ctrl-D ends the session, after\n"
+            "naming the documents with unsaved changes and asking.  The simulated disk is\n"
+            "removed then, unless tessivar-host was given --disk DIR or --keep-disk.\n";
     sayText(text);
 }
 

@@ -38,6 +38,10 @@ void commandCaret(const CommandLine& line);
 void commandSave(const CommandLine& line);
 void commandClose(const CommandLine& line);
 void commandCat(const CommandLine& line);
+void commandDir(const CommandLine& line);
+/* The user typed into the active document: when it is the plug-in's edit
+** window, a close that hides it unstored says so. */
+void rememberEditorTyping(void);
 void commandList(const CommandLine& line);
 
 /* dialog_commands.cpp: the plug-in's dialogs. */

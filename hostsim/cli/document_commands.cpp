@@ -4,6 +4,7 @@
 #include <ctype.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "hostsim/cli/commands.h"
@@ -59,6 +60,10 @@ int32_t documentNamed(const std::string& text, const std::string& hint = "docs l
         return active;
     }
     long number = 0;
+    if (numberOutOfRange(text)) {
+        sayError(outOfRangeError(text));
+        return 0;
+    }
     if (parseNumber(text, &number)) {
         if (simDocument((int32_t)number) != nullptr) return (int32_t)number;
         sayError("no open document has the id " + text);
@@ -171,10 +176,23 @@ void commandActivate(const CommandLine& line)
     if (docId != 0) simSetActiveDocument(docId);
 }
 
+/* A number the host's 32 bits cannot hold among the words: refused with
+** the range message every command gives.  True when one was. */
+bool refusedNumber(const std::vector<std::string>& words)
+{
+    for (const std::string& word : words)
+        if (numberOutOfRange(word)) {
+            sayError(outOfRangeError(word));
+            return true;
+        }
+    return false;
+}
+
 void commandSelect(const CommandLine& line)
 {
     int32_t docId = activeDocumentOrError();
     if (docId == 0) return;
+    if (line.words.size() == 2 && refusedNumber(line.words)) return;
     long begin = 0, end = 0;
     if (line.words.size() == 2 && parseNumber(line.words[0], &begin) && parseNumber(line.words[1], &end)) {
         if (!simSetTextSelection(docId, (int32_t)begin, (int32_t)end))
@@ -193,6 +211,7 @@ void commandCaret(const CommandLine& line)
 {
     int32_t docId = activeDocumentOrError();
     if (docId == 0) return;
+    if (line.words.size() == 1 && refusedNumber(line.words)) return;
     long offset = 0;
     if (line.words.size() == 1 && parseNumber(line.words[0], &offset)) {
         if (!simSetTextSelection(docId, (int32_t)offset, (int32_t)offset))
@@ -236,6 +255,16 @@ void commandSave(const CommandLine& line)
     }
     if (docId == 0 || !onScreen(docId, "save")) return;
     std::string name = saveAs.empty() ? simDocument(docId)->name : saveAs;
+    /* A folder the disk lacks: the host's save dialog would not get that
+    ** far, so the plug-in hears nothing. */
+    std::string folder = name.substr(0, name.find_last_of("\\/"));
+    std::string hostFolder;
+    std::error_code failed;
+    if (folder.size() > 2 && (!simMapPath(folder.c_str(), &hostFolder) ||
+                              !std::filesystem::is_directory(hostFolder, failed))) {
+        sayError("cannot save " + name + ": there is no folder " + folder + " on the simulated disk (dir lists it)");
+        return;
+    }
     /* The host tells the plug-in first (notification 5), which may cancel
     ** the save and do something else instead. */
     int32_t failure = SIM_OK;
@@ -307,6 +336,39 @@ bool mayCloseDocument(int32_t docId)
 
 }  // namespace
 
+namespace {
+
+/* Typing the user did in the plug-in's edit window that the plug-in has
+** not stored: the library as it stood at the last of it.  Closing the
+** window hides it; the plug-in asks whether to store only a new
+** expression, so for a loaded one the host tells what the user would not
+** otherwise see. */
+struct EditorTyping {
+    bool     pending;
+    int32_t  library;          /* the library document then */
+    uint32_t libraryVersion;   /* and its version */
+};
+
+EditorTyping editorTyping{false, 0, 0};
+
+/* The typing was stored when the library changed since. */
+bool typingUnstored(void)
+{
+    if (!editorTyping.pending) return false;
+    const SimDocument* library = simDocument(editorTyping.library);
+    return library != nullptr && library->version == editorTyping.libraryVersion;
+}
+
+}  // namespace
+
+void rememberEditorTyping(void)
+{
+    int32_t editor = findDocumentNamed("editor");
+    int32_t library = findDocumentNamed("library");
+    if (editor == 0 || editor != simActiveDocument() || library == 0) return;
+    editorTyping = EditorTyping{true, library, simDocument(library)->version};
+}
+
 void commandClose(const CommandLine& line)
 {
     CommandLine rest = line;
@@ -318,16 +380,21 @@ void commandClose(const CommandLine& line)
     int32_t docId = documentNamed(restAsText(rest));
     if (docId == 0 || !onScreen(docId, "close")) return;
     std::string name = simDocument(docId)->name;
+    size_t alertsBefore = simAlerts.alerts.size();
     /* The host tells the plug-in first (notification 11), which may keep
     ** the document open; then it asks about unsaved changes. */
     if (simUserCloseDocument(docId, mayCloseDocument)) return;   /* the report says it closed */
     if (closeQuestion.asked) return;                             /* kept open, and said why */
     reportNewMessages();
     const SimDocument* doc = simDocument(docId);
-    if (doc != nullptr && !doc->visible)
+    if (doc != nullptr && !doc->visible) {
         sayOutcome("the plug-in cancelled the close: " + name + " stays open, hidden instead");
-    else
+        if (docId == findDocumentNamed("editor") && typingUnstored() && simAlerts.alerts.size() == alertsBefore)
+            sayLine("the edit window's changes were not stored in the library (saving the edit window stores them)");
+    } else {
         sayOutcome("the plug-in cancelled the close: " + name + " stays open");
+    }
+    if (!typingUnstored()) editorTyping.pending = false;
 }
 
 void commandCat(const CommandLine& line)
@@ -344,6 +411,49 @@ void commandCat(const CommandLine& line)
     std::string contents = simReadFile(path);
     if (!contents.empty() && contents.back() == '\n') contents.pop_back();
     sayUtf8Line(contents);
+}
+
+namespace {
+
+/* The files under a folder of the sandbox, in name order, each as its
+** Windows path with its size; folders end in a backslash. */
+void listFolder(const std::filesystem::path& folder, const std::string& windowsFolder, std::string* lines)
+{
+    std::error_code failed;
+    std::vector<std::filesystem::directory_entry> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed)) entries.push_back(entry);
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    for (const auto& entry : entries) {
+        std::string name = windowsFolder + entry.path().filename().string();
+        if (entry.is_directory(failed)) {
+            *lines += (lines->empty() ? "" : "\n") + name + "\\";
+            listFolder(entry.path(), name + "\\", lines);
+        } else {
+            *lines += (lines->empty() ? "" : "\n") + name + "  " + std::to_string(entry.file_size(failed)) + " bytes";
+        }
+    }
+}
+
+}  // namespace
+
+void commandDir(const CommandLine& line)
+{
+    std::string path = restAsText(line);
+    if (path.empty()) path = "C:\\";
+    std::string hostPath;
+    std::error_code failed;
+    if (!windowsPath(path) || !simMapPath(path.c_str(), &hostPath) ||
+        !std::filesystem::is_directory(hostPath, failed)) {
+        sayError("no folder " + path + " on the simulated disk (dir alone lists all of it)");
+        return;
+    }
+    std::string windowsFolder = path;
+    if (windowsFolder.back() != '\\' && windowsFolder.back() != '/') windowsFolder += '\\';
+    /* The names as this machine holds them: UTF-8, as cat prints files. */
+    std::string lines;
+    listFolder(hostPath, simHostToUtf8(windowsFolder), &lines);
+    sayUtf8Line(lines.empty() ? simHostToUtf8(path) + " is empty" : lines);
 }
 
 namespace {

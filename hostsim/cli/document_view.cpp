@@ -96,7 +96,13 @@ void appendBlocks(std::vector<std::string>* lines, int32_t first, int depth, con
             index = next;
             continue;
         }
-        mark(&line, begin, marks);
+        /* An insertion point in front of an element is between it and
+        ** the one before: drawn on a line of its own, so it does not look
+        ** like one inside the element (an empty one above all). */
+        if (marks.has && marks.begin == marks.end && marks.begin == begin)
+            lines->push_back(offsetColumn(begin) + indent + "|");
+        else
+            mark(&line, begin, marks);
         line += simDefinitionName(n.definition);
         int32_t endMarker = begin + simNodeLength(index) - 1;
         if (showsInline(n)) {

@@ -81,6 +81,12 @@ CliLineResult readTerminalLine(const std::string& prompt, std::string* line, boo
     if (!ready) {
         /* The name ~/.editrc sections may select. */
         rl_readline_name = "tessivar-host";
+        /* The line editor's own signal handling would put its handler in
+        ** front of ours and, on each Ctrl-C, send the signal again to the
+        ** whole process group (kill(0, SIGINT)): to a parent shell too,
+        ** which may end and take the terminal with it.  Ours is the one
+        ** handler: the read comes back and the line is abandoned. */
+        rl_catch_signals = 0;
         using_history();
         ready = true;
     }

@@ -9,9 +9,76 @@
 #include "hostsim/platform/sim_files.h"
 #include "hostsim/platform/sim_system.h"
 
-bool setUpMachine(const CliOptions& options, std::vector<std::string>* warnings,
-                  std::string* error)
+namespace {
+
+/* The files a fresh disk takes from the samples, and what each is to the
+** plug-in or the user. */
+const struct {
+    const char* name;
+    const char* role;
+} sampleFiles[] = {
+    {"exprlib.tpl", "the plug-in's library template"},
+    {"editor.tpl",  "its edit window's template"},
+    {"letter.doc",  "the user's letter"},
+};
+
+/* A fresh disk: the samples in C:\Host\fminit, the letter in C:\Home.  A
+** sample the folder lacks is named: the host runs without it, the plug-in
+** or the user may not. */
+bool fillDisk(const std::string& samples, std::vector<std::string>* warnings, std::string* error)
 {
+    if (!simCopyHostFiles(samples, CLI_FMINIT_FOLDER)) {
+        *error = "cannot copy the samples of " + samples + " onto the simulated disk";
+        return false;
+    }
+    std::error_code failed;
+    for (const auto& file : sampleFiles)
+        if (!std::filesystem::is_regular_file(std::filesystem::path(samples) / file.name, failed))
+            warnings->push_back(std::string("no ") + file.name + " in " + samples + ": " + file.role +
+                                " is not on the simulated disk");
+    std::string letter = simReadFile(std::string(CLI_FMINIT_FOLDER "\\letter.doc"));
+    if (!letter.empty() && !simWriteFile(std::string(CLI_USER_DOCUMENT), letter))
+        warnings->push_back("cannot copy letter.doc to " CLI_USER_DOCUMENT);
+    return true;
+}
+
+/* --disk DIR: the disk lives in DIR.  A folder that is not there or is
+** empty is made into a fresh disk; one that holds a disk (its drive folder
+** c) is used as it is, with what earlier sessions left on it.  Any other
+** folder is refused rather than filled: it holds something else. */
+bool useDiskFolder(const CliOptions& options, std::vector<std::string>* warnings, std::string* error,
+                   bool* reused)
+{
+    std::error_code failed;
+    std::filesystem::path root = std::filesystem::absolute(options.disk, failed);
+    if (failed) root = options.disk;
+    bool exists = std::filesystem::exists(root, failed);
+    if (exists && !std::filesystem::is_directory(root, failed)) {
+        *error = "--disk " + options.disk + " is a file, not a folder";
+        return false;
+    }
+    bool fresh = !exists || std::filesystem::is_empty(root, failed);
+    if (!fresh && !std::filesystem::is_directory(root / "c", failed)) {
+        *error = "--disk " + options.disk + " holds other files and no simulated disk (no folder c): " +
+                 "name a new or empty folder";
+        return false;
+    }
+    std::filesystem::create_directories(root / "c", failed);
+    if (failed) {
+        *error = "cannot make the simulated disk's folder " + root.string() + ": " + failed.message();
+        return false;
+    }
+    simSetSandboxRoot(root.lexically_normal().string());
+    *reused = !fresh;
+    return !fresh || fillDisk(options.samples, warnings, error);
+}
+
+}  // namespace
+
+bool setUpMachine(const CliOptions& options, std::vector<std::string>* warnings,
+                  std::string* error, bool* reused)
+{
+    *reused = false;
     resetSimSystem();
     resetSimDirs();
     resetSimFiles();
@@ -25,19 +92,16 @@ bool setUpMachine(const CliOptions& options, std::vector<std::string>* warnings,
         *error = "no samples folder " + options.samples;
         return false;
     }
-    if (simMakeTemporarySandbox().empty()) {
-        *error = "cannot make a folder for the simulated disk under " +
-                 std::filesystem::temp_directory_path(failed).string();
+    if (options.disk.empty()) {
+        if (simMakeTemporarySandbox().empty()) {
+            *error = "cannot make a folder for the simulated disk under " +
+                     std::filesystem::temp_directory_path(failed).string();
+            return false;
+        }
+        if (!fillDisk(options.samples, warnings, error)) return false;
+    } else if (!useDiskFolder(options, warnings, error, reused)) {
         return false;
     }
-    if (!simCopyHostFiles(options.samples, CLI_FMINIT_FOLDER)) {
-        *error = "cannot copy the samples of " + options.samples + " onto the simulated disk";
-        return false;
-    }
-    std::string letter = simReadFile(std::string(CLI_FMINIT_FOLDER "\\letter.doc"));
-    if (letter.empty() || !simWriteFile(std::string(CLI_USER_DOCUMENT), letter))
-        warnings->push_back("no letter.doc in " + options.samples + ": " CLI_USER_DOCUMENT
-                            " is not there");
 
     simSetSessionString(47, "MSWindows");
     simSetSessionString(84, CLI_HOST_FOLDER);

@@ -17,9 +17,10 @@
 
 /* Builds the machine.  False and a one-line message when the host cannot
 ** run at all (no disk, no samples, no module); warnings are things it can
-** run without (no dialog resources, no letter.doc). */
+** run without (no dialog resources, no letter.doc).  *reused: the disk is
+** a --disk folder an earlier session made, taken as it is. */
 bool setUpMachine(const CliOptions& options, std::vector<std::string>* warnings,
-                  std::string* error);
+                  std::string* error, bool* reused);
 
 /* Shuts the module down if it is running and removes the disk unless it is
 ** to be kept.  Gives the disk's folder. */

@@ -1,12 +1,14 @@
 /* tessivar-host: a person drives the plug-in on the simulated host.  The
-** plug-in (libtessivar.so) is loaded by its entry points on a temporary
-** disk made from the samples; commands come from a script, then from the
+** plug-in (libtessivar.so) is loaded by its entry points on a simulated
+** disk made from the samples (a temporary one, or --disk DIR kept from one
+** session to the next); commands come from a script, then from the
 ** terminal, and after each step the host shows what the user would see. */
 #include <stdio.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,9 +17,11 @@
 #include "hostsim/cli/machine.h"
 #include "hostsim/cli/modal_dialog.h"
 #include "hostsim/cli/options.h"
+#include "hostsim/cli/session_end.h"
 #include "hostsim/cli/shell.h"
 #include "hostsim/cli/terminal_answers.h"
 #include "hostsim/cli/terminal_text.h"
+#include "hostsim/platform/sim_sandbox.h"
 
 namespace {
 
@@ -33,6 +37,26 @@ bool interrupted(void)
         fflush(stdout);
     }
     return stopRequested;
+}
+
+/* The script's text; false and a one-line message for a file that cannot
+** be read or is not text (a NUL byte: a program, an image), whose bytes
+** are not echoed to the terminal as a transcript. */
+bool readScript(const std::string& path, std::string* text, std::string* problem)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream contents;
+    if (file) contents << file.rdbuf();
+    if (!file || file.bad()) {
+        *problem = "cannot read the script " + path;
+        return false;
+    }
+    *text = contents.str();
+    if (text->find('\0') != std::string::npos) {
+        *problem = "the script " + path + " is not text (it holds NUL bytes): it is not run";
+        return false;
+    }
+    return true;
 }
 
 /* Runs every line of a stream, showing each as "> line" (comments as
@@ -68,12 +92,17 @@ void runTerminal(void)
     askAtTerminal(true);
     printf("Type help for the commands, quit to end.\n");
     std::string line;
-    while (!cliShell.quit) {
+    for (;;) {
+        if (cliShell.quit) {
+            if (mayEndSession()) break;
+            cliShell.quit = false;
+        }
         CliLineResult result = readTerminalLine("tessivar> ", &line, true);
         if (result == CLI_LINE_INTERRUPTED) continue;   /* the line is abandoned */
         if (result == CLI_LINE_END) {
             printf("\n");
-            break;
+            if (mayEndSession()) break;
+            continue;
         }
         runCommandLine(line);
     }
@@ -96,40 +125,52 @@ int main(int argc, char** argv)
         fputs(usageText(), stdout);
         return 0;
     }
-    std::ifstream script;
-    if (!options.script.empty()) {
-        script.open(options.script);
-        if (!script) {
-            fprintf(stderr, "tessivar-host: cannot read the script %s\n", options.script.c_str());
-            return 2;
-        }
+    std::string scriptText;
+    if (!options.script.empty() && !readScript(options.script, &scriptText, &problem)) {
+        fprintf(stderr, "tessivar-host: %s\n", problem.c_str());
+        return 2;
     }
 
     std::vector<std::string> warnings;
-    if (!setUpMachine(options, &warnings, &problem)) {
+    bool reused = false;
+    if (!setUpMachine(options, &warnings, &problem, &reused)) {
         fprintf(stderr, "tessivar-host: %s\n", problem.c_str());
-        tearDownMachine(false);
+        tearDownMachine(!options.disk.empty());   /* a folder of the person's stays */
         return 2;
     }
     printf("tessivar-host: the plug-in %s on a simulated host\n", options.module.c_str());
-    printf("tessivar-host: disk C:\\Host\\fminit holds %s, C:\\Home\\letter.doc the user's letter\n",
-           options.samples.c_str());
+    if (reused)
+        printf("tessivar-host: the simulated disk of %s, as the last session left it\n", simSandboxRoot().c_str());
+    else
+        printf("tessivar-host: disk C:\\Host\\fminit holds %s, C:\\Home\\letter.doc the user's letter\n",
+               options.samples.c_str());
     for (const std::string& warning : warnings) sayWarning(warning);
     watchModalDialogs();
+    askAtTerminal(false);
     catchInterrupts();
 
     bool terminal = isatty(0) != 0;
-    if (script.is_open()) runTranscript(script, true);
+    if (!options.script.empty()) {
+        std::istringstream script(scriptText);
+        runTranscript(script, true);
+    }
     int scriptErrors = cliShell.errors;
+    bool atTerminal = false;
     if (!cliShell.quit && !interrupted() && options.script.empty() && !terminal) {
         runTranscript(std::cin, false);
-        scriptErrors = cliShell.errors;
     } else if (!cliShell.quit && !interrupted() && terminal && (options.interactive || options.script.empty())) {
         runTerminal();
+        atTerminal = true;
     }
+    /* A script's end (or its quit) with unsaved changes is one more error;
+    ** at the terminal the person was asked. */
+    if (!atTerminal && !stopRequested) mayEndSession();
+    if (!atTerminal) scriptErrors = cliShell.errors;
 
-    std::string disk = tearDownMachine(options.keepDisk);
-    if (options.keepDisk) printf("tessivar-host: the simulated disk is kept in %s\n", disk.c_str());
+    bool kept = options.keepDisk || !options.disk.empty();
+    std::string disk = tearDownMachine(kept);
+    if (kept) printf("tessivar-host: the simulated disk is kept in %s\n", disk.c_str());
+    else printf("tessivar-host: the simulated disk was removed\n");
     if (stopRequested) return 130;
     return scriptErrors > 0 ? 1 : 0;
 }

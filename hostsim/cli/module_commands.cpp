@@ -107,6 +107,9 @@ void commandStop(const CommandLine&)
     }
     for (const SimCommand& command : simMenus.commands) simKillObject(command.id);
     simMenus.commands.clear();
+    /* Nor does it hear of anything any more: keys, typing, saves and
+    ** closes are the host's alone until it starts again. */
+    for (bool& on : simNotifications.on) on = false;
     sayOutcome("shut down: ApiClientShutdown; its commands are withdrawn (start starts it again)");
 }
 
@@ -135,7 +138,10 @@ void commandType(const CommandLine& line)
     bool carriedOut = simUserTypeText(text.c_str());
     if (!carriedOut) sayLine("typed " + quotedText(text) + ": taken by the plug-in");
     else if (simActiveDocument() == 0) sayLine("typed " + quotedText(text) + ": there is no active document");
-    else sayLine("typed " + quotedText(text) + " into the document");
+    else {
+        rememberEditorTyping();
+        sayLine("typed " + quotedText(text) + " into the document");
+    }
 }
 
 void commandKey(const CommandLine& line)
@@ -220,6 +226,10 @@ void commandAnswer(const CommandLine& line)
 
 void commandReply(const CommandLine& line)
 {
+    if (line.words.empty()) {
+        listQueuedAnswers();
+        return;
+    }
     std::string text = restAsText(line);
     simQueuePromptAnswer(text);
     sayLine("the next prompt will be answered " + quotedText(text));

@@ -38,7 +38,7 @@ std::string firstExisting(std::initializer_list<std::string> candidates)
 const char* usageText(void)
 {
     return "usage: tessivar-host [--samples DIR] [--script FILE] [--interactive]\n"
-           "                     [--module LIBRARY] [--resources FILE] [--keep-disk]\n"
+           "                     [--disk DIR | --keep-disk] [--module LIBRARY] [--resources FILE]\n"
            "Drives the plug-in (libtessivar.so) on a simulated host whose disk holds the\n"
            "samples: C:\\Host\\fminit has the templates, C:\\Home\\letter.doc the user's\n"
            "document.  Commands come from the script, then (with --interactive, or with\n"
@@ -46,11 +46,16 @@ const char* usageText(void)
            "  --samples DIR      the samples folder (default: samples of the source tree)\n"
            "  --script FILE      run the commands of FILE first\n"
            "  --interactive      go on at a prompt after the script when input is a terminal\n"
+           "  --disk DIR         keep the simulated disk in DIR: made from the samples the\n"
+           "                     first time, used as it is (library and all) afterwards\n"
+           "  --keep-disk        keep the temporary disk's folder when the session ends\n"
            "  --module LIBRARY   the plug-in to load (default: libtessivar.so built with it)\n"
            "  --resources FILE   the dialog resources (default: the built tessivar.res)\n"
-           "  --keep-disk        keep the simulated disk's folder when the session ends\n"
-           "At the prompt, Ctrl-C abandons the line being typed; quit or Ctrl-D ends the\n"
-           "session.  The simulated disk is removed when the session ends.\n"
+           "At the prompt, Ctrl-C abandons the line being typed and answers a question no\n"
+           "or cancel; quit or Ctrl-D ends the session, after asking when documents have\n"
+           "unsaved changes.  Without --disk the simulated disk is removed at the end.\n"
+           "In a script, a question or prompt with no answer queued is answered no or\n"
+           "cancel, with an error line.\n"
            "Exit status: 0, 1 when a line of the script or of piped input was in error,\n"
            "2 when the host could not be set up, 130 when Ctrl-C stopped a script.\n";
 }
@@ -71,6 +76,7 @@ bool parseOptions(int argc, char** argv, CliOptions* options, std::string* error
         else if (strcmp(arg, "--script") == 0) valueFor = &options->script;
         else if (strcmp(arg, "--module") == 0) valueFor = &options->module;
         else if (strcmp(arg, "--resources") == 0) valueFor = &options->resources;
+        else if (strcmp(arg, "--disk") == 0) valueFor = &options->disk;
         else if (strcmp(arg, "--interactive") == 0) options->interactive = true;
         else if (strcmp(arg, "--keep-disk") == 0) options->keepDisk = true;
         else if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) options->help = true;

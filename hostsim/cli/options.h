@@ -10,7 +10,8 @@ struct CliOptions {
     std::string module;       /* --module: libtessivar.so */
     std::string resources;    /* --resources: tessivar.res */
     bool        interactive;  /* --interactive: a prompt after the script (on a terminal) */
-    bool        keepDisk;     /* --keep-disk: leave the sandbox folder behind */
+    std::string disk;         /* --disk: the folder the disk lives in; "" for a temporary one */
+    bool        keepDisk;     /* --keep-disk: leave the temporary folder behind */
     bool        help;         /* --help */
 };
 

@@ -40,7 +40,16 @@ std::string hanging(std::string text)
 std::string answerSource(int source, const std::string& answer)
 {
     if (source == SIM_ANSWER_QUEUED) return "queued answer: " + answer;
-    return answer + " (nothing queued: the default)";
+    return answer + " (nothing queued)";
+}
+
+/* A question or prompt no one answered: the script did not foresee it,
+** and what the host answered for it (no, cancel) may not be what the
+** script meant.  One error line, so the script ends with status 1. */
+void sayUnanswered(const char* what, const char* given, const char* queue)
+{
+    sayError(std::string("the plug-in's ") + what + " had no answer queued and got " + given +
+             " (queue one with " + queue + ")");
 }
 
 /* Alert type 2 is a notice; 5 asks yes or no, 1 asks OK or cancel. */
@@ -60,7 +69,7 @@ std::string promptLine(const SimPrompt& prompt)
     if (prompt.source == SIM_ANSWER_QUEUED)
         given = prompt.confirmed ? "queued reply: " + given : "queued: cancelled";
     else if (!prompt.confirmed)
-        given = "cancelled (nothing queued: the default)";
+        given = "cancelled (nothing queued)";
     return "prompt: " + hanging(prompt.message) + " [" + prompt.defaultText + "] -> " + given;
 }
 
@@ -256,9 +265,13 @@ void reportNewMessages(size_t holdNotes)
         if (alertFirst) {
             const SimAlert& made = simAlerts.alerts[alert++];
             if (made.source != SIM_ANSWER_ASKED) sayLine(alertLine(made));
+            if (made.source == SIM_ANSWER_DEFAULT)
+                sayUnanswered(made.type == 5 ? "question" : "OK/cancel question",
+                              made.type == 5 ? "no" : "cancel", "answer");
         } else {
             const SimPrompt& made = simAlerts.prompts[prompt++];
             if (made.source != SIM_ANSWER_ASKED) sayLine(promptLine(made));
+            if (made.source == SIM_ANSWER_DEFAULT) sayUnanswered("prompt", "cancel", "reply");
         }
     }
     cliShell.alertsReported = std::max(alert, cliShell.alertsReported);

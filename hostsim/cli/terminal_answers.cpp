@@ -42,7 +42,8 @@ int32_t askQuestion(const std::string& text, int32_t type)
         }
         int answer = 0;
         if (parseAnswer(line.c_str(), &answer)) return answer;
-        sayText(std::string("  please answer ") + choices + " (or a number)\n");
+        if (numberOutOfRange(line)) sayLine(outOfRangeError(line));
+        else sayText(std::string("  please answer ") + choices + " (or a number)\n");
     }
 }
 
@@ -85,6 +86,9 @@ std::string answerText(int32_t answer, int32_t type)
 
 void askAtTerminal(bool on)
 {
+    /* Unanswered, a question is never taken as yes: a script that did not
+    ** queue an answer has not agreed to an overwrite. */
+    simAlerts.defaultAnswer = 1;
     simAlerts.askQuestion = on ? askQuestion : nullptr;
     simAlerts.askPrompt = on ? askPrompt : nullptr;
 }

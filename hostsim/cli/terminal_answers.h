@@ -7,9 +7,11 @@
 
 #include <string>
 
-/* On: the host asks at the terminal; off: it gives its defaults (yes/OK
-** to questions, cancel to prompts).  At the terminal, the end of input or
-** Ctrl-C answers no or cancel. */
+/* On: the host asks at the terminal; off (a script, piped input): no one
+** is asked and a question or prompt with nothing queued is answered no or
+** cancel, as the end of input does at the terminal; the step report gives
+** an error line for it, so the script fails.  At the terminal, the end of
+** input or Ctrl-C answers no or cancel. */
 void askAtTerminal(bool on);
 
 /* An answer to a question as the person writes it: yes, y, ok -> 0;

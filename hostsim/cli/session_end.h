@@ -1,0 +1,14 @@
+/* The end of a session (quit, the end of input, the end of a script): the
+** documents whose unsaved changes would be lost are named first. */
+#ifndef TESSIVAR_HOSTSIM_CLI_SESSION_END_H
+#define TESSIVAR_HOSTSIM_CLI_SESSION_END_H
+
+/* True when the session may end now.  The documents the user has a window
+** of with unsaved changes are named; at the terminal (cliShell.readLine
+** set) the person is asked whether to end without them: no or Ctrl-C goes
+** on with the session, yes or the end of input ends it.  With no one to ask
+** (a script, piped input) the list is an error line and the session ends.
+** The plug-in's hidden documents are its own business, not the user's. */
+bool mayEndSession(void);
+
+#endif
