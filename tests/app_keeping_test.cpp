@@ -423,3 +423,97 @@ TEST_F(Keeping, NewPastesTheSelectionOnlyWithTheCopyAndTheBodyEnd)
 }
 
 }  // namespace
+
+// A new expression named as one the library holds: the user says yes to
+// "Save Expression?" before something replaces it, then Cancel to the
+// overwrite question.  Whatever wanted the window's place stops there; the
+// new expression stays in the window, still unsaved, and the next way out
+// asks about it again.
+TEST_F(Keeping, DecliningTheOverwriteKeepsTheNewExpressionAndStopsWhatWantedItsPlace)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Keeping*)> replace;
+    } cases[] = {
+        {"the edit command", [](Keeping*) { simUserCommand(CMD_EXPRESSION_EDIT); }},
+        {"New",
+         [](Keeping*) {
+             simQueuePromptAnswer("Omega");
+             simUserClickItem(editDialog(), EDIT_NEW);
+         }},
+        {"Change",
+         [](Keeping*) {
+             simUserSelectListPosition(editDialog(), 0);
+             simUserClickItem(editDialog(), EDIT_CHANGE);
+         }},
+        {"Change...",
+         [](Keeping*) {
+             simUserCommand(CMD_EXPRESSION_LIB);
+             simUserSelectListPosition(libraryDialog(), 2);
+             simUserClickItem(libraryDialog(), LIB_CHANGE);
+         }},
+        {"Quick New",
+         [](Keeping* test) {
+             ASSERT_TRUE(simSelectText(test->letter, "thanks"));
+             simSetActiveDocument(test->letter);
+             simQueuePromptAnswer("Omega");
+             simUserCommand(CMD_QUICK_NEW);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        start();
+        simUserCommand(CMD_EXPRESSION_EDIT);
+        simSetActiveDocument(letter);
+        simQueuePromptAnswer("Beta");
+        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
+        ASSERT_EQ(1, expressionDirty);
+        simQueueAlertAnswer(0);   // "Save Expression?": yes
+        simQueueAlertAnswer(1);   // the overwrite: Cancel
+        size_t alerts = simAlerts.alerts.size();
+        c.replace(this);
+        EXPECT_EQ((std::vector<std::string>{"Save Expression?", "This will overwrite the <Beta> expression"}),
+                  questionsSince(alerts));
+        EXPECT_EQ(1, expressionDirty);
+        EXPECT_EQ("Beta", editName());
+        EXPECT_EQ("reader", editBody());
+        EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), libraryNames());
+        EXPECT_EQ("Body of Beta", bodyOf(expressionsNamed("Beta").at(0)));
+        EXPECT_EQ(std::vector<std::string>{}, savedNames());
+
+        // Closing the window asks again; only "no" gives the expression up.
+        if (editDialog() == 0) simUserCommand(CMD_EXPRESSION_EDIT);
+        simQueueAlertAnswer(1);
+        alerts = simAlerts.alerts.size();
+        ASSERT_TRUE(simUserCloseDialog(editDialog()));
+        EXPECT_EQ(std::vector<std::string>{"Save Expression?"}, questionsSince(alerts));
+        EXPECT_EQ(0, expressionDirty);
+        expectNoInvariantBroken();
+    }
+}
+
+// From the library dialog, Save of a new expression under a name the
+// library holds, then Cancel to the overwrite question: the edit window and
+// its dialog stay up, so the user can give another name and save.
+TEST_F(Keeping, DecliningTheOverwriteInTheLibrarysEditWindowKeepsItUp)
+{
+    start();
+    simUserCommand(CMD_EXPRESSION_LIB);
+    simQueuePromptAnswer("Gamma");
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_NEW));
+    simQueueAlertAnswer(1);
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    EXPECT_NE(0, editDialog());
+    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_EQ(1, expressionDirty);
+    EXPECT_EQ(std::vector<std::string>{}, savedNames());
+
+    retype(editDocId, "Gamma", "Delta");
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    EXPECT_EQ(0, editDialog());
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), savedNames());
+    EXPECT_EQ("Body of Gamma", bodyOf(expressionsNamed("Gamma").at(0)));
+    expectNoInvariantBroken();
+}

@@ -196,10 +196,11 @@ inline void followRequest(const HostRequest* request, bool answered)
         }
         break;
     case OP_ALERT: {
-        // The user's answer that drops the window's expression: no to
-        // "Save Expression?", Cancel to the overwrite question.
+        // The one answer that gives the window's expression up: no to "Save
+        // Expression?".  Cancel to the overwrite question refuses to write
+        // over another expression, and keeps the user's own.
         std::string text = request->args[0] != 0 ? (const char*)request->args[0] : "";
-        bool asked = text == "Save Expression?" || text.rfind("This will overwrite the <", 0) == 0;
+        bool asked = text == "Save Expression?";
         if (asked && answered && request->hostError == 0 && request->reply != 0) run.windowUnstored = false;
         break;
     }
