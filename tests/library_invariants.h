@@ -87,33 +87,63 @@ inline std::vector<std::string> namesInLibraryFile(const std::string& windowsPat
     return names;
 }
 
-// The expressions of a library file's text, by name: each body's outline.
-inline std::map<std::string, std::string> expressionsInFile(const std::string& text, bool* readable)
+// The expressions of a library document, in order: name and body outline.
+// A library may hold a name twice.
+using HeldExpressions = std::vector<std::pair<std::string, std::string>>;
+
+inline HeldExpressions expressionsInDocument(int32_t docId)
 {
-    std::map<std::string, std::string> held;
+    HeldExpressions held;
+    for (int32_t expression : libraryExpressions(docId)) {
+        std::vector<int32_t> parts = simChildElements(expression);
+        held.emplace_back(expressionNameOf(expression),
+                          parts.size() < 2 ? std::string() : simElementOutline(parts[1]));
+    }
+    return held;
+}
+
+// The same of a library file's text.
+inline HeldExpressions expressionsInFile(const std::string& text, bool* readable)
+{
     std::string error;
     int32_t scratch = simOpenDocumentXml(text, "C:\\Check\\run.lib", &error);
     *readable = scratch != 0;
-    if (scratch == 0) return held;
-    for (int32_t expression : libraryExpressions(scratch)) {
-        std::vector<int32_t> parts = simChildElements(expression);
-        held[expressionNameOf(expression)] = parts.size() < 2 ? std::string() : simElementOutline(parts[1]);
-    }
+    if (scratch == 0) return {};
+    HeldExpressions held = expressionsInDocument(scratch);
     simCloseDocument(scratch);
     return held;
 }
 
+// How many expressions of each name.
+inline std::map<std::string, int> nameCounts(const HeldExpressions& held)
+{
+    std::map<std::string, int> counts;
+    for (const auto& expression : held) counts[expression.first]++;
+    return counts;
+}
+
+inline bool strictlyAscending(const HeldExpressions& held)
+{
+    for (size_t i = 1; i < held.size(); i++)
+        if (strcmp(held[i - 1].first.c_str(), held[i].first.c_str()) >= 0) return false;
+    return true;
+}
+
 // What a run does to the library and to the edit window, followed request
-// by request from beginLibraryRun on: the library file it began with, the
-// names a Done took out of the library, the contents stored for each name,
-// and whether the edit window holds work not yet in the library (a new
-// expression, or one whose store did not complete).
+// by request from beginLibraryRun on: the library file it began with, how
+// many expressions of each name a Done took out of the library and how
+// many a store added (a paste that did not take the place of one a replace
+// cleared), the contents stored for each name, and whether the edit window
+// holds work not yet in the library (a new expression, or one whose store
+// did not complete).
 struct LibraryRun {
     bool begun = false;
     std::string startFile;   // its text: read as a document only at the check, so the run's ids are its own
-    std::set<std::string> deleted;
+    std::map<std::string, int> deleted;
+    std::map<std::string, int> added;
+    std::map<std::string, int> clearedForReplace;   // cleared by a replace, its new version not pasted yet
     std::map<std::string, std::set<std::string>> stored;
-    std::set<std::string> libraryBeforeClear;
+    std::map<std::string, int> libraryBefore;       // the library's names before a clear or paste
     bool        clipboardFromWindow = false;   // what the clipboard holds came from the window
     std::string clippedName, clippedBody;
     bool        templateSelected = false;      // the copy about to be made is of the blank template
@@ -133,10 +163,25 @@ inline std::string windowExpressionPart(size_t part)
     return part == 0 ? simElementText(parts[0]) : simElementOutline(parts[part]);
 }
 
-inline std::set<std::string> libraryNameSet()
+inline std::map<std::string, int> libraryNameCounts()
 {
-    std::vector<std::string> names = expressionNamesOf(libraryExpressions(libraryDocId));
-    return std::set<std::string>(names.begin(), names.end());
+    std::map<std::string, int> counts;
+    for (const std::string& name : expressionNamesOf(libraryExpressions(libraryDocId))) counts[name]++;
+    return counts;
+}
+
+// What a clear or paste on the library took out and put in, by name.
+inline void libraryChange(const std::map<std::string, int>& before, std::map<std::string, int>* removed,
+                          std::map<std::string, int>* put)
+{
+    std::map<std::string, int> after = libraryNameCounts();
+    for (const auto& [name, count] : before)
+        if (after[name] < count) (*removed)[name] += count - after[name];
+    for (const auto& [name, count] : after) {
+        auto was = before.find(name);
+        int had = was == before.end() ? 0 : was->second;
+        if (count > had) (*put)[name] += count - had;
+    }
 }
 
 // Whether the library's selection is its blank template, the first child of
@@ -161,15 +206,15 @@ inline void followRequest(const HostRequest* request, bool answered)
     bool window = doc != 0 && doc == editDocId;
     switch ((int32_t)request->opcode) {
     case OP_CLEAR_SELECTION:
-        // A Done takes marked expressions out while the delete dialog is up.
-        if (library && simShownDialog(DIALOG_DELETE) != 0) {
-            if (!answered) {
-                run.libraryBeforeClear = libraryNameSet();
-            } else {
-                std::set<std::string> after = libraryNameSet();
-                for (const std::string& name : run.libraryBeforeClear)
-                    if (!after.count(name)) run.deleted.insert(name);
-            }
+        // A Done takes marked expressions out while the delete dialog is up;
+        // any other clear in the library is a replace making room.
+        if (library && !answered) run.libraryBefore = libraryNameCounts();
+        if (library && answered) {
+            std::map<std::string, int> removed, put;
+            libraryChange(run.libraryBefore, &removed, &put);
+            bool done = simShownDialog(DIALOG_DELETE) != 0;
+            for (const auto& [name, count] : removed)
+                (done ? run.deleted : run.clearedForReplace)[name] += count;
         }
         if (window && succeeded && run.windowUnstored) {
             simCheckInvariant(false, "the edit window's expression, not stored, replaced without a question");
@@ -189,10 +234,20 @@ inline void followRequest(const HostRequest* request, bool answered)
         }
         break;
     case OP_PASTE_CLIPBOARD:
+        if (library && !answered) run.libraryBefore = libraryNameCounts();
         if (window && succeeded && run.templateOnClipboard) run.windowUnstored = true;   // a new one
         if (library && succeeded && run.clipboardFromWindow) {
             run.stored[run.clippedName].insert(run.clippedBody);
             run.windowUnstored = false;
+            std::map<std::string, int> removed, put;
+            libraryChange(run.libraryBefore, &removed, &put);
+            for (const auto& [name, count] : put)
+                for (int i = 0; i < count; i++) {
+                    if (run.clearedForReplace[name] > 0)
+                        run.clearedForReplace[name]--;
+                    else
+                        run.added[name]++;
+                }
         }
         break;
     case OP_ALERT: {
@@ -220,33 +275,49 @@ inline void beginLibraryRun()
     simSession.onRequest = followRequest;
 }
 
-// No expression lost: every expression of the library file the run began
-// with that no Done took out is in the library file at the end, with the
-// content it had or one the run stored for it; and work the edit window
-// held, not stored, is still there (or was replaced only after the user
-// answered a question, checked as it happened).
+// No expression lost: every expression the library held at any point of the
+// run (the file it began with, and each store that completed in the library
+// document), unless a Done took it out, is in the library file at the end,
+// or, where the last save of the library did not go through, in the library
+// document: as many of each name as the run owes, each with the content it
+// began with or one the run stored under its name.  A file that began in
+// byte order, each name once, stays so.  And work the edit window held, not
+// stored, is still there (or was given up only by a no to "Save
+// Expression?", checked as it happened).
 inline void checkRunKeptExpressions()
 {
     const LibraryRun& run = libraryRun;
     if (!run.begun) return;
     bool readable = false;
-    std::map<std::string, std::string> atStart = expressionsInFile(run.startFile, &readable);
-    std::string user = simReadFile(userLibraryFile);
-    std::map<std::string, std::string> atEnd =
-        expressionsInFile(!user.empty() ? user : simReadFile(shippedLibraryFile), &readable);
-    if (!atStart.empty()) simCheckInvariant(readable, "the library file reads back at the end");
-    for (const auto& [name, body] : atStart) {
-        if (run.deleted.count(name)) continue;
-        auto found = atEnd.find(name);
-        if (found == atEnd.end()) {
-            simCheckInvariant(false, name + " is still in the library file");
-            continue;
-        }
-        auto storedFor = run.stored.find(name);
-        bool expected = found->second == body ||
-                        (storedFor != run.stored.end() && storedFor->second.count(found->second) != 0);
-        simCheckInvariant(expected, name + " keeps its content or one stored for it: " + found->second);
+    HeldExpressions atStart = expressionsInFile(run.startFile, &readable);
+    bool unsaved = librarySavePending || lastLibrarySave() == LastSave::failed;
+    HeldExpressions atEnd;
+    if (unsaved && libraryDocId != 0 && simDocumentIndexOf(libraryDocId) >= 0) {
+        atEnd = expressionsInDocument(libraryDocId);
+    } else {
+        std::string user = simReadFile(userLibraryFile);
+        atEnd = expressionsInFile(!user.empty() ? user : simReadFile(shippedLibraryFile), &readable);
+        if (!atStart.empty()) simCheckInvariant(readable, "the library file reads back at the end");
     }
+
+    std::map<std::string, int> owed = nameCounts(atStart);
+    for (const auto& [name, count] : run.added) owed[name] += count;
+    for (const auto& [name, count] : run.deleted) owed[name] -= count;
+    // As many of each name as the run owes: none lost, none stored twice.
+    std::map<std::string, int> held = nameCounts(atEnd);
+    for (const auto& [name, count] : held) owed[name] += 0;
+    for (const auto& [name, count] : owed)
+        simCheckInvariant(held[name] == count, name + ": " + std::to_string(count) + " owed, " +
+                                                   std::to_string(held[name]) + " in the library");
+
+    std::map<std::string, std::set<std::string>> allowed = run.stored;
+    for (const auto& [name, body] : atStart) allowed[name].insert(body);
+    for (const auto& [name, body] : atEnd)
+        simCheckInvariant(allowed[name].count(body) != 0,
+                          name + " keeps its content or one stored for it: " + body);
+    if (strictlyAscending(atStart))
+        simCheckInvariant(strictlyAscending(atEnd), "a library in byte order, each name once, stays so");
+
     if (run.windowUnstored) {
         int32_t root = editDocId != 0 ? simRootElement(editDocId) : 0;
         simCheckInvariant(root != 0 && !simChildElements(root).empty(),
@@ -254,8 +325,9 @@ inline void checkRunKeptExpressions()
     }
 }
 
-// The lists are parallel, sorted and name what the library document holds:
-// - equal counts; names in strictly ascending unsigned byte order;
+// The lists are parallel and name what the library document holds:
+// - equal counts; the order fact says rightly whether the names are in
+//   strictly ascending unsigned byte order;
 // - the library id names an open document (so a stale id after a save that
 //   renumbered the document is caught), or is 0 with both lists empty;
 // - every id is a live element of the library, none twice, and the name at
@@ -275,13 +347,15 @@ inline void checkListsAgainstLibrary(bool complete)
     if (expressionNames.len != expressionIds.len) return;
     int32_t count = expressionNames.len;
     std::vector<std::string> names;
+    bool ascending = true;
     for (int32_t i = 0; i < count; i++) {
         simCheckInvariant(expressionNames.val[i] != nullptr, "no null name");
         names.push_back(expressionNames.val[i] != nullptr ? expressionNames.val[i] : "");
-        if (i > 0)
-            simCheckInvariant(strcmp(names[i - 1].c_str(), names[i].c_str()) < 0,
-                              "names in ascending byte order: " + names[i - 1] + " before " + names[i]);
+        if (i > 0 && strcmp(names[i - 1].c_str(), names[i].c_str()) >= 0) ascending = false;
     }
+    simCheckInvariant(ascending == (expressionListsOrdered != 0),
+                      std::string("the lists ") + (ascending ? "are" : "are not") +
+                          " in byte order, each name once, as the module holds");
 
     if (libraryDocId == 0) {
         simCheckInvariant(count == 0, "no library, no expressions listed");

@@ -1,0 +1,181 @@
+// Library files as real users have them: written by hand, by another tool or
+// by an older copy, not in byte order or holding a name twice.  The module
+// keeps their order, and still never stores an expression twice nor puts one
+// in the place of another.
+#include "tests/edit_window_fixture.h"
+#include "tests/library_invariants.h"
+
+#include "app/expression_lists.h"
+
+namespace {
+
+enum { LIB_INSERT = 0, LIB_NEW = 1, LIB_DELETE = 2, LIB_CHANGE = 3 };
+enum { EDIT_NEW = 0, EDIT_SAVE = 1, EDIT_CHANGE = 2, EDIT_CANCEL = 3, EDIT_CLOSE = 4 };
+
+struct Expression {
+    std::string name, body;
+};
+
+// A library holding the expressions in the order given, each body a
+// paragraph of its own text.
+std::string libraryOf(const std::vector<Expression>& expressions)
+{
+    std::string xml =
+        "<document><flow><element def=\"Library\">"
+        "<element def=\"Expression\"><element def=\"Name\"></element>"
+        "<element def=\"Body\"></element></element>";
+    for (const Expression& e : expressions)
+        xml += "<element def=\"Expression\"><element def=\"Name\"><text>" + e.name +
+               "</text></element><element def=\"Body\"><element def=\"Para\">" + e.body +
+               "</element></element></element>";
+    return xml + "</element></flow></document>";
+}
+
+struct LibraryFiles : EditTest {
+    void start(const std::vector<Expression>& library)
+    {
+        writeFile(editorPath, editorXml);
+        writeFile(shippedLibraryPath, libraryOf(library));
+        beginLibraryRun();
+        ASSERT_TRUE(simStartModule());
+    }
+
+    // The library dialog's Change... of the expression at a position.
+    static void change(int32_t position)
+    {
+        simUserCommand(CMD_EXPRESSION_LIB);
+        ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), position));
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_CHANGE));
+    }
+
+    static void appendToBody(const std::string& body, const std::string& text)
+    {
+        ASSERT_TRUE(simPlaceInsertionPoint(editDocId, body, true));
+        int32_t begin = 0, end = 0, placed = 0;
+        ASSERT_TRUE(simSelectionOffsets(simDocument(editDocId), &begin, &end));
+        ASSERT_EQ(SIM_OK, simInsertText(simDocument(editDocId), begin, text, &placed));
+    }
+
+    // The saved file: name and body of each expression, in order.
+    static std::vector<std::string> saved()
+    {
+        std::vector<std::string> list;
+        std::string error;
+        int32_t scratch = simOpenDocumentXml(readFile(savedLibraryPath), "C:\\Check\\saved.lib", &error);
+        if (scratch == 0) return list;
+        for (int32_t expression : ::libraryExpressions(scratch))
+            list.push_back(expressionNameOf(expression) + ": " + expressionBodyOf(expression));
+        simCloseDocument(scratch);
+        return list;
+    }
+
+    static std::vector<std::string> questionsSince(size_t from)
+    {
+        std::vector<std::string> texts;
+        for (const SimAlert& shown : alertsSince(from))
+            if (shown.type != ALERT_NOTICE) texts.push_back(shown.text);
+        return texts;
+    }
+
+    void expectNoInvariantBroken()
+    {
+        checkLibraryInvariants();
+        EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
+    }
+};
+
+const std::vector<Expression> twice = {
+    {"Alpha", "a"}, {"Beta", "first"}, {"Beta", "second"}, {"Gamma", "g"}};
+const std::vector<Expression> outOfOrder = {
+    {"Alpha", "a"}, {"e-mail", "m"}, {"Echo", "old echo"}, {"Zulu", "z"}};
+
+// Listing keeps the file's order and tells the console once, naming the
+// first name out of place; a file in order gets no word.
+TEST_F(LibraryFiles, TheListingKeepsTheFilesOrderAndTellsOnce)
+{
+    struct Case {
+        const char* what;
+        std::vector<Expression> library;
+        std::vector<std::string> listed;
+        std::string told;   // the console's note, or empty
+    } cases[] = {
+        {"in byte order", {{"Alpha", "a"}, {"Zeta", "z"}, {"alpha", "l"}}, {"Alpha", "Zeta", "alpha"}, ""},
+        {"a name twice", twice, {"Alpha", "Beta", "Beta", "Gamma"},
+         "Note: the expression library holds the name <Beta> more than once; a new expression of "
+         "that name replaces the first.\n"},
+        {"not in byte order", outOfOrder, {"Alpha", "e-mail", "Echo", "Zulu"},
+         "Note: the expression library is not in name order from <Echo> on; its expressions are "
+         "kept in the file's order.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        start(c.library);
+        EXPECT_EQ(c.listed, names());
+        std::string console = simConsoleText();
+        size_t at = console.find("Note: ");
+        EXPECT_EQ(c.told, at == std::string::npos ? "" : console.substr(at));
+        expectNoInvariantBroken();
+    }
+}
+
+// Change... on the second of two Betas and Save replaces that Beta, without
+// a question; the first keeps its content.
+TEST_F(LibraryFiles, ASaveReplacesTheElementThatWasLoaded)
+{
+    start(twice);
+    change(2);
+    appendToBody("second", " edited");
+    size_t alerts = simAlerts.alerts.size();
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    EXPECT_EQ(std::vector<std::string>{}, questionsSince(alerts));
+    EXPECT_EQ((std::vector<std::string>{"Alpha: a", "Beta: first", "Beta: second edited", "Gamma: g"}), saved());
+    expectListsMatchLibrary();
+
+    // And again, now that the Beta it stored is a new element.
+    change(2);
+    appendToBody("second edited", " twice");
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    EXPECT_EQ((std::vector<std::string>{"Alpha: a", "Beta: first", "Beta: second edited twice", "Gamma: g"}),
+              saved());
+    expectNoInvariantBroken();
+}
+
+// In a file not in byte order ("Echo" sorts before "e-mail"): the loaded
+// Echo goes back in its place, and a new expression named Echo is stored
+// over it only after the question.
+TEST_F(LibraryFiles, AFileOutOfOrderKeepsOneExpressionOfEachName)
+{
+    start(outOfOrder);
+    change(2);
+    appendToBody("old echo", " edited");
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    EXPECT_EQ((std::vector<std::string>{"Alpha: a", "e-mail: m", "Echo: old echo edited", "Zulu: z"}), saved());
+
+    struct Case {
+        const char* what;
+        int32_t answer;   // to the overwrite question
+        std::string echo;
+    } cases[] = {{"Cancel", 1, "old echo edited"}, {"OK", 0, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        simUserCommand(CMD_EXPRESSION_LIB);
+        simQueuePromptAnswer("Echo");
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_NEW));
+        simQueueAlertAnswer(c.answer);
+        size_t alerts = simAlerts.alerts.size();
+        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+        EXPECT_EQ(std::vector<std::string>{"This will overwrite the <Echo> expression"}, questionsSince(alerts));
+        EXPECT_EQ((std::vector<std::string>{"Alpha: a", "e-mail: m", "Echo: " + c.echo, "Zulu: z"}), saved());
+        expectListsMatchLibrary();
+        if (c.answer != 0) {
+            simQueueAlertAnswer(1);   // "Save Expression?": no
+            ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CANCEL));
+            if (editDialog() != 0) simUserCloseDialog(editDialog());
+        }
+    }
+    expectNoInvariantBroken();
+}
+
+}  // namespace
