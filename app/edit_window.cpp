@@ -248,6 +248,17 @@ void loadExpression(int32_t position)
     beginBracket();
     int32_t root = checkEditRoot();
     int replaced = replaceEditExpression(root, libraryDocId, expressionIds.val[position]);
+    if (!replaced && libraryDocumentClosed()) {
+        /* The host closed the library document: it is opened again from
+        ** its file, and the expression of that name loaded from there. */
+        char* chosen = stringDuplicate(expressionNames.val[position]);
+        int fresh = chosen != nullptr && reopenLibrary();
+        refreshDialogLists();
+        position = fresh && !libraryIncomplete ? findName(chosen) : -1;
+        release(chosen);
+        if (position >= 0)
+            replaced = replaceEditExpression(root, libraryDocId, expressionIds.val[position]);
+    }
     endBracket();
     if (!replaced) {
         alert("Tessivar could not load the expression into the edit window.", ALERT_NOTICE);

@@ -1,0 +1,225 @@
+// Failures that come in pairs, and a library document that goes away under
+// the module: a library save that failed and then a replace that failed, a
+// folder that cannot be read when the library is read again or saved, and a
+// library the host closed.  What the user stored stays theirs.
+#include "tests/edit_window_fixture.h"
+#include "tests/library_invariants.h"
+
+#include <functional>
+
+namespace {
+
+enum { LIB_INSERT = 0, LIB_NEW = 1, LIB_DELETE = 2, LIB_CHANGE = 3 };
+enum { EDIT_NEW = 0, EDIT_SAVE = 1, EDIT_CHANGE = 2, EDIT_CANCEL = 3, EDIT_CLOSE = 4 };
+enum { DELETE_DELETE = 0, DELETE_DONE = 2 };
+
+const char unableToSave[] = "Tessivar is unable to save the expression library.";
+
+struct PairedFailures : EditTest {
+    int32_t letter = 0;
+
+    void start(const std::vector<std::string>& library = {"Alpha", "Beta", "Gamma"})
+    {
+        writeFile(editorPath, editorXml);
+        installLibrary(shippedLibraryPath, library);
+        beginLibraryRun();
+        ASSERT_TRUE(simStartModule());
+        letter = openLetter();
+    }
+
+    // The edit command's New, named, then Save: a new expression stored.
+    static void storeNew(const std::string& name)
+    {
+        if (editDialog() == 0) simUserCommand(CMD_EXPRESSION_EDIT);
+        simQueuePromptAnswer(name);
+        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
+        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    }
+
+    // The edit command's Change of the expression at a position, its body
+    // added to, then Save (with what the host does wrong from then on).
+    static void storeChanged(int32_t position, const std::string& body,
+                             const std::function<void()>& beforeSave = [] {})
+    {
+        if (editDialog() == 0) simUserCommand(CMD_EXPRESSION_EDIT);
+        ASSERT_TRUE(simUserSelectListPosition(editDialog(), position));
+        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CHANGE));
+        ASSERT_TRUE(simPlaceInsertionPoint(editDocId, body, true));
+        int32_t begin = 0, end = 0, placed = 0;
+        ASSERT_TRUE(simSelectionOffsets(simDocument(editDocId), &begin, &end));
+        ASSERT_EQ(SIM_OK, simInsertText(simDocument(editDocId), begin, " edited", &placed));
+        beforeSave();
+        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    }
+
+    static std::vector<std::string> saved()
+    {
+        std::vector<std::string> list;
+        std::string error;
+        int32_t scratch = simOpenDocumentXml(readFile(savedLibraryPath), "C:\\Check\\saved.lib", &error);
+        if (scratch == 0) return list;
+        for (int32_t expression : ::libraryExpressions(scratch))
+            list.push_back(expressionNameOf(expression) + ": " + expressionBodyOf(expression));
+        simCloseDocument(scratch);
+        return list;
+    }
+
+    static std::vector<std::string> noticesSince(size_t from)
+    {
+        std::vector<std::string> texts;
+        for (const SimAlert& shown : alertsSince(from))
+            if (shown.type == ALERT_NOTICE) texts.push_back(shown.text);
+        return texts;
+    }
+
+    void expectNoInvariantBroken()
+    {
+        checkLibraryInvariants();
+        EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
+    }
+};
+
+// Delta is stored but the library save fails; then a replace of Beta fails
+// half-way.  The store first saves Delta, so the library read again from its
+// file still holds it.
+TEST_F(PairedFailures, AFailedSaveThenAFailedReplaceKeepsTheFirstStore)
+{
+    start();
+    simFailFirstOf(OP_SAVE_DOCUMENT, SIM_ERR_INJECTED);
+    size_t alerts = simAlerts.alerts.size();
+    storeNew("Delta");
+    EXPECT_EQ(std::vector<std::string>{unableToSave}, noticesSince(alerts));
+    EXPECT_EQ(0, expressionDirty);
+
+    storeChanged(1, "Body of Beta", [] { simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED); });
+    simClearFaults();
+    EXPECT_EQ((std::vector<std::string>{"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: ",
+                                        "Gamma: Body of Gamma"}),
+              saved());
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), libraryNames());
+    EXPECT_EQ(1, expressionDirty);
+    EXPECT_EQ("Body of Beta edited", editBody());
+    expectNoInvariantBroken();
+}
+
+// While the library cannot be saved, a store is refused with its expression
+// kept in the window; once saving works again, the next Save stores both.
+TEST_F(PairedFailures, WhileTheLibraryCannotBeSavedAStoreIsRefused)
+{
+    start();
+    simFailOpcode(OP_SAVE_DOCUMENT, SIM_ERR_INJECTED);
+    storeNew("Delta");
+    size_t alerts = simAlerts.alerts.size();
+    storeNew("Epsilon");
+    EXPECT_EQ((std::vector<std::string>{
+                  unableToSave,
+                  "Tessivar could not store the expression: the library holds earlier changes it could not "
+                  "save.\nIt is still in the edit window: save it again to store it."}),
+              noticesSince(alerts));
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), libraryNames());
+    EXPECT_EQ(1, expressionDirty);
+    EXPECT_EQ("Epsilon", editName());
+
+    simClearFaults();
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    EXPECT_EQ((std::vector<std::string>{"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: ", "Epsilon: ",
+                                        "Gamma: Body of Gamma"}),
+              saved());
+    EXPECT_EQ(0, expressionDirty);
+    expectNoInvariantBroken();
+}
+
+// Directory 89 cannot be read: a save is refused rather than written to
+// "\vorn.lib", a path no start-up reads, and what was stored waits in the
+// library document for the next save.  A replace that fails meanwhile reads
+// the library again from the user's copy it came from, not from the shipped
+// template the search would find without directory 89.
+TEST_F(PairedFailures, AFolderThatCannotBeReadLosesNothing)
+{
+    writeFile(editorPath, editorXml);
+    installLibrary(shippedLibraryPath, {"Shipped"});
+    installLibrary(savedLibraryPath, {"Alpha", "Beta", "Gamma"});
+    beginLibraryRun();
+    ASSERT_TRUE(simStartModule());
+    ASSERT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), names());
+
+    simFailOpcode(OP_GET_STRING, SIM_ERR_INJECTED, PROP_DIRECTORY_89);
+    size_t alerts = simAlerts.alerts.size();
+    storeNew("Delta");
+    EXPECT_EQ(std::vector<std::string>{unableToSave}, noticesSince(alerts));
+    EXPECT_EQ("", readFile("C:\\vorn.lib"));
+
+    storeChanged(1, "Body of Beta", [] { simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED); });
+    simClearFaults();
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), libraryNames());
+    EXPECT_EQ(1, expressionDirty);
+
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    EXPECT_EQ((std::vector<std::string>{"Alpha: Body of Alpha", "Beta: Body of Beta edited", "Delta: ",
+                                        "Gamma: Body of Gamma"}),
+              saved());
+    EXPECT_EQ("", readFile("C:\\vorn.lib"));
+    expectNoInvariantBroken();
+}
+
+// The host closes the library document (a "close all"): the next need opens
+// it again from its file, and the action goes through.
+TEST_F(PairedFailures, ALibraryTheHostClosedIsOpenedAgainAtTheNextNeed)
+{
+    struct Case {
+        const char* what;
+        std::function<void(PairedFailures*)> need;
+        std::vector<std::string> saved;   // the library file afterwards; empty: not written
+        std::string letter;               // the letter afterwards; empty: unchanged
+    } cases[] = {
+        {"a new expression stored", [](PairedFailures*) { storeNew("Delta"); },
+         {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: ", "Gamma: Body of Gamma"}, ""},
+        {"a loaded one stored", [](PairedFailures*) { storeChanged(1, "Body of Beta"); },
+         {"Alpha: Body of Alpha", "Beta: Body of Beta edited", "Gamma: Body of Gamma"}, ""},
+        {"an insert",
+         [](PairedFailures* test) {
+             simSetActiveDocument(test->letter);
+             simUserCommand(CMD_EXPRESSION_LIB);
+             simUserSelectListPosition(libraryDialog(), 2);
+             simUserClickItem(libraryDialog(), LIB_INSERT);
+         },
+         {}, "Dear Body of Gammareader, thanks."},
+        {"Quick New",
+         [](PairedFailures* test) {
+             simSelectText(test->letter, "reader");
+             simSetActiveDocument(test->letter);
+             simQueuePromptAnswer("Delta");
+             simUserCommand(CMD_QUICK_NEW);
+         },
+         {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: reader", "Gamma: Body of Gamma"}, ""},
+        {"a Done",
+         [](PairedFailures*) {
+             simUserCommand(CMD_EXPRESSION_LIB);
+             simQueueModalAction(simSelectAction(0));
+             simQueueModalAction(simClickAction(DELETE_DELETE));
+             simQueueModalAction(simClickAction(DELETE_DONE));
+             simUserClickItem(libraryDialog(), LIB_DELETE);
+         },
+         {"Beta: Body of Beta", "Gamma: Body of Gamma"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        start();
+        simSetActiveDocument(letter);
+        simUserCommand(CMD_EXPRESSION_EDIT);   // the edit window, opened before the close
+        int32_t closed = libraryDocId;
+        simCloseDocument(closed);
+        size_t alerts = simAlerts.alerts.size();
+        c.need(this);
+        EXPECT_EQ(std::vector<std::string>{}, noticesSince(alerts));
+        EXPECT_NE(closed, libraryDocId);
+        EXPECT_EQ(c.saved, saved());
+        if (!c.letter.empty()) EXPECT_EQ(c.letter, simFlowText(letter));
+        expectListsMatchLibrary();
+        expectNoInvariantBroken();
+    }
+}
+
+}  // namespace
