@@ -7,6 +7,8 @@
 // real list box reported to the module.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "wine/module_fixture.h"
 #include "wine/screenshot.h"
 #include "wine/test_host.h"
@@ -57,9 +59,9 @@ const Dialog dialogs[] = {
 
 // Names in byte order, the order the module keeps them in, and in the host's
 // character set (Mac OS Roman: 0x83 is a capital E acute, 0x8E a small e
-// acute).  A list box that
-// collated them would move most of them: small letters beside capitals,
-// hyphens ignored, accented letters beside plain ones.
+// acute).  A list box that collated them would move most of them: small
+// letters beside capitals, hyphens ignored, accented letters beside plain
+// ones.
 const std::vector<std::string> byteOrderNames = {
     "Address", "Zeta", "alpha", "co-op", "coal", "e-mail", "email", "\x83lan", "\x8Et\x8E"};
 
@@ -97,7 +99,8 @@ void fillInOrder(HWND listBox, const std::vector<std::string>& labels)
         EXPECT_EQ((LRESULT)k, SendMessageA(listBox, LB_ADDSTRING, 0, (LPARAM)labels[k].c_str()))
             << "the line the list box gave \"" << labels[k] << "\"";
     EXPECT_EQ((LRESULT)labels.size(), SendMessageA(listBox, LB_GETCOUNT, 0, 0));
-    for (size_t k = 0; k < labels.size(); k++) EXPECT_EQ(labels[k], lineText(listBox, (int)k)) << "line " << k;
+    for (size_t k = 0; k < labels.size(); k++)
+        EXPECT_EQ(labels[k], lineText(listBox, (int)k)) << "line " << k;
 }
 
 INT_PTR CALLBACK dialogProcedure(HWND, UINT message, WPARAM, LPARAM)
@@ -273,6 +276,7 @@ LibraryDialog* reportingTo = nullptr;   // the test whose module hears the list'
 
 struct LibraryDialog : ModuleTest {
     HWND dialog = nullptr;
+    int eventsReported = 0;
     void TearDown() override
     {
         reportingTo = nullptr;
@@ -289,6 +293,7 @@ INT_PTR CALLBACK libraryDialogProcedure(HWND, UINT message, WPARAM wParam, LPARA
         host.listSelection = (int32_t)SendMessageA((HWND)lParam, LB_GETCURSEL, 0, 0);
         host.doubleClicked = code == LBN_DBLCLK;
         EXPECT_EQ(0, reportingTo->module.call("_ApiClientDialog@12", {301, 4, 0}));
+        reportingTo->eventsReported++;
         host.doubleClicked = 0;
         return TRUE;
     }
@@ -308,6 +313,8 @@ TEST_F(LibraryDialog, ADoubleClickInsertsTheExpressionOnTheLineClicked)
     HWND listBox = GetDlgItem(dialog, 104);
     std::vector<std::string> shown;
     for (const std::string& label : host.listLabels[0]) shown.push_back(shownAs(label));
+    ASSERT_EQ(shown.size(), std::set<std::string>(shown.begin(), shown.end()).size())
+        << "each line's text tells its expression apart";
     fillInOrder(listBox, shown);
     SetWindowPos(dialog, HWND_TOP, 620, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     pumpMessages(200);
@@ -320,9 +327,11 @@ TEST_F(LibraryDialog, ADoubleClickInsertsTheExpressionOnTheLineClicked)
         LPARAM at = MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
         SendMessageA(listBox, WM_LBUTTONDOWN, MK_LBUTTON, at);
         SendMessageA(listBox, WM_LBUTTONUP, 0, at);
+        EXPECT_EQ(2 * k + 1, eventsReported) << "the single click reported";
         EXPECT_EQ((size_t)k, host.pasted.size()) << "a single click inserts nothing";
         SendMessageA(listBox, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
         SendMessageA(listBox, WM_LBUTTONUP, 0, at);
+        EXPECT_EQ(2 * k + 2, eventsReported) << "the double-click reported";
         ASSERT_EQ((size_t)k + 1, host.pasted.size()) << "a double-click inserts once";
         EXPECT_EQ(lineText(listBox, k), shownAs(host.pasted[k])) << "the expression inserted";
     }
