@@ -78,7 +78,7 @@ std::vector<uint8_t> dialogTemplate(const std::string& caption, int16_t height,
     putUtf16(&out, "MS Sans Serif");
     for (const Control& control : controls) {
         pad4(&out);
-        put32(&out, control.atom == 0x83 ? 0x50A30003u : control.atom == 0x82 ? 0x5802000Cu : 0x50030000u);
+        put32(&out, control.atom == 0x83 ? 0x50A30001u : control.atom == 0x82 ? 0x5802000Cu : 0x50030000u);
         put32(&out, 0);
         put16(&out, control.atom == 0x82 ? 0 : 2);
         put16(&out, (uint16_t)control.y);

@@ -60,7 +60,8 @@ enum {
     ATOM_BUTTON         = 0x0080,
     ATOM_STATIC         = 0x0082,
     ATOM_LISTBOX        = 0x0083,
-    LISTBOX_STYLE       = 0x50A30003, /* CHILD VISIBLE BORDER VSCROLL GROUP TABSTOP LBS_SORT LBS_NOTIFY */
+    LISTBOX_STYLE       = 0x50A30001, /* CHILD VISIBLE BORDER VSCROLL GROUP TABSTOP LBS_NOTIFY */
+    LBS_SORT_BIT        = 0x0002,     /* never: the module reads selections as positions in its order */
     LABEL_STYLE         = 0x5802000C, /* CHILD VISIBLE DISABLED GROUP SS_LEFTNOWORDWRAP */
     DEFAULT_BUTTON_STYLE = 0x50030001, /* CHILD VISIBLE GROUP TABSTOP BS_DEFPUSHBUTTON */
     BUTTON_STYLE        = 0x50030000, /* the same with BS_PUSHBUTTON */
@@ -1070,7 +1071,10 @@ static void checkTemplates(const Bytes& bytes, const std::vector<Resource>& all,
             std::string c = w + " control " + std::to_string(i);
             expectEqual(fail, c + " id", it.id, e.id);
             if (it.style != e.style)
-                fail->push_back(c + " style is " + hex(it.style) + ", not " + hex(e.style));
+                fail->push_back(c + " style is " + hex(it.style) + ", not " + hex(e.style) +
+                                (e.atom == ATOM_LISTBOX && (it.style & LBS_SORT_BIT)
+                                     ? " (LBS_SORT: the list box would reorder the labels)"
+                                     : ""));
             expectEqual(fail, c + " extended style", it.exStyle, 0);
             expectEqual(fail, c + " x", it.x, e.x);
             expectEqual(fail, c + " y", it.y, e.y);
@@ -1458,7 +1462,7 @@ static const Mutation mutations[] = {
      [](const Bytes& b) { return languageByte(b, ITEM_DESCRIPTION, "EXPRLIB"); }, 0x01},
     {"DELETE template style gains WS_POPUP", checkPeTemplates,
      [](const Bytes& b) { return resourceByte(b, RT_DIALOG_TYPE, "DELETE", 3); }, 0x80},
-    {"TESSIVAR template list box loses LBS_SORT", checkPeTemplates,
+    {"TESSIVAR template list box gains LBS_SORT", checkPeTemplates,
      [](const Bytes& b) { return templateItemByte(b, "TESSIVAR", 0, 0); }, 0x02},
     {"EXPRLIB template Change... moves to y 152", checkPeTemplates,
      [](const Bytes& b) { return templateItemByte(b, "EXPRLIB", 5, 10); }, 0x01},

@@ -142,6 +142,7 @@ void MiniHost::answer(Word* r)
         else if (property == 1509 && object == libraryFlow) id = libraryRoot;
         else if (property == 1623 && object == libraryRoot) id = expression(0);
         for (int k = 0; k <= count; k++) {
+            if (object == nameElement(k) && property == 1626) id = body(k);
             if (object != expression(k)) continue;
             if (property == 1626) id = k < count ? expression(k + 1) : 0;
             if (property == 1623) id = nameElement(k);
@@ -149,6 +150,33 @@ void MiniHost::answer(Word* r)
         r[2] = id;
         break;
     }
+    case 108: {   // getTextRange(container, object, property, result block)
+        int32_t object = (int32_t)arg(r, 1), property = (int32_t)arg(r, 2);
+        HostTextRange range{};
+        if (property == 109 && object == activeDocument) {
+            // the insertion point, at the start of the document's one paragraph
+            range = {activeDocument + 1, 0, activeDocument + 1, 0};
+        }
+        for (int k = 1; k <= (int)names.size(); k++)
+            if (property == 1071 && object == body(k))
+                range = {body(k), 0, body(k), (int32_t)names[k - 1].size()};
+        if (arg(r, 3)) *(HostTextRange*)arg(r, 3) = range;
+        break;
+    }
+    case 109:   // setTextRange(container, object, property, range)
+        if ((int32_t)arg(r, 1) == libraryDocument && (int32_t)arg(r, 2) == 109 && arg(r, 3))
+            librarySelection = *(const HostTextRange*)arg(r, 3);
+        break;
+    case 41:   // copySelection(document, flags)
+        if ((int32_t)arg(r, 0) == libraryDocument) {
+            clipboard.clear();
+            for (int k = 1; k <= (int)names.size(); k++)
+                if (librarySelection.beginObject == body(k)) clipboard = names[k - 1];
+        }
+        break;
+    case 42:   // pasteClipboard(document, flags)
+        if ((int32_t)arg(r, 0) == activeDocument) pasted.push_back(clipboard);
+        break;
     case 126: {   // getText(container, object, flags, result block)
         HostTextItemList* block = (HostTextItemList*)arg(r, 3);
         int32_t object = (int32_t)arg(r, 1);
@@ -201,10 +229,12 @@ void MiniHost::answer(Word* r)
         listLabels.push_back(labels);
         break;
     }
-    case 92:   // getInt(container, object, property, error slot)
+    case 92: {   // getInt(container, object, property, error slot)
         writeSlot32(arg(r, 3), 0);
-        r[2] = (int32_t)arg(r, 2) == 1702 ? -1 : 0;
+        int32_t property = (int32_t)arg(r, 2);
+        r[2] = property == 1702 ? listSelection : property == 1706 ? doubleClicked : 0;
         break;
+    }
     case 149:   // setCallbackReturn(value)
         callbackReturns.push_back((int32_t)arg(r, 0));
         break;
@@ -529,20 +559,4 @@ std::string readWholeFile(const std::string& path, bool* found)
     while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) bytes.append(buf, n);
     CloseHandle(h);
     return bytes;
-}
-
-std::vector<std::string> sampleLibraryNames()
-{
-    std::string xml = readWholeFile(std::string(TESSIVAR_SAMPLES_DIR) + "/exprlib.tpl");
-    std::vector<std::string> names;
-    const std::string open = "<element def=\"Name\">", close = "</element>";
-    for (size_t at = 0; (at = xml.find(open, at)) != std::string::npos;) {
-        at += open.size();
-        size_t end = xml.find(close, at);
-        if (end == std::string::npos) break;
-        std::string name = xml.substr(at, end - at);
-        if (!name.empty()) names.push_back(name);
-        at = end;
-    }
-    return names;
 }

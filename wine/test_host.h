@@ -48,6 +48,11 @@ struct HostStringList {
     char**  val;
 };
 
+struct HostTextRange {
+    int32_t beginObject, beginOffset;
+    int32_t endObject, endOffset;
+};
+
 struct HostTypedValue {
     int32_t type;
     Word    payload[4];
@@ -75,9 +80,9 @@ std::vector<Convention> conventionsOfThisPlatform();
 
 // ---------------------------------------------------------------------------
 // The scripted host.  It answers every request of start-up, the library
-// command and Quick Insert the way the host would, from a small library
-// document of the given names, and keeps a copy of each request record as it
-// arrived.
+// command, an insertion and Quick Insert the way the host would, from a small
+// library document of the given names, and keeps a copy of each request
+// record as it arrived.
 
 struct MiniHost {
     // What the host reports.
@@ -88,6 +93,8 @@ struct MiniHost {
     Word clientId = 0x7E55;
     int32_t activeDocument = 3001;
     int32_t openResourceHostError = 0;   // written into hostError of opcode 129
+    int32_t listSelection = -1;          // property 1702 of any list
+    int32_t doubleClicked = 0;           // property 1706 of any dialog
 
     // What the host saw.
     std::vector<std::vector<Word>> requests;   // each record's twenty words
@@ -101,6 +108,8 @@ struct MiniHost {
     std::vector<Word> slotsBefore;               // per request: the return-list or command-id
                                                  // slot's content as it arrived, else -1
     std::vector<std::vector<std::string>> strings;   // per request: its string arguments
+    std::vector<std::string> pasted;   // per paste into the active document: the name of the
+                                       // expression whose body the clipboard held
 
     void answer(Word* request);
     std::vector<int> opcodes() const;
@@ -111,9 +120,12 @@ struct MiniHost {
     static constexpr int32_t menu = 601, separator = 602;
     static int32_t expression(int k) { return 2000 + 10 * k; }   // 0 is the template
     static int32_t nameElement(int k) { return expression(k) + 1; }
+    static int32_t body(int k) { return expression(k) + 2; }   // the name element's sibling
 
 private:
     std::vector<HostTextItem> textItems;
+    HostTextRange librarySelection{};
+    std::string clipboard;   // the name of the expression whose body was copied
     std::map<int32_t, std::string> textOf;
 };
 
@@ -187,8 +199,5 @@ struct ScratchFolder {
     std::string write(const std::string& relative, const std::string& bytes) const;
 };
 std::string readWholeFile(const std::string& path, bool* found = nullptr);
-
-// The names of the sample library (samples/exprlib.tpl), template left out.
-std::vector<std::string> sampleLibraryNames();
 
 #endif
