@@ -12,6 +12,8 @@ StringList expressionNames;
 IdList     expressionIds;
 int32_t    templateExpressionId;
 int32_t    expressionListsOrdered;
+int32_t    expressionNamesRoom;
+int32_t    expressionIdsRoom;
 int32_t    libraryIncomplete;
 char       libraryFileName[256];
 int32_t    librarySavePending;
@@ -68,6 +70,7 @@ void resetApplicationState(void)
 
     libraryDocId = editDocId = editDocumentDefId = templateExpressionId = 0;
     libraryIncomplete = expressionListsOrdered = loadedExpressionId = 0;
+    expressionNamesRoom = expressionIdsRoom = 0;
     editMode = expressionDirty = editDocWasOnScreen = editDocFunctionPending = 0;
     libraryDialogId = editDialogId = deleteDialogId = 0;
     libraryList = libraryInsertButton = libraryNewButton = libraryDeleteButton = 0;

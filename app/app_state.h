@@ -27,10 +27,14 @@ extern int32_t editDocumentDefId;     /* edit_dialog: showEditDialog; edit windo
 /* The expression lists: names in the library's order, which is ascending
 ** unsigned byte order unless the file was written otherwise, and at the
 ** same positions the library elements.  The two counts are always equal. */
-extern StringList expressionNames;    /* expression lists; deleting */
-extern IdList     expressionIds;      /* expression lists; save_expression; deleting */
+extern StringList expressionNames;    /* expression lists */
+extern IdList     expressionIds;      /* expression lists; save_expression */
 /* 1 while the names are in strict ascending byte order, each name once. */
 extern int32_t    expressionListsOrdered; /* expression lists */
+/* The entries each list's array has room for, never below its count: the
+** lists grow by doubling, so a store seldom moves the whole array. */
+extern int32_t    expressionNamesRoom;   /* expression lists (Done hands it the delete list's array) */
+extern int32_t    expressionIdsRoom;     /* expression lists */
 extern int32_t    templateExpressionId;  /* library store: the blank expression */
 /* A replace that failed after clearing the old element left the library
 ** document without an expression its file still holds, and the document

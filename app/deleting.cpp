@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "app/dialogs.h"
+#include "app/expression_lists.h"
 #include "app/library_store.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
@@ -64,14 +65,19 @@ void cancelDeletions(void)
     deletedIndices.len = 0;
 }
 
-/* Removes entry j of expressionIds; gives the element it held. */
-static int32_t takeId(int32_t j)
+/* Where a recorded position stands in the unshortened list: it counts the
+** entries that were left when it was marked, so each entry taken out before
+** it (taken, ascending, count of them) moves it one place on.  taken[t] - t
+** entries were left before taken[t]; those with no more than position left
+** before them are the ones that lie before it. */
+static int32_t unshortenedPosition(int32_t position, const int32_t* taken, int32_t count)
 {
-    int32_t element = expressionIds.val[j];
-    for (int32_t k = j; k < expressionIds.len - 1; k++)
-        expressionIds.val[k] = expressionIds.val[k + 1];
-    expressionIds.len--;
-    return element;
+    int32_t lo = 0, hi = count;
+    while (lo < hi) {
+        int32_t mid = lo + (hi - lo) / 2;
+        if (taken[mid] - mid <= position) lo = mid + 1; else hi = mid;
+    }
+    return position + lo;
 }
 
 /* A deletion that could not be carried out: the library file keeps what it
@@ -93,18 +99,29 @@ void commitDeletions(void)
         cancelDeletions();
         return;
     }
-    for (int32_t i = 0; expressionNames.val != nullptr && i < expressionNames.len; i++)
-        release(expressionNames.val[i]);
-    release(expressionNames.val);
-    expressionNames = deleteListNames;
-    deleteListNames = StringList{};
+    /* The copy was made with room for every name it showed. */
+    adoptListNames(&deleteListNames, deleteListNames.len + deletedIndices.len);
     setStrings(libraryDialogId, libraryList, PROP_LIST_LABELS, &expressionNames);
     /* The edit dialog's selections are positions in these lists too. */
     if (editDialogId != 0) setStrings(editDialogId, editList, PROP_LIST_LABELS, &expressionNames);
 
+    /* Each recorded position is one in the list as the marks before it had
+    ** left it; the ids stay whole until every element is out of the library
+    ** and are then taken out in one pass.  The marks' own array, read in the
+    ** order of marking, holds from its start the unshortened positions done
+    ** so far, ascending: the m-th mark is read before slot m is written. */
+    int32_t* taken = deletedIndices.val;
     for (int32_t m = 0; m < deletedIndices.len; m++) {
         int32_t j = deletedIndices.val[m];
-        int32_t element = j >= 0 && j < expressionIds.len ? takeId(j) : 0;
+        int32_t at = unshortenedPosition(j, taken, m);
+        int32_t element = j >= 0 && j < expressionIds.len - m ? expressionIds.val[at] : 0;
+        int32_t slot = m;
+        while (slot > 0 && taken[slot - 1] > at) {
+            taken[slot] = taken[slot - 1];
+            slot--;
+        }
+        taken[slot] = at;
+
         lastHostError = 0;
         int32_t parent = getId(libraryDocId, element, PROP_PARENT);
         int32_t next = getId(libraryDocId, element, PROP_NEXT_SIBLING);
@@ -129,6 +146,7 @@ void commitDeletions(void)
             return;
         }
     }
+    removeListIds(taken, deletedIndices.len);
     deletedIndices.len = 0;
     saveLibrary();
 }

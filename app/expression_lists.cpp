@@ -3,13 +3,21 @@
 ** hold its expressions out of byte order, or a name twice; the lists keep
 ** the file's order all the same (positions are what the dialogs show), and
 ** expressionListsOrdered says whether they are in strict byte order, each
-** name once, so the lookups know what they may rely on. */
+** name once, so the lookups know what they may rely on.
+**
+** A library only grows, and a user types into Quick Insert at any size: on
+** lists in byte order the lookups search by halves and answer exactly what
+** a plain scan from the top answers; on lists out of order they are that
+** scan.  The arrays grow by doubling their room and make room with one
+** block move, so a store does not copy the whole list. */
 #include "app/expression_lists.h"
 
 #include "app/app_state.h"
 #include "support/format.h"
 #include "support/memory.h"
 #include "support/strings.h"
+
+#include <string.h>
 
 void startExpressionLists(int32_t count)
 {
@@ -21,6 +29,7 @@ void startExpressionLists(int32_t count)
     expressionIds.val = (int32_t*)allocate(count * (int)sizeof(int32_t), fatalOnFailure);
     expressionNames.len = 0;
     expressionIds.len = 0;
+    expressionNamesRoom = expressionIdsRoom = count;
     expressionListsOrdered = 1;
 }
 
@@ -63,20 +72,143 @@ void recheckListOrder(void)
     expressionListsOrdered = firstOutOfOrder() == expressionNames.len;
 }
 
-int32_t findNamePosition(const char* name)
+/* The plain scans, the answers on lists out of order. */
+static int32_t scanNamePosition(const char* name)
 {
     int32_t i = 0;
     while (i < expressionNames.len && stringCompare(name, expressionNames.val[i]) > 0) i++;
     return i;
 }
 
-int32_t findByPrefix(const char* prefix)
+static int32_t scanByPrefix(const char* prefix, int n)
 {
-    if (prefix == nullptr) return -1;
-    int n = stringLength(prefix);
     for (int32_t i = 0; i < expressionNames.len; i++)
         if (stringEqualFolded(prefix, expressionNames.val[i], n)) return i;
     return -1;
+}
+
+int32_t findNamePosition(const char* name)
+{
+    if (!expressionListsOrdered) return scanNamePosition(name);
+    /* The first name not below the given one: every name before it is below. */
+    int32_t lo = 0, hi = expressionNames.len;
+    while (lo < hi) {
+        int32_t mid = lo + (hi - lo) / 2;
+        if (stringCompare(name, expressionNames.val[mid]) > 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+/* Byte k of name i; only asked where the name is at least k bytes long
+** (its terminator is byte k of a name of exactly k bytes). */
+static unsigned nameByte(int32_t i, int k)
+{
+    const char* name = expressionNames.val[i];
+    return name != nullptr ? (unsigned char)name[k] : 0;
+}
+
+/* The smallest byte above after that folds as the byte c does; 256 for none.
+** No byte folds alike with more than one other. */
+static unsigned nextCaseVariant(unsigned c, int after)
+{
+    unsigned char folded = caseFoldTable[c];
+    for (unsigned b = (unsigned)(after + 1); b < 256; b++)
+        if (caseFoldTable[b] == folded) return b;
+    return 256;
+}
+
+/* Within [*lo, *hi), names sharing their first k bytes and so in the order
+** of byte k, the names whose byte k is b: narrows the range to them and
+** tells whether there are any. */
+static int narrowToByte(int32_t* lo, int32_t* hi, int k, unsigned b)
+{
+    int32_t from = *lo, to = *hi;
+    while (from < to) {
+        int32_t mid = from + (to - from) / 2;
+        if (nameByte(mid, k) < b) from = mid + 1; else to = mid;
+    }
+    int32_t end = from;
+    to = *hi;
+    while (end < to) {
+        int32_t mid = end + (to - end) / 2;
+        if (nameByte(mid, k) <= b) end = mid + 1; else to = mid;
+    }
+    if (from == end) return 0;
+    *lo = from;
+    *hi = end;
+    return 1;
+}
+
+/* Whether name i begins with the first k bytes of name j. */
+static int sharesPrefix(int32_t i, int32_t j, int k)
+{
+    const char* a = expressionNames.val[i];
+    const char* b = expressionNames.val[j];
+    if (k == 0) return 1;
+    if (a == nullptr || b == nullptr) return 0;
+    /* Name j is at least k bytes long, so a shorter name i differs. */
+    return strncmp(a, b, (size_t)k) == 0;
+}
+
+/* findByPrefix on lists in strict byte order.  The names that begin with an
+** exact text form one run of the list; the names that begin with the typed
+** text, case folded, are the runs of its case variants (Ab, aB, ...), and
+** the first of them in byte order is the answer the scan gives.  The typed
+** text is followed one byte at a time, trying the bytes that fold alike in
+** byte order, keeping the earliest run that can still match; a run with no
+** continuation gives way to the next variant of the last byte, or of a byte
+** before it.  The state is the depth k (bytes matched), a name in the run
+** (lo), from which the exact text matched so far is read, and the run's end
+** (hi): no stack, whatever the length of the typed text. */
+static int32_t descendByPrefix(const unsigned char* typed, int n)
+{
+    int32_t lo = 0, hi = expressionNames.len;
+    int k = 0;
+    for (;;) {
+        if (k == n) return lo;
+        /* Down: the first variant of byte k with names in the run. */
+        int found = 0;
+        for (unsigned b = nextCaseVariant(typed[k], -1); b < 256 && !found;
+             b = nextCaseVariant(typed[k], (int)b))
+            found = narrowToByte(&lo, &hi, k, b);
+        if (found) {
+            k++;
+            continue;
+        }
+        /* Across, or up: the run ends where its parent's run goes on with a
+        ** later variant of byte k - 1, or where the parent's run ends. */
+        for (;;) {
+            if (k == 0) return -1;
+            int32_t parentEnd = hi, limit = expressionNames.len;
+            while (parentEnd < limit) {
+                int32_t mid = parentEnd + (limit - parentEnd) / 2;
+                if (sharesPrefix(mid, lo, k - 1)) parentEnd = mid + 1; else limit = mid;
+            }
+            unsigned taken = nameByte(lo, k - 1);
+            int32_t from = hi, to = parentEnd;
+            for (unsigned b = nextCaseVariant(typed[k - 1], (int)taken); b < 256 && !found;
+                 b = nextCaseVariant(typed[k - 1], (int)b))
+                found = narrowToByte(&from, &to, k - 1, b);
+            if (found) {
+                lo = from;
+                hi = to;
+                break;
+            }
+            hi = parentEnd;
+            k--;
+        }
+    }
+}
+
+int32_t findByPrefix(const char* prefix)
+{
+    if (prefix == nullptr || expressionNames.len == 0) return -1;
+    int n = stringLength(prefix);
+    if (!expressionListsOrdered) return scanByPrefix(prefix, n);
+    return descendByPrefix((const unsigned char*)prefix, n);
 }
 
 int32_t findName(const char* name)
@@ -100,19 +232,38 @@ int32_t findExpressionElement(int32_t element)
     return -1;
 }
 
+/* The room after growing from room to hold at least needed entries: twice
+** as much, so that n stores move the array about log n times; never more
+** than a block size the allocator can be asked for. */
+static int32_t grownRoom(int32_t room, int32_t needed, int entrySize)
+{
+    int32_t most = INT32_MAX / entrySize;
+    int32_t grown = room < 4 ? 4 : room > most / 2 ? most : room * 2;
+    return grown < needed ? needed : grown;
+}
+
 void insertListEntry(int32_t position, const char* name, int32_t element)
 {
     int32_t count = expressionNames.len + 1;
-    expressionNames.val =
-        (char**)reallocate(expressionNames.val, count * (int)sizeof(char*), fatalOnFailure);
-    expressionIds.val =
-        (int32_t*)reallocate(expressionIds.val, count * (int)sizeof(int32_t), fatalOnFailure);
-    for (int32_t j = count - 1; j > position; j--) {
-        expressionNames.val[j] = expressionNames.val[j - 1];
-        expressionIds.val[j] = expressionIds.val[j - 1];
+    if (count > expressionNamesRoom) {
+        int32_t room = grownRoom(expressionNamesRoom, count, (int)sizeof(char*));
+        expressionNames.val =
+            (char**)reallocate(expressionNames.val, room * (int)sizeof(char*), fatalOnFailure);
+        expressionNamesRoom = room;
     }
-    expressionNames.val[position] = stringDuplicateFlags(name != nullptr ? name : "",
-                                                         fatalOnFailure);
+    if (count > expressionIdsRoom) {
+        int32_t room = grownRoom(expressionIdsRoom, count, (int)sizeof(int32_t));
+        expressionIds.val =
+            (int32_t*)reallocate(expressionIds.val, room * (int)sizeof(int32_t), fatalOnFailure);
+        expressionIdsRoom = room;
+    }
+    char* copy = stringDuplicateFlags(name != nullptr ? name : "", fatalOnFailure);
+    size_t behind = (size_t)(count - 1 - position);
+    memmove(expressionNames.val + position + 1, expressionNames.val + position,
+            behind * sizeof(char*));
+    memmove(expressionIds.val + position + 1, expressionIds.val + position,
+            behind * sizeof(int32_t));
+    expressionNames.val[position] = copy;
     expressionIds.val[position] = element;
     expressionNames.len = count;
     expressionIds.len = count;
@@ -129,11 +280,39 @@ void insertListEntry(int32_t position, const char* name, int32_t element)
 void removeListEntry(int32_t position)
 {
     release(expressionNames.val[position]);
-    for (int32_t j = position; j + 1 < expressionNames.len; j++) {
-        expressionNames.val[j] = expressionNames.val[j + 1];
-        expressionIds.val[j] = expressionIds.val[j + 1];
-    }
+    size_t behind = (size_t)(expressionNames.len - 1 - position);
+    memmove(expressionNames.val + position, expressionNames.val + position + 1,
+            behind * sizeof(char*));
+    memmove(expressionIds.val + position, expressionIds.val + position + 1,
+            behind * sizeof(int32_t));
     expressionNames.len--;
     expressionIds.len--;
     if (!expressionListsOrdered) recheckListOrder();
+}
+
+void adoptListNames(StringList* names, int32_t room)
+{
+    for (int32_t i = 0; expressionNames.val != nullptr && i < expressionNames.len; i++)
+        release(expressionNames.val[i]);
+    release(expressionNames.val);
+    expressionNames = *names;
+    expressionNamesRoom = room;
+    *names = StringList{};
+    /* Taking names out keeps a list in order; one out of order may be in
+    ** order now. */
+    if (!expressionListsOrdered) recheckListOrder();
+}
+
+void removeListIds(const int32_t* positions, int32_t count)
+{
+    if (count == 0) return;
+    int32_t kept = positions[0], next = 0;
+    for (int32_t i = positions[0]; i < expressionIds.len; i++) {
+        if (next < count && positions[next] == i) {
+            next++;
+            continue;
+        }
+        expressionIds.val[kept++] = expressionIds.val[i];
+    }
+    expressionIds.len = kept;
 }

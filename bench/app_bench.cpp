@@ -43,6 +43,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -227,9 +228,27 @@ int32_t timedNotify(int32_t notification, int32_t objectId, const char* text, in
     return timedEntry(ApiClientNotify, notification, objectId, text, function);
 }
 
+/* The delete dialog's events (dialog 302), each with what it cost alone:
+** no entry point runs inside them, so the change of the timing over one is
+** its own. */
+struct DialogEvent {
+    int32_t item;
+    Timing  cost;
+};
+std::vector<DialogEvent> deleteDialogEvents;
+
+Timing operator-(const Timing& a, const Timing& b)
+{
+    return Timing{a.requests - b.requests, a.saves - b.saves, a.inRequests - b.inRequests,
+                  a.inSaves - b.inSaves, a.inEntryPoints - b.inEntryPoints};
+}
+
 int32_t timedDialog(int32_t dialogCode, int32_t itemNumber, int32_t extra)
 {
-    return timedEntry(ApiClientDialog, dialogCode, itemNumber, extra);
+    Timing before = timing;
+    int32_t result = timedEntry(ApiClientDialog, dialogCode, itemNumber, extra);
+    if (dialogCode == 302) deleteDialogEvents.push_back(DialogEvent{itemNumber, timing - before});
+    return result;
 }
 
 
@@ -547,8 +566,11 @@ void BM_QuickNew(benchmark::State& state)
 
 /* Done in the delete dialog after 100 marks, each of the name then first
 ** in the list: the dialog's events and the deletions, one bracket and one
-** clear per mark, then the library written once.  Marking is timed with
-** it, as the user's session in the modal dialog. */
+** clear per mark, then the library written once.  The whole session in the
+** modal dialog is timed (module_us, host_us, requests), and its parts on
+** their own: the dialog shown with a copy of every name (show_), one mark,
+** which shows the shortened list again (mark_, the median mark), and Done
+** (done_). */
 void BM_DeleteHundred(benchmark::State& state)
 {
     int expressions = (int)state.range(0);
@@ -556,7 +578,8 @@ void BM_DeleteHundred(benchmark::State& state)
         state.SkipWithError("the module's dialog resources are not built");
         return;
     }
-    Samples samples;
+    enum { deleteButton = 0, doneButton = 2 };
+    Samples samples, shows, marks, dones;
     for (auto _ : state) {
         state.PauseTiming();
         freshSession(expressions);
@@ -565,19 +588,36 @@ void BM_DeleteHundred(benchmark::State& state)
         int32_t library = simShownDialog(301);
         for (int i = 0; i < 100; i++) {
             simQueueModalAction(simSelectAction(0));
-            simQueueModalAction(simClickAction(0));
+            simQueueModalAction(simClickAction(deleteButton));
         }
-        simQueueModalAction(simClickAction(2));
+        simQueueModalAction(simClickAction(doneButton));
         timing = Timing{};
+        deleteDialogEvents.clear();
         state.ResumeTiming();
         simUserClickItem(library, 2);   /* Delete... */
         addTiming(&samples);
+        Timing show = timing;
+        for (const DialogEvent& event : deleteDialogEvents) {
+            show = show - event.cost;
+            if (event.item == deleteButton) marks.push_back(event.cost);
+            if (event.item == doneButton) dones.push_back(event.cost);
+        }
+        shows.push_back(show);
         if (expressionNames.len != expressions - 100) {
             state.SkipWithError("the marked expressions were not deleted");
             break;
         }
     }
     report(state, samples);
+    for (auto [prefix, part] : {std::pair<std::string, Samples*>{"show_", &shows},
+                                {"mark_", &marks}, {"done_", &dones}}) {
+        double requests = 0;
+        for (const Timing& sample : *part) requests += (double)sample.requests;
+        state.counters[prefix + "requests"] = part->empty() ? 0 : requests / (double)part->size();
+        state.counters[prefix + "host_us"] = median(*part, hostMicros);
+        state.counters[prefix + "save_us"] = median(*part, saveMicros);
+        state.counters[prefix + "module_us"] = median(*part, moduleMicros);
+    }
 }
 
 /* Each benchmark at each size, with iterations fixed by the cost of one. */

@@ -5,7 +5,10 @@ JSON output (scripts/bench.sh runs the benchmarks, then this).
     scripts/bench_report.py BENCH_DIR DOCS_DIR
 
 BENCH_DIR holds app.json and hostsim.json (Google Benchmark's JSON output)
-and load.txt; the picture is drawn with gnuplot.
+and load.txt; the picture is drawn with gnuplot.  bench/before-lookups.json,
+a run of the same benchmarks on the module as it was before its lookups
+searched by halves and its lists grew by doubling, gives the "before"
+figures and curves.
 """
 import json
 import math
@@ -19,17 +22,50 @@ from datetime import datetime, timezone
 SIZES = [1000, 10000, 100000, 1000000]
 
 # The user actions, in the order of the table and the picture: the
-# benchmark, its second argument (or None), and what the user did.
+# benchmark, its second argument (or None), what the user did, and the
+# prefix of the benchmark's counters for the part of it that is meant.
 ACTIONS = [
-    ("BM_StartUp", None, "start-up"),
-    ("BM_QuickInsertKey", 0, "Quick Insert key that searches"),
-    ("BM_QuickInsertKey", 1, "Quick Insert key that steps"),
-    ("BM_Insert", None, "insertion"),
-    ("BM_SaveExpression", 0, "save at position 0"),
-    ("BM_SaveExpression", 1, "save at the end"),
-    ("BM_QuickNew", None, "Quick New"),
-    ("BM_DeleteHundred", None, "Done after 100 marks"),
+    ("BM_StartUp", None, "start-up", ""),
+    ("BM_QuickInsertKey", 0, "Quick Insert key that searches", ""),
+    ("BM_QuickInsertKey", 1, "Quick Insert key that steps", ""),
+    ("BM_Insert", None, "insertion", ""),
+    ("BM_SaveExpression", 0, "save at position 0", ""),
+    ("BM_SaveExpression", 1, "save at the end", ""),
+    ("BM_QuickNew", None, "Quick New", ""),
+    ("BM_DeleteHundred", None, "delete dialog shown", "show_"),
+    ("BM_DeleteHundred", None, "a mark in the delete dialog", "mark_"),
+    ("BM_DeleteHundred", None, "Done after 100 marks", "done_"),
+    ("BM_DeleteHundred", None, "delete session: shown, 100 marks, Done", ""),
 ]
+
+# The targets at 1,000,000 expressions for the lookups, the stores and
+# Done: the module's time, and its growth from 100,000 to 1,000,000.
+LIST_TARGETS = [
+    ("Quick Insert key that searches", 20, 0.2),
+    ("save at position 0", 1000, 1),
+    ("save at the end", 1000, 1),
+    ("Quick New", 1000, 1),
+    ("Done after 100 marks", 10000, 1),
+]
+
+# Why a target of LIST_TARGETS is missed, where it is.
+MISSED_NOTES = {
+    "save at position 0":
+        "a store at the top moves every entry of both arrays up one place: one block move "
+        "of 12 bytes per expression here (8-byte name pointers; 8 bytes on the 32-bit "
+        "layout), about 12 MB at 1,000,000, which is the machine's memory bandwidth for "
+        "1 ms (of the three stores timed, the first also doubled the arrays' room; the "
+        "median is one that did not)",
+    "Quick New":
+        "as a save at position 0: the block move of both arrays",
+    "Done after 100 marks":
+        "Done's own work on the lists is one pass, but the dialog's list is a copy of every "
+        "name, and the names it replaces are released one by one (a million blocks given "
+        "back); a dialog list that shares the library list's names would take that away",
+}
+
+BEFORE_PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench",
+                           "before-lookups.json")
 
 # Actions with a module target of 1 ms at 1,000,000 expressions.
 KEYSTROKE_INSERT_SAVE = {
@@ -37,23 +73,27 @@ KEYSTROKE_INSERT_SAVE = {
     "save at position 0", "save at the end",
 }
 
-# What grows in the module's own code, for an action over its target.
+# What grows in the module's own code.
 GROWTH_NOTES = {
     "Quick Insert key that searches":
-        "the typed text is looked for from the top of the name list, comparing "
-        "case-folded prefixes, so a key costs one pass over the names before "
-        "its match (here nearly all of them)",
+        "the first name that begins with the typed text, case folded, is found by "
+        "halving the list once per case variant of each typed letter",
     "save at position 0":
-        "the new name is put in place by moving every entry of the name and id "
-        "arrays up one place, and the arrays are reallocated one entry larger",
+        "the new name's place is found by halving; making room moves every entry of "
+        "the name and id arrays up one place, in one block move",
     "save at the end":
-        "the new name's place is found by comparing it with every name from the "
-        "top of the list, and the arrays are reallocated one entry larger",
+        "the new name's place is found by halving; nothing moves",
     "Quick New":
-        "as a save at position 0: every entry of the two arrays moves up one place",
+        "as a save at position 0: one block move of the two arrays",
+    "delete dialog shown":
+        "the dialog shows a copy of every name, made when it is shown",
+    "a mark in the delete dialog":
+        "the marked name is taken out of the dialog's copy (one block move) and the "
+        "whole shortened list is handed to the host to show",
     "Done after 100 marks":
-        "each mark takes a name out of the two arrays and shows both lists again "
-        "(all their labels), so 100 marks cost 100 passes over the list",
+        "the marked positions are applied to the id array in one pass",
+    "delete session: shown, 100 marks, Done":
+        "the copy of the names and the 100 marks, each a pass over the list",
     "start-up":
         "one pass over the library, four requests per expression",
 }
@@ -62,6 +102,15 @@ GROWTH_NOTES = {
 def load(path):
     with open(path) as f:
         return json.load(f)
+
+
+def value(run, prefix, key):
+    """A counter of a run, for the part of the benchmark the prefix names."""
+    return run.get(prefix + key) if run else None
+
+
+def module_us(runs, family, size, second, prefix):
+    return value(runs.get((family, size, second)), prefix, "module_us")
 
 
 def parse(benchmarks):
@@ -101,7 +150,7 @@ def fmt_count(n):
 def slope(runs, family, second, key, low=100000, high=1000000):
     """How the time grows from low to high: the exponent k of n^k."""
     a, b = runs.get((family, low, second)), runs.get((family, high, second))
-    if not a or not b or a[key] <= 0 or b[key] <= 0:
+    if not a or not b or a.get(key, 0) <= 0 or b.get(key, 0) <= 0:
         return None
     return math.log(b[key] / a[key]) / math.log(high / low)
 
@@ -148,29 +197,40 @@ def machine(app_context, load_text):
     }
 
 
-def draw(runs, docs_dir, bench_dir):
-    """docs/performance.png: module and host time per action, log-log."""
+def draw(runs, before, docs_dir, bench_dir):
+    """docs/performance.png: module and host time per action, log-log; the
+    module's time before the lookups searched by halves in dashed lines."""
     data_path = os.path.join(bench_dir, "plot.dat")
     with open(data_path, "w") as f:
-        for family, second, title in ACTIONS:
-            f.write(f'"{title}"\n')
-            for size in SIZES:
-                run = runs.get((family, size, second))
-                if run:
-                    f.write(f"{size} {max(run['module_us'], 1e-3)} {max(run['host_us'], 1e-3)}\n")
-            f.write("\n\n")
+        for source in (runs, before):
+            for family, second, title, prefix in ACTIONS:
+                f.write(f'"{title}"\n')
+                for size in SIZES:
+                    run = source.get((family, size, second))
+                    if run and prefix + "module_us" in run:
+                        f.write(f"{size} {max(run[prefix + 'module_us'], 1e-3)} "
+                                f"{max(run[prefix + 'host_us'], 1e-3)}\n")
+                f.write("\n\n")
     png = os.path.join(docs_dir, "performance.png")
+    count = len(ACTIONS)
+    targeted = {title for title, _, _ in LIST_TARGETS} | {"delete session: shown, 100 marks, Done"}
     plots_module = ", ".join(
         f"'{data_path}' index {i} using 1:($2/1000) with linespoints ls {i + 1} title '{title}'"
-        for i, (_, _, title) in enumerate(ACTIONS))
+        for i, (_, _, title, _) in enumerate(ACTIONS))
+    if before:
+        plots_module += ", " + ", ".join(
+            f"'{data_path}' index {count + i} using 1:($2/1000) with linespoints ls {i + 1} "
+            f"dt 2 pt 1 title 'before: {title}'"
+            for i, (_, _, title, _) in enumerate(ACTIONS) if title in targeted)
     plots_host = ", ".join(
         f"'{data_path}' index {i} using 1:($3/1000) with linespoints ls {i + 1} title '{title}'"
-        for i, (_, _, title) in enumerate(ACTIONS))
-    colours = ["#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd", "#8c564b", "#e377c2", "#17becf"]
+        for i, (_, _, title, _) in enumerate(ACTIONS))
+    colours = ["#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd", "#8c564b", "#e377c2",
+               "#7f7f7f", "#bcbd22", "#17becf", "#000000"]
     styles = "\n".join(f"set style line {i + 1} lc rgb '{c}' lw 2 pt {i + 4} ps 1.2"
                        for i, c in enumerate(colours))
     script = f"""
-set terminal pngcairo size 1500,650 font 'sans,11'
+set terminal pngcairo size 1700,800 font 'sans,11'
 set output '{png}'
 {styles}
 set logscale xy
@@ -181,12 +241,12 @@ set yrange [0.0001:100000]
 set grid xtics ytics mytics
 set xlabel 'expressions in the library'
 set ylabel 'ms per action'
-set key top left font ',9' spacing 0.9
+set key top left font ',8' spacing 0.85
 set multiplot layout 1,2 title 'Time per user action against library size (log-log)'
-set title "the module's own time"
-plot {plots_module}, 1 with lines dt 2 lc rgb '#888888' title '1 ms'
+set title "the module's own time (dashed: before the lookups searched by halves)"
+plot {plots_module}, 1 with lines dt 3 lc rgb '#888888' title '1 ms'
 set title 'the simulated host answering its requests (saves write the whole file)'
-plot {plots_host}, 1 with lines dt 2 lc rgb '#888888' title '1 ms'
+plot {plots_host}, 1 with lines dt 3 lc rgb '#888888' title '1 ms'
 unset multiplot
 """
     subprocess.run(["gnuplot"], input=script, text=True, check=True)
@@ -206,7 +266,8 @@ def main():
     runs = parse(app["benchmarks"])
     sim = parse(host["benchmarks"])
     info = machine(app["context"], load_text)
-    draw(runs, docs_dir, bench_dir)
+    before = parse(load(BEFORE_PATH)["benchmarks"]) if os.path.exists(BEFORE_PATH) else {}
+    draw(runs, before, docs_dir, bench_dir)
 
     out = []
     w = out.append
@@ -238,15 +299,15 @@ def main():
       "`ApiClientInitialize(1)`, which opens the library and lists every expression.\n")
     w("| action | expressions | module | host | of it, file | requests |")
     w("|---|---:|---:|---:|---:|---:|")
-    for family, second, title in ACTIONS:
+    for family, second, title, prefix in ACTIONS:
         for size in SIZES:
             run = runs.get((family, size, second))
-            if not run:
+            if not run or prefix + "module_us" not in run:
                 w(f"| {title} | {size:,} | (no run) | | | |")
                 continue
-            save = fmt_time(run["save_us"]) if run["save_us"] > 0 else "-"
-            w(f"| {title} | {size:,} | {fmt_time(run['module_us'])} | {fmt_time(run['host_us'])} | "
-              f"{save} | {fmt_count(run['requests'])} |")
+            save = fmt_time(run[prefix + "save_us"]) if run[prefix + "save_us"] > 0 else "-"
+            w(f"| {title} | {size:,} | {fmt_time(run[prefix + 'module_us'])} | "
+              f"{fmt_time(run[prefix + 'host_us'])} | {save} | {fmt_count(run[prefix + 'requests'])} |")
     w("")
 
     w("## Targets\n")
@@ -267,7 +328,7 @@ def main():
     w("| action | module at 1,000,000 | growth | |")
     w("|---|---:|---:|---|")
     missed = []
-    for family, second, title in ACTIONS:
+    for family, second, title, prefix in ACTIONS:
         if title not in KEYSTROKE_INSERT_SAVE:
             continue
         run = runs.get((family, 1000000, second))
@@ -278,13 +339,10 @@ def main():
         if not ok:
             missed.append(title)
         w(f"| {title} | {fmt_time(run['module_us'])} | {'-' if k is None else f'{k:.2f}'} | "
-          f"{'met' if ok else 'over 1 ms: linear by design'} |")
+          f"{'met' if ok else '**over 1 ms**'} |")
     w("")
     if missed:
-        w("The library's two lists are plain arrays, scanned from the top and grown "
-          "by exactly one entry per added name; that is how the library store is "
-          "designed, so these actions grow linearly with the list and are the "
-          "exceptions the target allows:\n")
+        w("These grow linearly with the list:\n")
     for title in missed:
         w(f"- *{title}*: {GROWTH_NOTES.get(title, 'linear in the list')}.")
     if missed:
@@ -292,16 +350,65 @@ def main():
     w("For the other actions, which no target bounds:\n")
     w("| action | module at 1,000,000 | growth | what grows |")
     w("|---|---:|---:|---|")
-    for family, second, title in ACTIONS:
+    for family, second, title, prefix in ACTIONS:
         if title in KEYSTROKE_INSERT_SAVE:
             continue
         run = runs.get((family, 1000000, second))
-        if not run:
+        if not run or prefix + "module_us" not in run:
             continue
-        k = slope(runs, family, second, "module_us")
-        w(f"| {title} | {fmt_time(run['module_us'])} | {'-' if k is None else f'{k:.2f}'} | "
+        k = slope(runs, family, second, prefix + "module_us")
+        w(f"| {title} | {fmt_time(run[prefix + 'module_us'])} | {'-' if k is None else f'{k:.2f}'} | "
           f"{GROWTH_NOTES.get(title, '')} |")
     w("")
+
+    w("### Lookups, stores and Done at 1,000,000: before and now\n")
+    w("The library's lists are plain arrays. On lists in byte order, each name once (what "
+      "the module keeps them as unless the file was written otherwise), a name's place and "
+      "the first name that begins with typed text are found by halving the list, with the "
+      "answers the scan from the top gives; the arrays grow by doubling their room, and a "
+      "store makes its place with one block move; Done applies the marked positions to the "
+      "id array in one pass. *Before*: `bench/before-lookups.json`, the same benchmarks on "
+      "the module that scanned, grew the arrays one entry at a time and took the marks out "
+      "one at a time. Growth is the exponent k of n^k from 100,000 to 1,000,000.\n")
+    w("| action | target | before | now | growth before | growth now | growth target | |")
+    w("|---|---:|---:|---:|---:|---:|---:|---|")
+    titles = {title: (family, second, prefix) for family, second, title, prefix in ACTIONS}
+    for title, target_us, target_k in LIST_TARGETS:
+        family, second, prefix = titles[title]
+        now = module_us(runs, family, 1000000, second, prefix)
+        was = module_us(before, family, 1000000, second, prefix)
+        k_now = slope(runs, family, second, prefix + "module_us")
+        k_was = slope(before, family, second, prefix + "module_us")
+        met = now is not None and now <= target_us and (k_now is None or k_now <= target_k)
+        w(f"| {title} | {fmt_time(target_us)} | {fmt_time(was)} | {fmt_time(now)} | "
+          f"{'-' if k_was is None else f'{k_was:.2f}'} | {'-' if k_now is None else f'{k_now:.2f}'} | "
+          f"{target_k} | {'met' if met else '**missed**'} |")
+    w("")
+    missed_targets = []
+    for title, target_us, target_k in LIST_TARGETS:
+        family, second, prefix = titles[title]
+        now = module_us(runs, family, 1000000, second, prefix)
+        k_now = slope(runs, family, second, prefix + "module_us")
+        if now is None or now > target_us or (k_now is not None and k_now > target_k):
+            missed_targets.append(title)
+    if missed_targets:
+        w("Where a target is missed, and why:\n")
+        for title in missed_targets:
+            w(f"- *{title}*: {MISSED_NOTES.get(title, 'linear in the list')}.")
+        w("")
+    if before:
+        w("The delete session was timed whole before (shown, 100 marks, Done: "
+          f"{fmt_time(module_us(before, 'BM_DeleteHundred', 1000000, None, ''))} at 1,000,000), "
+          "so Done alone has no figure before.\n")
+    mark = module_us(runs, "BM_DeleteHundred", 1000000, None, "mark_")
+    shown = module_us(runs, "BM_DeleteHundred", 1000000, None, "show_")
+    mark_host = value(runs.get(("BM_DeleteHundred", 1000000, None)), "mark_", "host_us")
+    if mark is not None and shown is not None:
+        w(f"Around Done, at 1,000,000: showing the delete dialog copies every name "
+          f"({fmt_time(shown)} of the module's time), and each mark takes its name out of that "
+          f"copy with one block move and hands the whole shortened list to the host to show, "
+          f"as the dialog requires ({fmt_time(mark)} of the module's time and "
+          f"{fmt_time(mark_host)} of the host's per mark); both stay linear in the list.\n")
 
     w("### List memory: at most the name bytes + 24 bytes per expression (32-bit layout)\n")
     w("Counted by the module's allocator after start-up (every block the module then holds: "
@@ -321,7 +428,12 @@ def main():
     w("")
     w("All per expression. On the 32-bit layout a name of L bytes takes a block of "
       "L + 1 bytes rounded up to 8, plus the 8-byte header, and 4 bytes in each array: "
-      "at most L + 24 (when L is a multiple of 8), so the target holds for every name length.\n")
+      "at most L + 24 (when L is a multiple of 8), so the target holds for every name length "
+      "after start-up, which gives the arrays room for exactly the names listed. A store that "
+      "finds the arrays full doubles their room: until the library has grown into it, each "
+      "array holds up to 4 bytes per expression more (up to 8 more in all on the 32-bit "
+      "layout), the price of a store that does not copy the whole list; a library that only "
+      "grows keeps the arrays between half full and full.\n")
 
     w("### The simulated host: an insertion or a selection at 100,000 at most twice its cost at 1,000\n")
     w("From `bench/hostsim_bench.cpp`, the library document alone, at its last expression "
