@@ -163,7 +163,9 @@ TEST_F(PairedFailures, AFolderThatCannotBeReadLosesNothing)
 }
 
 // The host closes the library document (a "close all"): the next need opens
-// it again from its file, and the action goes through.
+// it again from its file, and the action goes through; a Done, whose marks
+// name elements of the closed document, is told to fail and can be done
+// again at once.
 TEST_F(PairedFailures, ALibraryTheHostClosedIsOpenedAgainAtTheNextNeed)
 {
     struct Case {
@@ -171,6 +173,7 @@ TEST_F(PairedFailures, ALibraryTheHostClosedIsOpenedAgainAtTheNextNeed)
         std::function<void(PairedFailures*)> need;
         std::vector<std::string> saved;   // the library file afterwards; empty: not written
         std::string letter;               // the letter afterwards; empty: unchanged
+        std::vector<std::string> notices = {};
     } cases[] = {
         {"a new expression stored", [](PairedFailures*) { storeNew("Delta"); },
          {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: ", "Gamma: Body of Gamma"}, ""},
@@ -200,7 +203,9 @@ TEST_F(PairedFailures, ALibraryTheHostClosedIsOpenedAgainAtTheNextNeed)
              simQueueModalAction(simClickAction(DELETE_DONE));
              simUserClickItem(libraryDialog(), LIB_DELETE);
          },
-         {"Beta: Body of Beta", "Gamma: Body of Gamma"}, ""},
+         {},
+         "",
+         {"Tessivar could not delete every marked expression.\nThe expression library was not saved."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,11 +218,15 @@ TEST_F(PairedFailures, ALibraryTheHostClosedIsOpenedAgainAtTheNextNeed)
         simCloseDocument(closed);
         size_t alerts = simAlerts.alerts.size();
         c.need(this);
-        EXPECT_EQ(std::vector<std::string>{}, noticesSince(alerts));
+        EXPECT_EQ(c.notices, noticesSince(alerts));
         EXPECT_NE(closed, libraryDocId);
         EXPECT_EQ(c.saved, saved());
         if (!c.letter.empty()) EXPECT_EQ(c.letter, simFlowText(letter));
         expectListsMatchLibrary();
+        if (!c.notices.empty()) {
+            c.need(this);
+            EXPECT_EQ((std::vector<std::string>{"Beta: Body of Beta", "Gamma: Body of Gamma"}), saved());
+        }
         expectNoInvariantBroken();
     }
 }
