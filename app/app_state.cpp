@@ -15,6 +15,7 @@ int32_t    expressionListsOrdered;
 int32_t    expressionNamesRoom;
 int32_t    expressionIdsRoom;
 int32_t    libraryIncomplete;
+int32_t    expressionListsShort;
 char       libraryFileName[256];
 int32_t    librarySavePending;
 
@@ -69,7 +70,7 @@ void resetApplicationState(void)
     loadedExpressionName = nullptr;
 
     libraryDocId = editDocId = editDocumentDefId = templateExpressionId = 0;
-    libraryIncomplete = expressionListsOrdered = loadedExpressionId = 0;
+    libraryIncomplete = expressionListsOrdered = loadedExpressionId = expressionListsShort = 0;
     expressionNamesRoom = expressionIdsRoom = 0;
     editMode = expressionDirty = editDocWasOnScreen = editDocFunctionPending = 0;
     libraryDialogId = editDialogId = deleteDialogId = 0;

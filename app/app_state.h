@@ -41,6 +41,9 @@ extern int32_t    templateExpressionId;  /* library store: the blank expression 
 ** could not be opened again from the file and listed whole: until it is,
 ** nothing is stored in it and it is not written over the file. */
 extern int32_t    libraryIncomplete;     /* library store (reopenLibrary); save_expression */
+/* The last listing's walk over the library was cut short by a failed step:
+** the lists name only the first expressions.  A store lists again first. */
+extern int32_t    expressionListsShort;  /* library store (buildExpressionLists) */
 /* The file the library document was read from or last saved as: a library
 ** read again is read from this one, never found afresh (the search could
 ** fall on the shipped template while a folder cannot be read). */

@@ -247,6 +247,7 @@ char* expressionName(int32_t docId, int32_t element)
 
 int buildExpressionLists(void)
 {
+    lastHostError = 0;
     int32_t flow = getId(0, libraryDocId, PROP_MAIN_FLOW);
     int32_t root = getId(libraryDocId, flow, PROP_FLOW_ROOT);
     int32_t first = getId(libraryDocId, root, PROP_FIRST_CHILD);
@@ -255,6 +256,7 @@ int buildExpressionLists(void)
     for (int32_t e = first ? getId(libraryDocId, first, PROP_NEXT_SIBLING) : 0; e != 0;
          e = getId(libraryDocId, e, PROP_NEXT_SIBLING))
         count++;
+    int countCut = lastHostError != 0;
 
     /* A second initialisation lists the library afresh. */
     startExpressionLists(count);
@@ -266,13 +268,14 @@ int buildExpressionLists(void)
     ** expression, with a line on the console, rather than list a name that
     ** stands for nothing; the ones after it are still listed, in order, so a
     ** later store finds its neighbours and keeps the library sorted. */
-    int32_t filled = 0;
+    int32_t filled = 0, leftOut = 0;
     for (int32_t e = first ? getId(libraryDocId, first, PROP_NEXT_SIBLING) : 0;
          e != 0 && filled < count; e = getId(libraryDocId, e, PROP_NEXT_SIBLING)) {
         lastHostError = 0;
         int exhausted = 0;
         char* name = readExpressionName(libraryDocId, e, &exhausted);
         if (lastHostError != 0 || exhausted) {
+            leftOut++;
             release(name);
             printFormatted(nullptr,
                            "Error: the name of expression element %d cannot be read; "
@@ -285,6 +288,9 @@ int buildExpressionLists(void)
         filled++;
     }
     finishExpressionLists();
+    /* A walk that a failed step ended early lists the library's first
+    ** expressions only: a store into it could add a name the rest holds. */
+    expressionListsShort = countCut || filled + leftOut < count;
     return filled == count;
 }
 

@@ -129,6 +129,16 @@ static int storeExpression(int mayRetry)
             return storeNotDone;
         }
     }
+    if (expressionListsShort) {
+        /* A store into lists that miss some of the library could add a name
+        ** the rest holds: they are read whole first. */
+        buildExpressionLists();
+        refreshDialogLists();
+        if (expressionListsShort) {
+            storeFailed(notStored);
+            return storeNotDone;
+        }
+    }
     if (!earlierChangesSaved()) {
         storeFailed(notStoredUnsaved);
         return storeNotDone;

@@ -342,7 +342,7 @@ inline void checkListsAgainstLibrary(bool complete)
     // A listing the module knows was cut short (memory ran out while the
     // library was read again) is read afresh before anything is stored or
     // written; until then the lists name the library's first expressions.
-    if (libraryIncomplete) complete = false;
+    if (libraryIncomplete || expressionListsShort) complete = false;
     simCheckInvariant(expressionNames.len == expressionIds.len, "lists of equal length");
     if (expressionNames.len != expressionIds.len) return;
     int32_t count = expressionNames.len;
