@@ -146,10 +146,11 @@ TEST_F(QuickNew, AnExistingNameAsksAndDecliningStoresNothing)
     EXPECT_EQ(ALERT_OK_CANCEL, asked[0].type);
     EXPECT_EQ("Body of Delta", bodyOf(expressionIds.val[1]));
     EXPECT_TRUE(savedNames().empty());
-    // The new expression stays in the edit window, no longer counted as new.
+    // The new expression stays in the edit window, still to be stored: what
+    // replaces it asks first.
     EXPECT_EQ("Delta", editName());
     EXPECT_EQ("reader", editBody());
-    EXPECT_EQ(0, expressionDirty);
+    EXPECT_EQ(1, expressionDirty);
     EXPECT_EQ(0, simSession.bracketDepth);
 }
 

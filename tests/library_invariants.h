@@ -304,11 +304,16 @@ inline void checkRunKeptExpressions()
     for (const auto& [name, count] : run.added) owed[name] += count;
     for (const auto& [name, count] : run.deleted) owed[name] -= count;
     // As many of each name as the run owes: none lost, none stored twice.
+    // A Done whose deletions were not written leaves them in the file.
     std::map<std::string, int> held = nameCounts(atEnd);
     for (const auto& [name, count] : held) owed[name] += 0;
-    for (const auto& [name, count] : owed)
-        simCheckInvariant(held[name] == count, name + ": " + std::to_string(count) + " owed, " +
-                                                   std::to_string(held[name]) + " in the library");
+    for (const auto& [name, count] : owed) {
+        auto done = run.deleted.find(name);
+        int mayStay = done == run.deleted.end() ? 0 : done->second;
+        simCheckInvariant(held[name] >= count && held[name] <= count + mayStay,
+                          name + ": " + std::to_string(count) + " owed, " + std::to_string(held[name]) +
+                              " in the library");
+    }
 
     std::map<std::string, std::set<std::string>> allowed = run.stored;
     for (const auto& [name, body] : atStart) allowed[name].insert(body);
