@@ -53,7 +53,8 @@ static void releaseNames(StringList* list)
 void resetApplicationState(void)
 {
     releaseNames(&expressionNames);
-    releaseNames(&deleteListNames);
+    release(deleteListNames.val);   /* its strings are the lists' */
+    deleteListNames = StringList{};
     release(expressionIds.val);
     release(deletedIndices.val);
     release(editDocName);

@@ -81,7 +81,9 @@ extern int32_t editList, editNewButton, editSaveButton, editChangeButton,
                editCancelButton, editCloseButton;                 /* dialogs */
 extern int32_t deleteList, deleteDeleteButton, deleteCancelButton,
                deleteDoneButton;                                  /* dialogs */
-extern StringList deleteListNames;    /* deleting: the names the delete dialog shows */
+extern StringList deleteListNames;    /* deleting: the names the delete dialog shows, an array
+                                      ** of its own borrowing expressionNames' strings;
+                                      ** expression lists drop it when they change */
 extern IdList     deletedIndices;     /* deleting: positions marked, in the order marked */
 
 /* Quick Insert */

@@ -1,9 +1,11 @@
-/* Deleting expressions.  The delete dialog shows a copy of the names; each
-** mark takes the selected name out of that copy and records its position in
-** the shortened copy.  Done takes the same positions, in the same order, out
-** of expressionIds, so both lists shrink in step, and removes each element
-** from the library document; Cancel forgets the marks.  The dialog is modal:
-** its events arrive while showModalDialog is still running. */
+/* Deleting expressions.  The delete dialog shows a list of the names (an
+** array of its own that borrows the strings of expressionNames); each mark
+** takes the selected name out of that list and records its position in the
+** shortened list.  Done takes the same positions, in the same order, out of
+** the library document, then out of both lists in one pass; Cancel forgets
+** the marks.  The dialog is modal: its events arrive while showModalDialog
+** is still running.  The expression lists drop the dialog's list, and its
+** marks, whenever they change under it. */
 #include "app/deleting.h"
 
 #include "app/app_state.h"
@@ -15,10 +17,9 @@
 #include "support/memory.h"
 #include "support/strings.h"
 
+/* The strings are the lists': only the array is the dialog's own. */
 static void releaseDeleteListNames(void)
 {
-    for (int32_t i = 0; deleteListNames.val != nullptr && i < deleteListNames.len; i++)
-        release(deleteListNames.val[i]);
     release(deleteListNames.val);
     deleteListNames = StringList{};
 }
@@ -30,8 +31,7 @@ void showDeleteDialog(void)
     releaseDeleteListNames();
     int32_t count = expressionNames.len;
     deleteListNames.val = (char**)allocate(count * (int)sizeof(char*), fatalOnFailure);
-    for (int32_t i = 0; i < count; i++)
-        deleteListNames.val[i] = stringDuplicateFlags(expressionNames.val[i], fatalOnFailure);
+    for (int32_t i = 0; i < count; i++) deleteListNames.val[i] = expressionNames.val[i];
     deleteListNames.len = count;
     openDeleteDialogResource();
     setStrings(deleteDialogId, deleteList, PROP_LIST_LABELS, &deleteListNames);
@@ -51,7 +51,6 @@ void markForDeletion(int32_t position)
     }
     deletedIndices.val = grown;
 
-    release(deleteListNames.val[position]);
     for (int32_t j = position; j < deleteListNames.len - 1; j++)
         deleteListNames.val[j] = deleteListNames.val[j + 1];
     deleteListNames.len--;
@@ -85,6 +84,7 @@ static int32_t unshortenedPosition(int32_t position, const int32_t* taken, int32
 ** the host closed the library document, what its file holds, opened again. */
 static void deletionsFailed(void)
 {
+    releaseDeleteListNames();
     deletedIndices.len = 0;
     if (!libraryDocumentClosed() || !reopenLibrary()) buildExpressionLists();
     refreshDialogLists();
@@ -99,11 +99,11 @@ void commitDeletions(void)
         cancelDeletions();
         return;
     }
-    /* The copy was made with room for every name it showed. */
-    adoptListNames(&deleteListNames, deleteListNames.len + deletedIndices.len);
-    setStrings(libraryDialogId, libraryList, PROP_LIST_LABELS, &expressionNames);
-    /* The edit dialog's selections are positions in these lists too. */
-    if (editDialogId != 0) setStrings(editDialogId, editList, PROP_LIST_LABELS, &expressionNames);
+    /* The dialogs show the shortened list at once; the lists follow once
+    ** the library document does.  The edit dialog's selections are
+    ** positions in these lists too. */
+    setStrings(libraryDialogId, libraryList, PROP_LIST_LABELS, &deleteListNames);
+    if (editDialogId != 0) setStrings(editDialogId, editList, PROP_LIST_LABELS, &deleteListNames);
 
     /* Each recorded position is one in the list as the marks before it had
     ** left it; the ids stay whole until every element is out of the library
@@ -146,7 +146,8 @@ void commitDeletions(void)
             return;
         }
     }
-    removeListIds(taken, deletedIndices.len);
+    releaseDeleteListNames();
+    removeListEntries(taken, deletedIndices.len);
     deletedIndices.len = 0;
     saveLibrary();
 }

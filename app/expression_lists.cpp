@@ -19,8 +19,20 @@
 
 #include <string.h>
 
+/* The delete dialog's list borrows the names: when the lists change under
+** a showing of it (a host that reports a command inside the modal dialog),
+** its marks are dropped with it, and its Done changes nothing. */
+static void dropDeleteDialogNames(void)
+{
+    if (deleteListNames.val == nullptr) return;
+    release(deleteListNames.val);
+    deleteListNames = StringList{};
+    deletedIndices.len = 0;
+}
+
 void startExpressionLists(int32_t count)
 {
+    dropDeleteDialogNames();
     for (int32_t i = 0; expressionNames.val != nullptr && i < expressionNames.len; i++)
         release(expressionNames.val[i]);
     release(expressionNames.val);
@@ -244,6 +256,7 @@ static int32_t grownRoom(int32_t room, int32_t needed, int entrySize)
 
 void insertListEntry(int32_t position, const char* name, int32_t element)
 {
+    dropDeleteDialogNames();
     int32_t count = expressionNames.len + 1;
     if (count > expressionNamesRoom) {
         int32_t room = grownRoom(expressionNamesRoom, count, (int)sizeof(char*));
@@ -279,6 +292,7 @@ void insertListEntry(int32_t position, const char* name, int32_t element)
 
 void removeListEntry(int32_t position)
 {
+    dropDeleteDialogNames();
     release(expressionNames.val[position]);
     size_t behind = (size_t)(expressionNames.len - 1 - position);
     memmove(expressionNames.val + position, expressionNames.val + position + 1,
@@ -290,29 +304,23 @@ void removeListEntry(int32_t position)
     if (!expressionListsOrdered) recheckListOrder();
 }
 
-void adoptListNames(StringList* names, int32_t room)
+void removeListEntries(const int32_t* positions, int32_t count)
 {
-    for (int32_t i = 0; expressionNames.val != nullptr && i < expressionNames.len; i++)
-        release(expressionNames.val[i]);
-    release(expressionNames.val);
-    expressionNames = *names;
-    expressionNamesRoom = room;
-    *names = StringList{};
-    /* Taking names out keeps a list in order; one out of order may be in
-    ** order now. */
-    if (!expressionListsOrdered) recheckListOrder();
-}
-
-void removeListIds(const int32_t* positions, int32_t count)
-{
+    dropDeleteDialogNames();
     if (count == 0) return;
     int32_t kept = positions[0], next = 0;
     for (int32_t i = positions[0]; i < expressionIds.len; i++) {
         if (next < count && positions[next] == i) {
+            release(expressionNames.val[i]);
             next++;
             continue;
         }
+        expressionNames.val[kept] = expressionNames.val[i];
         expressionIds.val[kept++] = expressionIds.val[i];
     }
+    expressionNames.len = kept;
     expressionIds.len = kept;
+    /* Taking names out keeps a list in order; one out of order may be in
+    ** order now. */
+    if (!expressionListsOrdered) recheckListOrder();
 }

@@ -36,13 +36,9 @@ int32_t findExpressionElement(int32_t element);
 void    insertListEntry(int32_t position, const char* name, int32_t element);
 /* Takes the entry at position out of both lists. */
 void    removeListEntry(int32_t position);
-/* Done in the delete dialog: the names become the dialog's shortened copy
-** (its array, with room for room entries, is the lists' from then on, and
-** *names is left empty; the order fact is learnt again when the names were
-** out of order), and the ids at the given positions are taken out in one
-** pass: positions in the unshortened list, ascending, each once. */
-void    adoptListNames(StringList* names, int32_t room);
-void    removeListIds(const int32_t* positions, int32_t count);
+/* Takes the entries at the given positions (ascending, each once) out of
+** both lists in one pass, releasing their names. */
+void    removeListEntries(const int32_t* positions, int32_t count);
 /* After entries were taken out other than by removeListEntry: learns the
 ** order fact again (a list out of order may be in order now). */
 void    recheckListOrder(void);

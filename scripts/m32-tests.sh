@@ -29,7 +29,7 @@ packages=(g++-multilib libgtest-dev:i386 libpugixml-dev:i386 libedit-dev:i386
 
 # Left to the 64-bit run: the sweeps always; under qemu also the tests that
 # compare a dying child's error output exactly, which would see qemu's line.
-sweeps='^AppFaults[./]|AllocationSweep\.EveryAllocationFailingInTurn'
+sweeps='^AppFaults[./]|AllocationSweep\.EveryAllocationFailingInTurn|ScenarioSweep\.'
 dying_output='^(MemoryDeathTest\.AssertionFailedCallsItsHookThenStops'
 dying_output+='|AppTest\.AllocationSweepTellsTheFatalStopFromOtherEnds'
 dying_output+='|HostSimFaults\.RunKeepsItsNotesSignalAndErrorOutput'

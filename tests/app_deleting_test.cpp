@@ -209,9 +209,9 @@ TEST_F(Deleting, AFailedClearLeavesTheFileAndTheListsAsTheLibrary)
 TEST_F(Deleting, AMarkThatFindsNoMemoryIsRefusedAndLosesNothing)
 {
     start();
-    // Showing the dialog makes six allocations (the copy of the list and
-    // its five names); the seventh grows the marks.
-    memoryFaultCountdown = 7;
+    // Showing the dialog makes one allocation (its list, which borrows the
+    // names); the second grows the marks.
+    memoryFaultCountdown = 2;
     size_t alerts = simAlerts.alerts.size();
     deleteWith({pick(1), press(DELETE), pick(3), press(DELETE), press(DONE)});
     memoryFaultCountdown = 0;
