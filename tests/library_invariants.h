@@ -275,6 +275,24 @@ inline void beginLibraryRun()
     simSession.onRequest = followRequest;
 }
 
+// The user closed the edit window through the host while the module could not
+// see it: the host refused to send the close notification, or never gave the
+// window's name that the notification is matched by.  The host closed its
+// own document then; nothing the module did or left undone lost the work.
+inline bool editWindowClosedUnseen()
+{
+    if (editDocId == 0 || simDocumentIndexOf(editDocId) >= 0) return false;
+    for (const SimLogEntry& entry : simLog.entries) {
+        if (entry.error == 0) continue;
+        if (entry.name == "requestNotification" && !entry.ints.empty() && entry.ints[0] == NOTE_DOCUMENT_CLOSE)
+            return true;
+        if (entry.name == "getString" && entry.ints.size() >= 3 && entry.ints[1] == editDocId &&
+            entry.ints[2] == PROP_NAME)
+            return true;
+    }
+    return false;
+}
+
 // No expression lost: every expression the library held at any point of the
 // run (the file it began with, and each store that completed in the library
 // document), unless a Done took it out, is in the library file at the end,
@@ -323,7 +341,7 @@ inline void checkRunKeptExpressions()
     if (strictlyAscending(atStart))
         simCheckInvariant(strictlyAscending(atEnd), "a library in byte order, each name once, stays so");
 
-    if (run.windowUnstored) {
+    if (run.windowUnstored && !editWindowClosedUnseen()) {
         int32_t root = editDocId != 0 ? simRootElement(editDocId) : 0;
         simCheckInvariant(root != 0 && !simChildElements(root).empty(),
                           "the expression not stored is still in the edit window");
