@@ -441,11 +441,14 @@ int32_t* failureWord(int32_t opcode, HostRequest* request)
     }
 }
 
-/* A request on a closed document fails, whatever the input answered. */
+/* A request on a closed document fails, whatever the input answered; so
+** does a save of no document (id 0), which would otherwise hand the module
+** a library the host never had. */
 void failOnClosedDocument(int32_t opcode, HostRequest* request)
 {
     const int32_t noSuchObject = -43;
-    if (!namesClosedDocument(opcode, request->args)) return;
+    bool noDocument = opcode == OP_SAVE_DOCUMENT && request->args[0] == 0;
+    if (!noDocument && !namesClosedDocument(opcode, request->args)) return;
     int32_t* failure = failureWord(opcode, request);
     if (*failure == 0) *failure = noSuchObject;
 }
