@@ -474,6 +474,15 @@ bool inFolder(const std::string& path)
     return at != std::string::npos && at > 0 && at + 1 < path.size();
 }
 
+/* The answers gave the blank template's id to a listed expression too: a
+** copy of that element may be a load, not a new expression. */
+bool listsTemplate()
+{
+    for (int32_t i = 0; expressionIds.val != nullptr && i < expressionIds.len; i++)
+        if (expressionIds.val[i] == templateExpressionId) return true;
+    return false;
+}
+
 /* Before the host answers: the requests that would lose an expression. */
 void checkRequest(int32_t opcode, const intptr_t* a)
 {
@@ -574,7 +583,8 @@ void followLibrary(int32_t opcode, const HostRequest* request)
             const ElementRange* range = (const ElementRange*)a[3];
             host.templateSelected = opcode == OP_SET_ELEMENT_RANGE && (int32_t)reply == 0 &&
                                     templateExpressionId != 0 &&
-                                    range->begin.child == templateExpressionId;
+                                    range->begin.child == templateExpressionId &&
+                                    !listsTemplate();
         }
         break;
     case OP_COPY_SELECTION:
