@@ -533,7 +533,9 @@ void followLibrary(int32_t opcode, const HostRequest* request)
     const intptr_t* a = request->args;
     intptr_t reply = request->reply;
     int32_t doc = (int32_t)a[0];
-    bool library = doc != 0 && doc == libraryDocId;
+    /* Where the answers gave the library and the edit window one id, a
+    ** paste into it cannot be told for a store or a load. */
+    bool library = doc != 0 && doc == libraryDocId && doc != editDocId;
     bool window = doc != 0 && doc == editDocId && doc != libraryDocId;
     if (opcode == OP_CLEAR_SELECTION && library && host.deleteEvents == 0)
         host.missingIn = doc;
