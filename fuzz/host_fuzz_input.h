@@ -20,6 +20,10 @@
 //   9 and up: ""
 // A count is a tag byte: 0 to 3 as such, 4: one byte, 5: 255, 6: 256,
 // 7: 1000, 8: 20000, 9: two bytes; others 0.
+// The answer to a request may begin with the byte CLOSE_LIBRARY_MARK: the
+// host closes the library document before it answers, as when the user
+// closed it while the module was not looking.  No answer the recorder
+// writes begins with that byte.
 #ifndef TESSIVAR_FUZZ_HOST_FUZZ_INPUT_H
 #define TESSIVAR_FUZZ_HOST_FUZZ_INPUT_H
 
@@ -44,6 +48,8 @@ enum TextTag {
 enum CountTag {
     COUNT_BYTE = 4, COUNT_255, COUNT_256, COUNT_1000, COUNT_20000, COUNT_TWO_BYTES
 };
+
+const uint8_t CLOSE_LIBRARY_MARK = 0xC1;
 
 /* The user's actions, the first byte of each step. */
 enum Action {
@@ -93,6 +99,14 @@ public:
     bool exhausted() const { return at_ >= size_; }
 
     uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+
+    /* Takes the next byte when it is value. */
+    bool take(uint8_t value)
+    {
+        if (at_ >= size_ || data_[at_] != value) return false;
+        at_++;
+        return true;
+    }
 
     int32_t int32()
     {

@@ -7,7 +7,12 @@
 // One scenario is recorded a second time with odd answers where the module
 // only copies what it gets: lists of every value type in the parameter
 // lists open and save return, text items of every kind after a name, and a
-// long client name of high bytes.
+// long client name of high bytes.  The scenarios that store, replace,
+// delete and insert are recorded again on library files of the other two
+// kinds a user may have: one holding a name twice, one not in byte order,
+// so the fuzzer starts from stores, loads and Dones over such listings.
+// A few more scenarios have the host close the library document before the
+// user's next action needs it.
 //
 //   host_fuzz_seeds FOLDER     writes FOLDER/<scenario> for each scenario
 #include <stdio.h>
@@ -37,6 +42,7 @@ struct ModalShowing {
 std::vector<ModalShowing> modals;
 
 bool oddAnswers;   // recording the seed with odd answers
+bool closeMarkDue; // the host closed the library document: the next answer says so
 
 [[noreturn]] void fail(const std::string& why)
 {
@@ -201,6 +207,10 @@ intptr_t HOSTCALL record(HostRequest* request)
     int32_t opcode = (int32_t)request->opcode;
     recordedOpcodes.push_back(opcode);
     const intptr_t* a = request->args;
+    if (closeMarkDue) {
+        writer.byte(CLOSE_LIBRARY_MARK);
+        closeMarkDue = false;
+    }
     if (opcode == OP_SHOW_MODAL_DIALOG) {
         modals.push_back(ModalShowing{writer.bytes.size(), 0, (int32_t)a[0]});
         writer.byte(0);   // the count of events, known once the loop has run
@@ -410,7 +420,7 @@ int32_t recordShutdown(void)
 }
 
 /* Runs the scenario on a fresh simulated host and gives its seed. */
-std::string recordScenario(const AppScenario& scenario)
+std::string recordScenario(const AppScenario& scenario, const std::string& name)
 {
     simMakeTemporarySandbox();
     simReset();
@@ -430,13 +440,137 @@ std::string recordScenario(const AppScenario& scenario)
     scenario.run();
     if (simSession.started) simShutdown();
     for (const std::string& broken : simSession.invariantFailures)
-        fail(std::string(scenario.name) + ": " + broken);
+        fail(name + ": " + broken);
     simUseModule(simLinkedModule());
     simSession.onViolation = nullptr;
     simReset();
     simRemoveSandbox();
     return writer.bytes;
 }
+
+/* Scenarios in which the host closes the library document (a "close all")
+** before the user's next action needs it: a template copy and a store, a
+** load and a replace, an insert, a Quick New, a Done done twice, and a
+** store while an earlier one is still unsaved. */
+void hostClosesLibrary()
+{
+    simCloseDocument(libraryDocId);
+    closeMarkDue = true;
+}
+
+void closedThenNewAndSave()
+{
+    using namespace scenarioSteps;
+    start();
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    hostClosesLibrary();
+    simQueuePromptAnswer("Delta");
+    simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
+    simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
+    checkLibraryInvariants();
+}
+
+void closedThenChangeAndSave()
+{
+    using namespace scenarioSteps;
+    start();
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    hostClosesLibrary();
+    simUserSelectListPosition(shown(DIALOG_EDIT), 1);
+    simUserClickItem(shown(DIALOG_EDIT), EDIT_CHANGE);
+    hostClosesLibrary();
+    simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
+    checkLibraryInvariants();
+}
+
+void closedThenInsert()
+{
+    using namespace scenarioSteps;
+    start();
+    openLetter();
+    simUserCommand(CMD_EXPRESSION_LIB);
+    hostClosesLibrary();
+    simUserSelectListPosition(shown(DIALOG_LIBRARY), 2);
+    simUserClickItem(shown(DIALOG_LIBRARY), LIB_INSERT);
+    checkLibraryInvariants();
+}
+
+void closedThenQuickNew()
+{
+    using namespace scenarioSteps;
+    start();
+    int32_t letter = openLetter();
+    simSelectText(letter, "reader");
+    hostClosesLibrary();
+    simQueuePromptAnswer("Delta");
+    simUserCommand(CMD_QUICK_NEW);
+    checkLibraryInvariants();
+}
+
+void closedThenDone()
+{
+    using namespace scenarioSteps;
+    start();
+    simUserCommand(CMD_EXPRESSION_LIB);
+    hostClosesLibrary();
+    for (int twice = 0; twice < 2; twice++) {
+        simQueueModalAction(simSelectAction(0));
+        simQueueModalAction(simClickAction(DELETE_DELETE));
+        simQueueModalAction(simClickAction(DELETE_DONE));
+        simUserClickItem(shown(DIALOG_LIBRARY), LIB_DELETE);
+    }
+    checkLibraryInvariants();
+}
+
+void closedWithAStoreUnsaved()
+{
+    using namespace scenarioSteps;
+    start();
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    simFailFirstOf(OP_SAVE_DOCUMENT, SIM_ERR_INJECTED);
+    simQueuePromptAnswer("Delta");
+    simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
+    simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
+    hostClosesLibrary();
+    simQueuePromptAnswer("Epsilon");
+    simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
+    simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
+    /* Delta went with the document the host closed, unsaved: the library
+    ** checks would count it as lost, so they are not run here. */
+}
+
+const std::vector<AppScenario>& closedLibraryScenarios()
+{
+    static const std::vector<AppScenario> scenarios = {
+        {"LibraryClosedThenNewAndSave", {"Alpha", "Beta", "Gamma"}, closedThenNewAndSave},
+        {"LibraryClosedThenChangeAndSave", {"Alpha", "Beta", "Beta", "Gamma"}, closedThenChangeAndSave},
+        {"LibraryClosedThenInsert", {"Gamma", "Beta", "Alpha"}, closedThenInsert},
+        {"LibraryClosedThenQuickNew", {"Alpha", "Beta", "Gamma"}, closedThenQuickNew},
+        {"LibraryClosedThenDone", {"Alpha", "Beta", "Gamma"}, closedThenDone},
+        {"LibraryClosedWithAStoreUnsaved", {"Alpha", "Beta", "Gamma"}, closedWithAStoreUnsaved},
+    };
+    return scenarios;
+}
+
+/* The scenario's library holding its second name twice, the copy right
+** after it. */
+std::vector<std::string> nameTwice(std::vector<std::string> names)
+{
+    if (names.size() >= 2) names.insert(names.begin() + 2, names[1]);
+    return names;
+}
+
+/* The scenario's library with its names in reverse byte order. */
+std::vector<std::string> outOfOrder(std::vector<std::string> names)
+{
+    return std::vector<std::string>(names.rbegin(), names.rend());
+}
+
+struct Seed {
+    AppScenario scenario;
+    std::string name;
+    bool        odd;
+};
 
 }  // namespace
 
@@ -446,14 +580,31 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: host_fuzz_seeds FOLDER\n");
         return 2;
     }
-    std::vector<std::pair<AppScenario, bool>> seeds;
-    for (const AppScenario& scenario : appScenarios()) seeds.push_back({scenario, false});
+    static const char* const overOtherLibraries[] = {
+        "LibraryChangeAndSave", "EditWindowNewAndSave", "EditWindowOverwrite", "Deleting",
+        "QuickNew",             "RenameOntoAnother",    "InsertFromLibraryDialog",
+    };
+    std::vector<Seed> seeds;
+    for (const AppScenario& scenario : appScenarios()) seeds.push_back({scenario, scenario.name, false});
     for (const AppScenario& scenario : appScenarios())
-        if (std::string(scenario.name) == "QuickNew") seeds.push_back({scenario, true});
-    for (auto& [scenario, odd] : seeds) {
-        oddAnswers = odd;
-        std::string name = std::string(scenario.name) + (odd ? "OddAnswers" : "");
-        std::string seed = recordScenario(scenario);
+        if (std::string(scenario.name) == "QuickNew")
+            seeds.push_back({scenario, std::string(scenario.name) + "OddAnswers", true});
+    for (const char* wanted : overOtherLibraries)
+        for (const AppScenario& scenario : appScenarios()) {
+            if (std::string(scenario.name) != wanted) continue;
+            AppScenario twice = scenario;
+            twice.library = nameTwice(scenario.library);
+            seeds.push_back({twice, std::string(scenario.name) + "NameTwice", false});
+            AppScenario unordered = scenario;
+            unordered.library = outOfOrder(scenario.library);
+            seeds.push_back({unordered, std::string(scenario.name) + "OutOfOrder", false});
+        }
+    for (const AppScenario& scenario : closedLibraryScenarios()) seeds.push_back({scenario, scenario.name, false});
+    for (Seed& each : seeds) {
+        const AppScenario& scenario = each.scenario;
+        oddAnswers = each.odd;
+        const std::string& name = each.name;
+        std::string seed = recordScenario(scenario, name);
         std::vector<int32_t> recorded = recordedOpcodes;
         LLVMFuzzerTestOneInput((const uint8_t*)seed.data(), seed.size());
         const std::vector<int32_t>& replayed = hostFuzzOpcodes();
