@@ -20,18 +20,16 @@ void insertExpression(int32_t index)
 }
 
 /* The host closed the library document: it is opened again from its file,
-** and the expression of that name inserted from there.  0 when that is not
-** the case. */
-static int insertFromReopenedLibrary(const char* chosen, int mayRetry)
+** and the expression of that name inserted from there.  The lists are read
+** afresh on the way, so the caller's position means nothing afterwards. */
+static void insertFromReopenedLibrary(const char* chosen)
 {
-    if (!mayRetry || !libraryDocumentClosed()) return 0;
     char* name = stringDuplicate(chosen);
-    if (name == nullptr) return 0;
+    if (name == nullptr) return;
     int fresh = reopenLibrary();
     refreshDialogLists();
     if (fresh && !libraryIncomplete) insertAt(findName(name), 0);
     release(name);
-    return fresh && !libraryIncomplete;
 }
 
 static void insertAt(int32_t index, int mayRetry)
@@ -49,8 +47,9 @@ static void insertAt(int32_t index, int mayRetry)
     int32_t element = expressionIds.val[index];
     lastHostError = 0;
     char* name = expressionName(libraryDocId, element);
-    if (lastHostError != 0 && insertFromReopenedLibrary(expressionNames.val[index], mayRetry)) {
+    if (lastHostError != 0 && mayRetry && libraryDocumentClosed()) {
         release(name);
+        insertFromReopenedLibrary(expressionNames.val[index]);
         return;
     }
     if (stringCompare(expressionNames.val[index], name) != 0) {

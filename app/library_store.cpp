@@ -137,8 +137,10 @@ int32_t openLibrary(void)
     int found = 0;
     char opened[fileNameSize] = "";
     int32_t docId = openLibraryFile(&found, opened);
-    if (docId != 0) rememberLibraryFile(opened);
-    librarySavePending = 0;
+    /* A second initialisation may be handed back the document the module
+    ** holds, with whatever it holds that its file lacks: that document's
+    ** file and unsaved changes stay as they were known. */
+    if (docId != 0 && docId != libraryDocId) rememberLibraryFile(opened);
     if (!found)
         alert("There is no expression library present.\n"
               "Please install <exprlib.tpl> in a proper fminit directory,\n"

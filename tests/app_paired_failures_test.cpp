@@ -232,3 +232,49 @@ TEST_F(PairedFailures, ALibraryTheHostClosedIsOpenedAgainAtTheNextNeed)
 }
 
 }  // namespace
+
+namespace {
+
+// A second initialisation is handed back the library document the module
+// holds, with a store its file lacks (the save failed): the store is still
+// saved before the next one, so a replace that then fails reads back a file
+// that holds it.
+TEST_F(PairedFailures, ASecondInitialisationKeepsAStoreItsFileLacks)
+{
+    start();
+    simFailOpcode(OP_SAVE_DOCUMENT, SIM_ERR_INJECTED);
+    storeNew("Delta");
+    simClearFaults();
+    ASSERT_TRUE(simUserCloseDialog(editDialog()));
+    int32_t held = libraryDocId;
+    ASSERT_EQ(0, simInitialize(1));
+    ASSERT_EQ(held, libraryDocId);
+
+    storeChanged(1, "Body of Beta", [] { simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED); });
+    simClearFaults();
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), libraryNames());
+    EXPECT_EQ((std::vector<std::string>{"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: ",
+                                        "Gamma: Body of Gamma"}),
+              saved());
+    expectNoInvariantBroken();
+}
+
+// An insert from a library the host closed, whose file cannot be opened
+// again: the lists are read afresh (empty), nothing is inserted, and the
+// position the user clicked is not read in lists that no longer hold it.
+TEST_F(PairedFailures, AnInsertWhoseLibraryCannotBeOpenedAgainInsertsNothing)
+{
+    start();
+    simSetActiveDocument(letter);
+    simUserCommand(CMD_EXPRESSION_LIB);
+    ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 2));
+    simCloseDocument(libraryDocId);
+    simFailOpcode(OP_OPEN_DOCUMENT, SIM_ERR_INJECTED);
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_INSERT));
+    simClearFaults();
+    EXPECT_EQ("Dear reader, thanks.", simFlowText(letter));
+    EXPECT_EQ(0, expressionNames.len);
+    EXPECT_EQ(1, libraryIncomplete);
+}
+
+}  // namespace

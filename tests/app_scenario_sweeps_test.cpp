@@ -40,14 +40,16 @@ struct SweepCase {
     SweepKind   sweep;
 };
 
-// The scenarios that store or delete: a failed save matters to them.
+// The scenarios that store or delete: a failed save matters to them.  The
+// ways out of a failed replace have sweeps of their own, one a way out
+// (app_faults_test.cpp): swept here too, they would double the time.
 bool stores(const AppScenario& scenario)
 {
     static const char* const storing[] = {"LibraryNewAndSave",     "LibraryChangeAndSave",
                                           "EditWindowNewAndSave",  "EditWindowOverwrite",
                                           "CloseEditDialogUnsaved", "Deleting",
                                           "QuickNew",              "Notifications",
-                                          "FailedReplaceWaysOut",  "RenameOntoAnother"};
+                                          "RenameOntoAnother"};
     for (const char* name : storing)
         if (std::string(name) == scenario.name) return true;
     return false;
