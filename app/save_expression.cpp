@@ -78,7 +78,8 @@ static int32_t loadedPosition(const char* name)
         return -1;
     int32_t at = findName(name);
     if (at >= 0 && expressionIds.val[at] == loadedExpressionId) return at;
-    return findExpressionElement(loadedExpressionId);
+    at = findExpressionElement(loadedExpressionId);
+    return at >= 0 && stringCompare(name, expressionNames.val[at]) == 0 ? at : -1;
 }
 
 static int storeExpression(int mayRetry);

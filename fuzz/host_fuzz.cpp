@@ -575,7 +575,10 @@ void followLibrary(int32_t opcode, const HostRequest* request)
         ** from the file.  An open document's id is that document, as a host
         ** answers an open of a file it has open. */
         drop(&host.closed, opened);
-        if (host.initializing && libraryFile((const char*)a[0])) host.libraryPath = (const char*)a[0];
+        /* An initialisation handed back the document the module holds: its
+        ** file is still the one it was read from or saved as. */
+        if (host.initializing && libraryFile((const char*)a[0]) && opened != libraryDocId)
+            host.libraryPath = (const char*)a[0];
         break;
     }
     case OP_SET_ELEMENT_RANGE:

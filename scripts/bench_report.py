@@ -59,9 +59,8 @@ MISSED_NOTES = {
     "Quick New":
         "as a save at position 0: the block move of both arrays",
     "Done after 100 marks":
-        "Done's own work on the lists is one pass, but the dialog's list is a copy of every "
-        "name, and the names it replaces are released one by one (a million blocks given "
-        "back); a dialog list that shares the library list's names would take that away",
+        "Done takes the marked entries out of both lists in one pass, releasing only their "
+        "names (the delete dialog's list borrows the library list's names)",
 }
 
 BEFORE_PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench",
@@ -86,14 +85,15 @@ GROWTH_NOTES = {
     "Quick New":
         "as a save at position 0: one block move of the two arrays",
     "delete dialog shown":
-        "the dialog shows a copy of every name, made when it is shown",
+        "the dialog's list of every name, made when it is shown, borrows the names: one "
+        "pointer each",
     "a mark in the delete dialog":
-        "the marked name is taken out of the dialog's copy (one block move) and the "
+        "the marked name is taken out of the dialog's list (one block move) and the "
         "whole shortened list is handed to the host to show",
     "Done after 100 marks":
-        "the marked positions are applied to the id array in one pass",
+        "the marked entries are taken out of both lists in one pass",
     "delete session: shown, 100 marks, Done":
-        "the copy of the names and the 100 marks, each a pass over the list",
+        "the dialog's list of the names and the 100 marks, each a pass over the list",
     "start-up":
         "one pass over the library, four requests per expression",
 }
@@ -366,8 +366,9 @@ def main():
       "the module keeps them as unless the file was written otherwise), a name's place and "
       "the first name that begins with typed text are found by halving the list, with the "
       "answers the scan from the top gives; the arrays grow by doubling their room, and a "
-      "store makes its place with one block move; Done applies the marked positions to the "
-      "id array in one pass. *Before*: `bench/before-lookups.json`, the same benchmarks on "
+      "store makes its place with one block move; Done takes the marked entries out of both "
+      "lists in one pass, and the delete dialog's list borrows the names rather than copy "
+      "each one. *Before*: `bench/before-lookups.json`, the same benchmarks on "
       "the module that scanned, grew the arrays one entry at a time and took the marks out "
       "one at a time. Growth is the exponent k of n^k from 100,000 to 1,000,000.\n")
     w("| action | target | before | now | growth before | growth now | growth target | |")
@@ -404,9 +405,9 @@ def main():
     shown = module_us(runs, "BM_DeleteHundred", 1000000, None, "show_")
     mark_host = value(runs.get(("BM_DeleteHundred", 1000000, None)), "mark_", "host_us")
     if mark is not None and shown is not None:
-        w(f"Around Done, at 1,000,000: showing the delete dialog copies every name "
-          f"({fmt_time(shown)} of the module's time), and each mark takes its name out of that "
-          f"copy with one block move and hands the whole shortened list to the host to show, "
+        w(f"Around Done, at 1,000,000: showing the delete dialog makes its list of every name, "
+          f"one pointer each ({fmt_time(shown)} of the module's time), and each mark takes its "
+          f"name out of that list with one block move and hands the whole shortened list to the host to show, "
           f"as the dialog requires ({fmt_time(mark)} of the module's time and "
           f"{fmt_time(mark_host)} of the host's per mark); both stay linear in the list.\n")
 

@@ -56,7 +56,9 @@ for fuzzer in build/fuzz/fuzz/*_fuzz; do
   if ! "$fuzzer" -max_total_time=20 -timeout=5 -rss_limit_mb=2048 \
       -artifact_prefix="$findings/$name-" "$work" "$corpus" >"$work.log" 2>&1; then
     echo "fuzz target $name failed; what it said before its stack:"
-    awk '/^ *#[0-9]+ 0x/ { exit } /^(INFO|#[0-9]+\t)/ { next } { print }' "$work.log" | tail -30
+    awk '/^ *#[0-9]+ 0x/ { exit }
+         /^(INFO|#[0-9]|[ \t]|MS:|base unit:|0x|\\x|Done |Loaded |Running)/ { next }
+         NF { print }' "$work.log" | tail -30
     grep -E 'Test unit written to|artifact_prefix' "$work.log" || true
     echo "the whole log: $work.log; replay: $fuzzer <the input named above>"
     exit 1
