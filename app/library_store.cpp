@@ -5,6 +5,7 @@
 #include "app/library_store.h"
 
 #include "app/app_state.h"
+#include "app/edit_document.h"
 #include "app/expression_lists.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
@@ -155,16 +156,7 @@ int32_t openLibrary(void)
 
 int libraryDocumentClosed(void)
 {
-    if (libraryDocId == 0) return 0;
-    /* Every document the host holds has a name; a closed one's id names
-    ** nothing. */
-    int32_t latched = lastHostError;
-    lastHostError = 0;
-    char* name = getString(0, libraryDocId, PROP_NAME);
-    int closed = lastHostError != 0;
-    release(name);
-    lastHostError = latched;
-    return closed;
+    return documentClosed(libraryDocId);
 }
 
 /* Opens the library's own file again, as it was opened first. */

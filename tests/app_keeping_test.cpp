@@ -3,8 +3,7 @@
 // complete, over an unsaved new expression, and when a loaded expression is
 // renamed onto another one.
 #include "tests/app_scenarios.h"
-#include "tests/edit_window_fixture.h"
-#include "tests/library_invariants.h"
+#include "tests/keeping_fixture.h"
 
 #include <functional>
 
@@ -20,7 +19,7 @@ const char keptOldNotice[] =
     "The library keeps the version it had; the changed one is still in the edit window: "
     "save it again to store it.";
 
-struct Keeping : EditTest {
+struct Keeping : KeepingTest {
     int32_t letter = 0;
 
     void start(const std::vector<std::string>& library = {"Alpha", "Beta", "Gamma"})
@@ -62,32 +61,6 @@ struct Keeping : EditTest {
         ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_DELETE));
     }
 
-    // The saved file's expressions: name and body text, in order.
-    static std::vector<std::string> savedExpressions()
-    {
-        std::vector<std::string> list;
-        std::string error;
-        int32_t scratch = simOpenDocumentXml(readFile(savedLibraryPath), "C:\\Check\\saved.lib", &error);
-        if (scratch == 0) return list;
-        for (int32_t expression : ::libraryExpressions(scratch))
-            list.push_back(expressionNameOf(expression) + ": " + expressionBodyOf(expression));
-        simCloseDocument(scratch);
-        return list;
-    }
-
-    static std::vector<std::string> questionsSince(size_t from)
-    {
-        std::vector<std::string> texts;
-        for (const SimAlert& shown : alertsSince(from))
-            if (shown.type != ALERT_NOTICE) texts.push_back(shown.text);
-        return texts;
-    }
-
-    void expectNoInvariantBroken()
-    {
-        checkLibraryInvariants();
-        EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
-    }
 };
 
 // Change... of Beta from the library dialog, its body edited, Save with the

@@ -2,8 +2,7 @@
 // by an older copy, not in byte order or holding a name twice.  The module
 // keeps their order, and still never stores an expression twice nor puts one
 // in the place of another.
-#include "tests/edit_window_fixture.h"
-#include "tests/library_invariants.h"
+#include "tests/keeping_fixture.h"
 
 #include "app/expression_lists.h"
 
@@ -31,7 +30,7 @@ std::string libraryOf(const std::vector<Expression>& expressions)
     return xml + "</element></flow></document>";
 }
 
-struct LibraryFiles : EditTest {
+struct LibraryFiles : KeepingTest {
     void start(const std::vector<Expression>& library)
     {
         writeFile(editorPath, editorXml);
@@ -56,32 +55,6 @@ struct LibraryFiles : EditTest {
         ASSERT_EQ(SIM_OK, simInsertText(simDocument(editDocId), begin, text, &placed));
     }
 
-    // The saved file: name and body of each expression, in order.
-    static std::vector<std::string> saved()
-    {
-        std::vector<std::string> list;
-        std::string error;
-        int32_t scratch = simOpenDocumentXml(readFile(savedLibraryPath), "C:\\Check\\saved.lib", &error);
-        if (scratch == 0) return list;
-        for (int32_t expression : ::libraryExpressions(scratch))
-            list.push_back(expressionNameOf(expression) + ": " + expressionBodyOf(expression));
-        simCloseDocument(scratch);
-        return list;
-    }
-
-    static std::vector<std::string> questionsSince(size_t from)
-    {
-        std::vector<std::string> texts;
-        for (const SimAlert& shown : alertsSince(from))
-            if (shown.type != ALERT_NOTICE) texts.push_back(shown.text);
-        return texts;
-    }
-
-    void expectNoInvariantBroken()
-    {
-        checkLibraryInvariants();
-        EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
-    }
 };
 
 const std::vector<Expression> twice = {
@@ -130,7 +103,7 @@ TEST_F(LibraryFiles, ASaveReplacesTheElementThatWasLoaded)
     size_t alerts = simAlerts.alerts.size();
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
     EXPECT_EQ(std::vector<std::string>{}, questionsSince(alerts));
-    EXPECT_EQ((std::vector<std::string>{"Alpha: a", "Beta: first", "Beta: second edited", "Gamma: g"}), saved());
+    EXPECT_EQ((std::vector<std::string>{"Alpha: a", "Beta: first", "Beta: second edited", "Gamma: g"}), savedExpressions());
     expectListsMatchLibrary();
 
     // And again, now that the Beta it stored is a new element.
@@ -138,7 +111,7 @@ TEST_F(LibraryFiles, ASaveReplacesTheElementThatWasLoaded)
     appendToBody("second edited", " twice");
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
     EXPECT_EQ((std::vector<std::string>{"Alpha: a", "Beta: first", "Beta: second edited twice", "Gamma: g"}),
-              saved());
+              savedExpressions());
     expectNoInvariantBroken();
 }
 
@@ -151,7 +124,7 @@ TEST_F(LibraryFiles, AFileOutOfOrderKeepsOneExpressionOfEachName)
     change(2);
     appendToBody("old echo", " edited");
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
-    EXPECT_EQ((std::vector<std::string>{"Alpha: a", "e-mail: m", "Echo: old echo edited", "Zulu: z"}), saved());
+    EXPECT_EQ((std::vector<std::string>{"Alpha: a", "e-mail: m", "Echo: old echo edited", "Zulu: z"}), savedExpressions());
 
     struct Case {
         const char* what;
@@ -167,7 +140,7 @@ TEST_F(LibraryFiles, AFileOutOfOrderKeepsOneExpressionOfEachName)
         size_t alerts = simAlerts.alerts.size();
         ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
         EXPECT_EQ(std::vector<std::string>{"This will overwrite the <Echo> expression"}, questionsSince(alerts));
-        EXPECT_EQ((std::vector<std::string>{"Alpha: a", "e-mail: m", "Echo: " + c.echo, "Zulu: z"}), saved());
+        EXPECT_EQ((std::vector<std::string>{"Alpha: a", "e-mail: m", "Echo: " + c.echo, "Zulu: z"}), savedExpressions());
         expectListsMatchLibrary();
         if (c.answer != 0) {
             simQueueAlertAnswer(1);   // "Save Expression?": no

@@ -2,8 +2,7 @@
 // the module: a library save that failed and then a replace that failed, a
 // folder that cannot be read when the library is read again or saved, and a
 // library the host closed.  What the user stored stays theirs.
-#include "tests/edit_window_fixture.h"
-#include "tests/library_invariants.h"
+#include "tests/keeping_fixture.h"
 
 #include <functional>
 
@@ -15,7 +14,7 @@ enum { DELETE_DELETE = 0, DELETE_DONE = 2 };
 
 const char unableToSave[] = "Tessivar is unable to save the expression library.";
 
-struct PairedFailures : EditTest {
+struct PairedFailures : KeepingTest {
     int32_t letter = 0;
 
     void start(const std::vector<std::string>& library = {"Alpha", "Beta", "Gamma"})
@@ -52,31 +51,6 @@ struct PairedFailures : EditTest {
         ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
     }
 
-    static std::vector<std::string> saved()
-    {
-        std::vector<std::string> list;
-        std::string error;
-        int32_t scratch = simOpenDocumentXml(readFile(savedLibraryPath), "C:\\Check\\saved.lib", &error);
-        if (scratch == 0) return list;
-        for (int32_t expression : ::libraryExpressions(scratch))
-            list.push_back(expressionNameOf(expression) + ": " + expressionBodyOf(expression));
-        simCloseDocument(scratch);
-        return list;
-    }
-
-    static std::vector<std::string> noticesSince(size_t from)
-    {
-        std::vector<std::string> texts;
-        for (const SimAlert& shown : alertsSince(from))
-            if (shown.type == ALERT_NOTICE) texts.push_back(shown.text);
-        return texts;
-    }
-
-    void expectNoInvariantBroken()
-    {
-        checkLibraryInvariants();
-        EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
-    }
 };
 
 // Delta is stored but the library save fails; then a replace of Beta fails
@@ -95,7 +69,7 @@ TEST_F(PairedFailures, AFailedSaveThenAFailedReplaceKeepsTheFirstStore)
     simClearFaults();
     EXPECT_EQ((std::vector<std::string>{"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: ",
                                         "Gamma: Body of Gamma"}),
-              saved());
+              savedExpressions());
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), libraryNames());
     EXPECT_EQ(1, expressionDirty);
     EXPECT_EQ("Body of Beta edited", editBody());
@@ -124,7 +98,7 @@ TEST_F(PairedFailures, WhileTheLibraryCannotBeSavedAStoreIsRefused)
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
     EXPECT_EQ((std::vector<std::string>{"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: ", "Epsilon: ",
                                         "Gamma: Body of Gamma"}),
-              saved());
+              savedExpressions());
     EXPECT_EQ(0, expressionDirty);
     expectNoInvariantBroken();
 }
@@ -157,7 +131,7 @@ TEST_F(PairedFailures, AFolderThatCannotBeReadLosesNothing)
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
     EXPECT_EQ((std::vector<std::string>{"Alpha: Body of Alpha", "Beta: Body of Beta edited", "Delta: ",
                                         "Gamma: Body of Gamma"}),
-              saved());
+              savedExpressions());
     EXPECT_EQ("", readFile("C:\\vorn.lib"));
     expectNoInvariantBroken();
 }
@@ -220,12 +194,12 @@ TEST_F(PairedFailures, ALibraryTheHostClosedIsOpenedAgainAtTheNextNeed)
         c.need(this);
         EXPECT_EQ(c.notices, noticesSince(alerts));
         EXPECT_NE(closed, libraryDocId);
-        EXPECT_EQ(c.saved, saved());
+        EXPECT_EQ(c.saved, savedExpressions());
         if (!c.letter.empty()) EXPECT_EQ(c.letter, simFlowText(letter));
         expectListsMatchLibrary();
         if (!c.notices.empty()) {
             c.need(this);
-            EXPECT_EQ((std::vector<std::string>{"Beta: Body of Beta", "Gamma: Body of Gamma"}), saved());
+            EXPECT_EQ((std::vector<std::string>{"Beta: Body of Beta", "Gamma: Body of Gamma"}), savedExpressions());
         }
         expectNoInvariantBroken();
     }
@@ -255,7 +229,7 @@ TEST_F(PairedFailures, ASecondInitialisationKeepsAStoreItsFileLacks)
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), libraryNames());
     EXPECT_EQ((std::vector<std::string>{"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: ",
                                         "Gamma: Body of Gamma"}),
-              saved());
+              savedExpressions());
     expectNoInvariantBroken();
 }
 

@@ -1,0 +1,45 @@
+// What the tests that keep the user's expressions look at: the saved file's
+// expressions, the questions and notices the user saw, and the library's
+// invariants at the end.
+#ifndef TESSIVAR_TESTS_KEEPING_FIXTURE_H
+#define TESSIVAR_TESTS_KEEPING_FIXTURE_H
+
+#include <string>
+#include <vector>
+
+#include "tests/edit_window_fixture.h"
+#include "tests/library_invariants.h"
+
+struct KeepingTest : EditTest {
+    // The saved file's expressions: name and body text, in order.
+    static std::vector<std::string> savedExpressions()
+    {
+        std::vector<std::string> list;
+        std::string error;
+        int32_t scratch = simOpenDocumentXml(readFile(savedLibraryPath), "C:\\Check\\saved.lib", &error);
+        if (scratch == 0) return list;
+        for (int32_t expression : ::libraryExpressions(scratch))
+            list.push_back(expressionNameOf(expression) + ": " + expressionBodyOf(expression));
+        simCloseDocument(scratch);
+        return list;
+    }
+
+    // The texts of the questions (or of the notices) shown since an alert count.
+    static std::vector<std::string> alertTextsSince(size_t from, bool questions)
+    {
+        std::vector<std::string> texts;
+        for (const SimAlert& shown : alertsSince(from))
+            if ((shown.type != ALERT_NOTICE) == questions) texts.push_back(shown.text);
+        return texts;
+    }
+    static std::vector<std::string> questionsSince(size_t from) { return alertTextsSince(from, true); }
+    static std::vector<std::string> noticesSince(size_t from) { return alertTextsSince(from, false); }
+
+    void expectNoInvariantBroken()
+    {
+        checkLibraryInvariants();
+        EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
+    }
+};
+
+#endif
