@@ -109,6 +109,21 @@ struct Terminal {
         return true;
     }
 
+    // Until the host has written nothing for a while: the line editor is
+    // back waiting for a key.  A Ctrl-C is pressed then, as a person would:
+    // one sent while the editor is still echoing the last key reaches it
+    // between two reads, where a signal cannot cut a read short.
+    void settle()
+    {
+        struct pollfd ready = {master, POLLIN, 0};
+        while (poll(&ready, 1, 200) > 0) {
+            char buffer[4096];
+            ssize_t got = read(master, buffer, sizeof buffer);
+            if (got <= 0) return;
+            seen.append(buffer, (size_t)got);
+        }
+    }
+
     // The prompt, and the line editor holding the terminal: it shows the
     // prompt first and takes the terminal out of line mode afterwards, and
     // keys typed in between would reach the terminal's own line mode.
@@ -283,6 +298,7 @@ TEST(CliTerminal, CtrlCAbandonsTheLineAndCtrlDEndsTheSessionRemovingTheDisk)
     terminal.seen.clear();
     ASSERT_EQ(10, (int)write(terminal.master, "echo lost ", 10));
     ASSERT_TRUE(terminal.readUntil([](const std::string& text) { return text.find("lost ") != std::string::npos; }));
+    terminal.settle();
     ASSERT_EQ(1, (int)write(terminal.master, "\x03", 1));
     ASSERT_TRUE(terminal.waitForPrompt()) << terminal.seen;
     ASSERT_TRUE(terminal.typeAndSee("echo kept\r", "kept")) << terminal.seen;
@@ -342,6 +358,7 @@ TEST(CliTerminal, CtrlCNeverEndsTheSessionNorItsParentShell)
             })) << c.what << "\n" << terminal.seen;
             ASSERT_TRUE(terminal.lineEditorHolds()) << c.what;
         }
+        terminal.settle();
         ASSERT_TRUE(terminal.typeAndFind("\x03", c.after)) << c.what << "\n" << terminal.seen;
         ASSERT_TRUE(terminal.typeAndSee("echo still here\r", "still here")) << c.what << "\n" << terminal.seen;
         EXPECT_TRUE(terminal.running()) << c.what << ": the parent shell ended";
