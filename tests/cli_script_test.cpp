@@ -197,11 +197,18 @@ TEST(CliScript, ClosingTheEditWindowTellsOfTypingNotStored)
 // A script that is not text is refused in one line, its bytes not echoed.
 TEST(CliScript, AScriptThatIsNotTextIsRefusedInOneLine)
 {
+    // The start of a program, as a person might name one by mistake (the
+    // host itself may be a wrapper script, as under an emulator).
     Folder folder;
-    HostRun run = runHost(folder, samples() + " --script '" TESSIVAR_HOST_PATH "'");
+    std::string program = folder.path + "/program";
+    {
+        std::ofstream out(program, std::ios::binary);
+        out.write("\x7f" "ELF\x01\x01\x01\0\0\0\0\0\0\0\0\0\x02\0\x03\0echo lost\n", 29);
+    }
+    HostRun run = runHost(folder, samples() + " --script '" + program + "'");
     EXPECT_EQ(2, run.status);
     EXPECT_EQ("", run.out);
-    EXPECT_EQ("tessivar-host: the script " TESSIVAR_HOST_PATH " is not text (it holds NUL bytes): it is not run\n",
+    EXPECT_EQ("tessivar-host: the script " + program + " is not text (it holds NUL bytes): it is not run\n",
               run.err);
 }
 
