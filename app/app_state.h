@@ -33,7 +33,7 @@ extern IdList     expressionIds;      /* expression lists; save_expression */
 extern int32_t    expressionListsOrdered; /* expression lists */
 /* The entries each list's array has room for, never below its count: the
 ** lists grow by doubling, so a store seldom moves the whole array. */
-extern int32_t    expressionNamesRoom;   /* expression lists (Done hands it the delete list's array) */
+extern int32_t    expressionNamesRoom;   /* expression lists */
 extern int32_t    expressionIdsRoom;     /* expression lists */
 extern int32_t    templateExpressionId;  /* library store: the blank expression */
 /* A replace that failed after clearing the old element left the library

@@ -568,7 +568,7 @@ void BM_QuickNew(benchmark::State& state)
 ** in the list: the dialog's events and the deletions, one bracket and one
 ** clear per mark, then the library written once.  The whole session in the
 ** modal dialog is timed (module_us, host_us, requests), and its parts on
-** their own: the dialog shown with a copy of every name (show_), one mark,
+** their own: the dialog shown with its list of every name (show_), one mark,
 ** which shows the shortened list again (mark_, the median mark), and Done
 ** (done_). */
 void BM_DeleteHundred(benchmark::State& state)
