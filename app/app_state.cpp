@@ -14,6 +14,7 @@ int32_t    templateExpressionId;
 int32_t    expressionListsOrdered;
 int32_t    expressionNamesRoom;
 int32_t    expressionIdsRoom;
+int32_t    expressionListsFront;
 int32_t    libraryIncomplete;
 int32_t    expressionListsShort;
 char       libraryFileName[256];
@@ -43,19 +44,17 @@ int32_t quickIndex;
 char*   quickName;
 char*   quickTyped;
 
-static void releaseNames(StringList* list)
-{
-    for (int32_t i = 0; list->val != nullptr && i < list->len; i++) release(list->val[i]);
-    release(list->val);
-    *list = StringList{};
-}
-
 void resetApplicationState(void)
 {
-    releaseNames(&expressionNames);
+    /* the expression lists' blocks begin expressionListsFront entries
+    ** before their first entry */
+    for (int32_t i = 0; expressionNames.val != nullptr && i < expressionNames.len; i++)
+        release(expressionNames.val[i]);
+    if (expressionNames.val != nullptr) release(expressionNames.val - expressionListsFront);
+    if (expressionIds.val != nullptr) release(expressionIds.val - expressionListsFront);
+    expressionNames = StringList{};
     release(deleteListNames.val);   /* its strings are the lists' */
     deleteListNames = StringList{};
-    release(expressionIds.val);
     release(deletedIndices.val);
     release(editDocName);
     release(quickName);
@@ -72,7 +71,7 @@ void resetApplicationState(void)
 
     libraryDocId = editDocId = editDocumentDefId = templateExpressionId = 0;
     libraryIncomplete = expressionListsOrdered = loadedExpressionId = expressionListsShort = 0;
-    expressionNamesRoom = expressionIdsRoom = 0;
+    expressionNamesRoom = expressionIdsRoom = expressionListsFront = 0;
     editMode = expressionDirty = editDocWasOnScreen = editDocFunctionPending = 0;
     libraryDialogId = editDialogId = deleteDialogId = 0;
     libraryList = libraryInsertButton = libraryNewButton = libraryDeleteButton = 0;

@@ -32,9 +32,12 @@ extern IdList     expressionIds;      /* expression lists; save_expression */
 /* 1 while the names are in strict ascending byte order, each name once. */
 extern int32_t    expressionListsOrdered; /* expression lists */
 /* The entries each list's array has room for, never below its count: the
-** lists grow by doubling, so a store seldom moves the whole array. */
+** lists grow by doubling, so a store seldom moves the whole array.  The
+** room lies on both sides: expressionListsFront free entries come before
+** position 0 in each array (the blocks begin that far before .val). */
 extern int32_t    expressionNamesRoom;   /* expression lists */
 extern int32_t    expressionIdsRoom;     /* expression lists */
+extern int32_t    expressionListsFront;  /* expression lists */
 extern int32_t    templateExpressionId;  /* library store: the blank expression */
 /* A replace that failed after clearing the old element left the library
 ** document without an expression its file still holds, and the document

@@ -8,8 +8,9 @@
 ** A library only grows, and a user types into Quick Insert at any size: on
 ** lists in byte order the lookups search by halves and answer exactly what
 ** a plain scan from the top answers; on lists out of order they are that
-** scan.  The arrays grow by doubling their room and make room with one
-** block move, so a store does not copy the whole list. */
+** scan.  The arrays grow by doubling their room, kept on both sides of
+** the entries, and a store moves only the entries on the shorter side of
+** its place, in one block move: one at the top or the bottom moves none. */
 #include "app/expression_lists.h"
 
 #include "app/app_state.h"
@@ -35,13 +36,14 @@ void startExpressionLists(int32_t count)
     dropDeleteDialogNames();
     for (int32_t i = 0; expressionNames.val != nullptr && i < expressionNames.len; i++)
         release(expressionNames.val[i]);
-    release(expressionNames.val);
-    release(expressionIds.val);
+    if (expressionNames.val != nullptr) release(expressionNames.val - expressionListsFront);
+    if (expressionIds.val != nullptr) release(expressionIds.val - expressionListsFront);
     expressionNames.val = (char**)allocate(count * (int)sizeof(char*), fatalOnFailure);
     expressionIds.val = (int32_t*)allocate(count * (int)sizeof(int32_t), fatalOnFailure);
     expressionNames.len = 0;
     expressionIds.len = 0;
     expressionNamesRoom = expressionIdsRoom = count;
+    expressionListsFront = 0;
     expressionListsOrdered = 1;
 }
 
@@ -254,28 +256,61 @@ static int32_t grownRoom(int32_t room, int32_t needed, int entrySize)
     return grown < needed ? needed : grown;
 }
 
+/* Moves the live entries of both arrays so that the free room lies half
+** before and half after them, in a block of room entries (the arrays' own
+** when room is theirs, new ones when it is more).  Fatal when memory runs
+** out. */
+static void centreListEntries(int32_t room)
+{
+    int32_t count = expressionNames.len;
+    int32_t front = (room - count) / 2;
+    int32_t grown = room > expressionNamesRoom || expressionNames.val == nullptr;
+    char** names = grown ? (char**)allocate(room * (int)sizeof(char*), fatalOnFailure)
+                         : expressionNames.val - expressionListsFront;
+    int32_t* ids = grown ? (int32_t*)allocate(room * (int)sizeof(int32_t), fatalOnFailure)
+                         : expressionIds.val - expressionListsFront;
+    if (count > 0) {
+        memmove(names + front, expressionNames.val, (size_t)count * sizeof(char*));
+        memmove(ids + front, expressionIds.val, (size_t)count * sizeof(int32_t));
+    }
+    if (grown && expressionNames.val != nullptr) release(expressionNames.val - expressionListsFront);
+    if (grown && expressionIds.val != nullptr) release(expressionIds.val - expressionListsFront);
+    expressionNames.val = names + front;
+    expressionIds.val = ids + front;
+    expressionNamesRoom = expressionIdsRoom = room;
+    expressionListsFront = front;
+}
+
+/* Room at both ends: a store moves the entries on the shorter side of its
+** place, so one at the top or the bottom moves none and one in the middle
+** half of the list.  When that side is full the entries are centred in
+** their room again, or in room twice as large when it is all taken. */
 void insertListEntry(int32_t position, const char* name, int32_t element)
 {
     dropDeleteDialogNames();
     int32_t count = expressionNames.len + 1;
-    if (count > expressionNamesRoom) {
-        int32_t room = grownRoom(expressionNamesRoom, count, (int)sizeof(char*));
-        expressionNames.val =
-            (char**)reallocate(expressionNames.val, room * (int)sizeof(char*), fatalOnFailure);
-        expressionNamesRoom = room;
-    }
-    if (count > expressionIdsRoom) {
-        int32_t room = grownRoom(expressionIdsRoom, count, (int)sizeof(int32_t));
-        expressionIds.val =
-            (int32_t*)reallocate(expressionIds.val, room * (int)sizeof(int32_t), fatalOnFailure);
-        expressionIdsRoom = room;
+    int32_t behind = count - 1 - position;
+    int32_t after = expressionNamesRoom - expressionListsFront - (count - 1);
+    int32_t down = position < behind; /* the entries before the place move down */
+    if (down ? expressionListsFront == 0 : after == 0) {
+        int32_t room = expressionNamesRoom;
+        if (count > room) room = grownRoom(room, count, (int)sizeof(char*));
+        centreListEntries(room);
+        down = position < behind && expressionListsFront > 0;
     }
     char* copy = stringDuplicateFlags(name != nullptr ? name : "", fatalOnFailure);
-    size_t behind = (size_t)(count - 1 - position);
-    memmove(expressionNames.val + position + 1, expressionNames.val + position,
-            behind * sizeof(char*));
-    memmove(expressionIds.val + position + 1, expressionIds.val + position,
-            behind * sizeof(int32_t));
+    if (down) {
+        memmove(expressionNames.val - 1, expressionNames.val, (size_t)position * sizeof(char*));
+        memmove(expressionIds.val - 1, expressionIds.val, (size_t)position * sizeof(int32_t));
+        expressionNames.val--;
+        expressionIds.val--;
+        expressionListsFront--;
+    } else {
+        memmove(expressionNames.val + position + 1, expressionNames.val + position,
+                (size_t)behind * sizeof(char*));
+        memmove(expressionIds.val + position + 1, expressionIds.val + position,
+                (size_t)behind * sizeof(int32_t));
+    }
     expressionNames.val[position] = copy;
     expressionIds.val[position] = element;
     expressionNames.len = count;
@@ -290,15 +325,24 @@ void insertListEntry(int32_t position, const char* name, int32_t element)
              stringCompare(expressionNames.val[position], expressionNames.val[position + 1]) < 0);
 }
 
+/* Closes the gap from the shorter side, as a store opens it. */
 void removeListEntry(int32_t position)
 {
     dropDeleteDialogNames();
     release(expressionNames.val[position]);
-    size_t behind = (size_t)(expressionNames.len - 1 - position);
-    memmove(expressionNames.val + position, expressionNames.val + position + 1,
-            behind * sizeof(char*));
-    memmove(expressionIds.val + position, expressionIds.val + position + 1,
-            behind * sizeof(int32_t));
+    int32_t behind = expressionNames.len - 1 - position;
+    if (position < behind) {
+        memmove(expressionNames.val + 1, expressionNames.val, (size_t)position * sizeof(char*));
+        memmove(expressionIds.val + 1, expressionIds.val, (size_t)position * sizeof(int32_t));
+        expressionNames.val++;
+        expressionIds.val++;
+        expressionListsFront++;
+    } else {
+        memmove(expressionNames.val + position, expressionNames.val + position + 1,
+                (size_t)behind * sizeof(char*));
+        memmove(expressionIds.val + position, expressionIds.val + position + 1,
+                (size_t)behind * sizeof(int32_t));
+    }
     expressionNames.len--;
     expressionIds.len--;
     if (!expressionListsOrdered) recheckListOrder();

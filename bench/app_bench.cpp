@@ -51,6 +51,7 @@
 #endif
 
 #include "app/app_state.h"
+#include "app/expression_lists.h"
 #include "bench/generated_library.h"
 #include "host/entry_points.h"
 #include "host/file_service_session.h"
@@ -488,16 +489,17 @@ bool dialogResources(void)
 }
 
 /* One Save in the edit dialog of command 775: a new expression, named at
-** the prompt so that it sorts before every name (stored right after the
-** blank template: the lists move every entry up one place) or after every
-** name (appended: the name's place is found at the end of a scan of the
-** whole list).  Each iteration stores one more expression, each new name
-** sorting before (after) the last one.  The host's time includes writing
-** the whole library to vorn.lib, as every store does. */
+** the prompt so that it sorts before every name (stored at position 0),
+** after every name (appended), or right after the name in the middle of
+** the list at start-up (the store that moves the most entries: half the
+** list, whichever side moves).  Each iteration stores one more expression,
+** each new name sorting before (after) the last one.  The host's time
+** includes writing the whole library to vorn.lib, as every store does. */
 void BM_SaveExpression(benchmark::State& state)
 {
     int expressions = (int)state.range(0);
-    bool first = state.range(1) == 0;
+    enum { FIRST, LAST, MIDDLE };
+    int place = (int)state.range(1);
     if (!dialogResources()) {
         state.SkipWithError("the module's dialog resources are not built");
         return;
@@ -506,17 +508,21 @@ void BM_SaveExpression(benchmark::State& state)
     simStartModule();
     simUserCommand(775);
     int32_t dialog = simShownDialog(303);
+    std::string middle = expressionNames.len > 0 ? expressionNames.val[expressionNames.len / 2] : "";
     Samples samples;
     int stored = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        char name[32];
+        char name[64];
         /* "A" sorts before the generated names' lower-case letters, "z~"
-        ** after them; the counter keeps each name new and in order. */
-        if (first)
+        ** after them, the middle name with "~" after it and before the name
+        ** that followed it; the counter keeps each name new and in order. */
+        if (place == FIRST)
             snprintf(name, sizeof name, "A%06d", 999999 - stored);
-        else
+        else if (place == LAST)
             snprintf(name, sizeof name, "z~%06d", stored);
+        else
+            snprintf(name, sizeof name, "%.40s~%06d", middle.c_str(), stored);
         simQueuePromptAnswer(name);
         simUserClickItem(dialog, 0);   /* New */
         timing = Timing{};
@@ -524,14 +530,16 @@ void BM_SaveExpression(benchmark::State& state)
         simUserClickItem(dialog, 1);   /* Save */
         addTiming(&samples);
         stored++;
-        int32_t at = first ? 0 : expressionNames.len - 1;
-        if (expressionNames.len != expressions + stored || strcmp(expressionNames.val[at], name) != 0) {
+        int32_t at = place == FIRST ? 0 : place == LAST ? expressionNames.len - 1 : findName(name);
+        if (expressionNames.len != expressions + stored || at < 0 ||
+            strcmp(expressionNames.val[at], name) != 0 ||
+            (place == MIDDLE && std::abs(at - expressionNames.len / 2) > expressionNames.len / 4)) {
             state.SkipWithError("the expression was not stored in its place");
             break;
         }
     }
     report(state, samples);
-    state.SetLabel(first ? "first" : "last");
+    state.SetLabel(place == FIRST ? "first" : place == LAST ? "last" : "middle");
 }
 
 /* Quick New: the letter's first paragraph stored under a name that sorts
@@ -634,10 +642,10 @@ void registerAll(void)
     for (int size : sizes)
         benchmark::RegisterBenchmark("BM_Insert", BM_Insert)
             ->Arg(size)->Unit(benchmark::kMicrosecond)->Iterations(500);
-    for (int last : {0, 1})
+    for (int place : {0, 1, 2})
         for (int size : sizes)
             benchmark::RegisterBenchmark("BM_SaveExpression", BM_SaveExpression)
-                ->Args({size, last})->Unit(benchmark::kMillisecond)->Iterations(size >= 1000000 ? 3 : 10);
+                ->Args({size, place})->Unit(benchmark::kMillisecond)->Iterations(size >= 1000000 ? 3 : 10);
     for (int size : sizes)
         benchmark::RegisterBenchmark("BM_QuickNew", BM_QuickNew)
             ->Arg(size)->Unit(benchmark::kMillisecond)->Iterations(size >= 1000000 ? 3 : 10);

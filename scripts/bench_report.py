@@ -31,6 +31,7 @@ ACTIONS = [
     ("BM_Insert", None, "insertion", ""),
     ("BM_SaveExpression", 0, "save at position 0", ""),
     ("BM_SaveExpression", 1, "save at the end", ""),
+    ("BM_SaveExpression", 2, "save in the middle", ""),
     ("BM_QuickNew", None, "Quick New", ""),
     ("BM_DeleteHundred", None, "delete dialog shown", "show_"),
     ("BM_DeleteHundred", None, "a mark in the delete dialog", "mark_"),
@@ -44,20 +45,24 @@ LIST_TARGETS = [
     ("Quick Insert key that searches", 20, 0.2),
     ("save at position 0", 1000, 1),
     ("save at the end", 1000, 1),
+    ("save in the middle", 1000, 1),
     ("Quick New", 1000, 1),
     ("Done after 100 marks", 10000, 1),
 ]
 
 # Why a target of LIST_TARGETS is missed, where it is.
 MISSED_NOTES = {
+    "save in the middle":
+        "a store in the middle moves half the entries of both arrays one place: one block "
+        "move of 12 bytes per expression here (8-byte name pointers; 8 bytes on the 32-bit "
+        "layout), about 6 MB at 1,000,000, near the machine's memory bandwidth for 1 ms (of "
+        "the three stores timed, the first also doubled the arrays' room; the median is one "
+        "that did not)",
     "save at position 0":
-        "a store at the top moves every entry of both arrays up one place: one block move "
-        "of 12 bytes per expression here (8-byte name pointers; 8 bytes on the 32-bit "
-        "layout), about 12 MB at 1,000,000, which is the machine's memory bandwidth for "
-        "1 ms (of the three stores timed, the first also doubled the arrays' room; the "
-        "median is one that did not)",
+        "a store at the top uses the room before the first entry; when that is used up, the "
+        "entries are moved to the middle of their room, one block move",
     "Quick New":
-        "as a save at position 0: the block move of both arrays",
+        "as a save at position 0",
     "Done after 100 marks":
         "Done takes the marked entries out of both lists in one pass, releasing only their "
         "names (the delete dialog's list borrows the library list's names)",
@@ -69,7 +74,7 @@ BEFORE_PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "be
 # Actions with a module target of 1 ms at 1,000,000 expressions.
 KEYSTROKE_INSERT_SAVE = {
     "Quick Insert key that searches", "Quick Insert key that steps", "insertion",
-    "save at position 0", "save at the end",
+    "save at position 0", "save at the end", "save in the middle",
 }
 
 # What grows in the module's own code.
@@ -78,12 +83,16 @@ GROWTH_NOTES = {
         "the first name that begins with the typed text, case folded, is found by "
         "halving the list once per case variant of each typed letter",
     "save at position 0":
-        "the new name's place is found by halving; making room moves every entry of "
-        "the name and id arrays up one place, in one block move",
+        "the new name's place is found by halving; the room before the first entry "
+        "takes it, nothing moves",
     "save at the end":
         "the new name's place is found by halving; nothing moves",
+    "save in the middle":
+        "the new name's place is found by halving; making room moves the entries of the "
+        "name and id arrays on the shorter side of it one place, in one block move: half "
+        "the list",
     "Quick New":
-        "as a save at position 0: one block move of the two arrays",
+        "as a save at position 0",
     "delete dialog shown":
         "the dialog's list of every name, made when it is shown, borrows the names: one "
         "pointer each",
@@ -365,8 +374,9 @@ def main():
     w("The library's lists are plain arrays. On lists in byte order, each name once (what "
       "the module keeps them as unless the file was written otherwise), a name's place and "
       "the first name that begins with typed text are found by halving the list, with the "
-      "answers the scan from the top gives; the arrays grow by doubling their room, and a "
-      "store makes its place with one block move; Done takes the marked entries out of both "
+      "answers the scan from the top gives; the arrays grow by doubling their room, kept "
+      "on both sides of the entries, and a store makes its place by moving the entries on "
+      "the shorter side of it, one block move; Done takes the marked entries out of both "
       "lists in one pass, and the delete dialog's list borrows the names rather than copy "
       "each one. *Before*: `bench/before-lookups.json`, the same benchmarks on "
       "the module that scanned, grew the arrays one entry at a time and took the marks out "

@@ -202,6 +202,52 @@ TEST_F(ListsTest, LookupsOfTheLibraryCases)
     EXPECT_EQ(0, findNamePosition(nullptr));
 }
 
+// Room for every entry after the free entries before them, and never for
+// more than twice the most the lists have held.
+static void expectRoomFor(int most)
+{
+    ASSERT_GE(expressionListsFront, 0);
+    ASSERT_GE(expressionNamesRoom, expressionListsFront + expressionNames.len);
+    ASSERT_GE(expressionIdsRoom, expressionListsFront + expressionIds.len);
+    ASSERT_LE(expressionNamesRoom, std::max(4, 2 * most));
+    ASSERT_LE(expressionIdsRoom, std::max(4, 2 * most));
+}
+
+// Stores that all go to one place use up the room on that side first: the
+// lists stay whole when it runs out and the entries are moved to the middle
+// of their room, or of a larger one; removals from either end give it back.
+TEST_F(ListsTest, StoresAtOnePlaceOverrunTheRoomOnThatSide)
+{
+    enum Place { TOP, BOTTOM, MIDDLE, ENDS_IN_TURN };
+    for (Place place : {TOP, BOTTOM, MIDDLE, ENDS_IN_TURN}) {
+        SCOPED_TRACE("place " + std::to_string(place));
+        listNames({"m0", "m1", "m2"});
+        std::vector<std::string> names = AppTest::names();
+        std::vector<int32_t> ids(expressionIds.val, expressionIds.val + expressionIds.len);
+        for (int32_t step = 0; step < 600; step++) {
+            int32_t n = (int32_t)names.size();
+            int32_t at = place == TOP ? 0 : place == BOTTOM ? n : place == MIDDLE ? n / 2
+                       : step % 2 == 0 ? 0 : n;
+            std::string name = "s" + std::to_string(step);
+            if (step >= 400) {
+                // the last third takes entries out at the same places
+                at = at == n ? n - 1 : at;
+                removeListEntry(at);
+                names.erase(names.begin() + at);
+                ids.erase(ids.begin() + at);
+            } else {
+                insertListEntry(at, name.c_str(), 100 + step);
+                names.insert(names.begin() + at, name);
+                ids.insert(ids.begin() + at, 100 + step);
+            }
+            ASSERT_EQ(names, AppTest::names()) << "step " << step;
+            ASSERT_EQ(ids, std::vector<int32_t>(expressionIds.val, expressionIds.val + expressionIds.len));
+            expectRoomFor(403);
+            if (HasFailure()) return;
+        }
+    }
+}
+
 TEST_F(ListsTest, StoresAndRemovalsKeepTheListsAndTheirAnswers)
 {
     Lists make;
@@ -231,12 +277,7 @@ TEST_F(ListsTest, StoresAndRemovalsKeepTheListsAndTheirAnswers)
             }
             ASSERT_EQ(names, AppTest::names());
             ASSERT_EQ(ids, std::vector<int32_t>(expressionIds.val, expressionIds.val + expressionIds.len));
-            // Room for every entry, and never for more than twice the most
-            // the lists have held.
-            ASSERT_GE(expressionNamesRoom, expressionNames.len);
-            ASSERT_GE(expressionIdsRoom, expressionIds.len);
-            ASSERT_LE(expressionNamesRoom, std::max(4, 2 * most));
-            ASSERT_LE(expressionIdsRoom, std::max(4, 2 * most));
+            expectRoomFor(most);
             ASSERT_EQ(strictlyAscending(names) ? 1 : 0, expressionListsOrdered) << shown(names);
             expectScanAnswers(names, make.word(allLetters, (int)sizeof allLetters, 3).c_str());
             if (HasFailure()) return;
