@@ -55,9 +55,11 @@ MISSED_NOTES = {
     "save in the middle":
         "a store in the middle moves half the entries of both arrays one place: one block "
         "move of 12 bytes per expression here (8-byte name pointers; 8 bytes on the 32-bit "
-        "layout), about 6 MB at 1,000,000, near the machine's memory bandwidth for 1 ms (of "
-        "the three stores timed, the first also doubled the arrays' room; the median is one "
-        "that did not)",
+        "layout), about 6 MB at 1,000,000. The arrays are plain, as the host reads the names "
+        "in one piece, so this move is linear in the list; its growth from 100,000 comes out "
+        "above 1 because the 600 KB moved there stay in the processor's cache and the 6 MB "
+        "at 1,000,000 do not (of the three stores timed, the first also doubled the arrays' "
+        "room; the median is one that did not)",
     "save at position 0":
         "a store at the top uses the room before the first entry; when that is used up, the "
         "entries are moved to the middle of their room, one block move",
