@@ -44,15 +44,21 @@ int32_t quickIndex;
 char*   quickName;
 char*   quickTyped;
 
-void resetApplicationState(void)
+void releaseExpressionLists(void)
 {
-    /* the expression lists' blocks begin expressionListsFront entries
-    ** before their first entry */
     for (int32_t i = 0; expressionNames.val != nullptr && i < expressionNames.len; i++)
         release(expressionNames.val[i]);
+    /* the blocks begin expressionListsFront entries before the first entry */
     if (expressionNames.val != nullptr) release(expressionNames.val - expressionListsFront);
     if (expressionIds.val != nullptr) release(expressionIds.val - expressionListsFront);
     expressionNames = StringList{};
+    expressionIds = IdList{};
+    expressionNamesRoom = expressionIdsRoom = expressionListsFront = 0;
+}
+
+void resetApplicationState(void)
+{
+    releaseExpressionLists();
     release(deleteListNames.val);   /* its strings are the lists' */
     deleteListNames = StringList{};
     release(deletedIndices.val);
@@ -62,7 +68,6 @@ void resetApplicationState(void)
     release(loadedExpressionName);
     libraryFileName[0] = 0;
     librarySavePending = 0;
-    expressionIds = IdList{};
     deletedIndices = IdList{};
     editDocName = nullptr;
     quickName = nullptr;
@@ -71,7 +76,6 @@ void resetApplicationState(void)
 
     libraryDocId = editDocId = editDocumentDefId = templateExpressionId = 0;
     libraryIncomplete = expressionListsOrdered = loadedExpressionId = expressionListsShort = 0;
-    expressionNamesRoom = expressionIdsRoom = expressionListsFront = 0;
     editMode = expressionDirty = editDocWasOnScreen = editDocFunctionPending = 0;
     libraryDialogId = editDialogId = deleteDialogId = 0;
     libraryList = libraryInsertButton = libraryNewButton = libraryDeleteButton = 0;

@@ -96,6 +96,10 @@ extern int32_t quickIndex;            /* quick insert: candidate position, -1 fo
 extern char*   quickName;             /* quick insert: the candidate's name the status line shows, or null */
 extern char*   quickTyped;            /* quick insert: text that chose the candidate, or null */
 
+/* Releases the expression lists, their names and their blocks, and leaves
+** them empty with no room. */
+void releaseExpressionLists(void);
+
 /* Releases what the state owns and sets every value back to zero, as at
 ** load.  For tests that run many sessions in one process. */
 void resetApplicationState(void);

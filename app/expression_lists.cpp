@@ -34,16 +34,10 @@ static void dropDeleteDialogNames(void)
 void startExpressionLists(int32_t count)
 {
     dropDeleteDialogNames();
-    for (int32_t i = 0; expressionNames.val != nullptr && i < expressionNames.len; i++)
-        release(expressionNames.val[i]);
-    if (expressionNames.val != nullptr) release(expressionNames.val - expressionListsFront);
-    if (expressionIds.val != nullptr) release(expressionIds.val - expressionListsFront);
+    releaseExpressionLists();
     expressionNames.val = (char**)allocate(count * (int)sizeof(char*), fatalOnFailure);
     expressionIds.val = (int32_t*)allocate(count * (int)sizeof(int32_t), fatalOnFailure);
-    expressionNames.len = 0;
-    expressionIds.len = 0;
     expressionNamesRoom = expressionIdsRoom = count;
-    expressionListsFront = 0;
     expressionListsOrdered = 1;
 }
 
