@@ -140,8 +140,13 @@ int32_t openLibrary(void)
     int32_t docId = openLibraryFile(&found, opened);
     /* A second initialisation may be handed back the document the module
     ** holds, with whatever it holds that its file lacks: that document's
-    ** file and unsaved changes stay as they were known. */
-    if (docId != 0 && docId != libraryDocId) rememberLibraryFile(opened);
+    ** file and unsaved changes stay as they were known.  Handed another
+    ** document, or none, while the one held has stores its file lacks (a
+    ** save failed), the held one stays the library: the stores live only
+    ** there, and the next store saves them. */
+    int32_t held = libraryDocId;
+    int keepHeld = held != 0 && docId != held && librarySavePending && !libraryDocumentClosed();
+    if (docId != 0 && docId != held && !keepHeld) rememberLibraryFile(opened);
     if (!found)
         alert("There is no expression library present.\n"
               "Please install <exprlib.tpl> in a proper fminit directory,\n"
@@ -151,7 +156,7 @@ int32_t openLibrary(void)
         alert("Error opening expression library.\n", ALERT_NOTICE);
         bailOut();
     }
-    return docId;
+    return keepHeld ? held : docId;
 }
 
 int libraryDocumentClosed(void)

@@ -889,9 +889,15 @@ void step(Reader& in)
     }
     case ACTION_INITIALIZE: {
         int32_t code = word();
+        /* A library document the module keeps through the initialisation
+        ** (one with stores its file lacks) keeps its file, whatever else the
+        ** search opened. */
+        int32_t held = libraryDocId;
+        std::string heldPath = host.libraryPath;
         host.initializing = true;
         enter([&] { ApiClientInitialize(code); });
         host.initializing = false;
+        if (held != 0 && libraryDocId == held) host.libraryPath = heldPath;
         break;
     }
     case ACTION_SHUTDOWN:

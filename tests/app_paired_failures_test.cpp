@@ -233,6 +233,33 @@ TEST_F(PairedFailures, ASecondInitialisationKeepsAStoreItsFileLacks)
     expectNoInvariantBroken();
 }
 
+// A second initialisation that cannot open the library while the document
+// the module holds has a store its file lacks (the save failed): the user is
+// told, and the held document stays the library, so the next store saves
+// both.  Before, the module let go of it and the first store was lost.
+TEST_F(PairedFailures, ASecondInitialisationThatCannotOpenTheLibraryKeepsTheOneHeld)
+{
+    start();
+    simFailOpcode(OP_SAVE_DOCUMENT, SIM_ERR_INJECTED);
+    storeNew("Delta");
+    simClearFaults();
+    ASSERT_TRUE(simUserCloseDialog(editDialog()));
+    int32_t held = libraryDocId;
+    size_t alerts = simAlerts.alerts.size();
+    simFailOpcode(OP_OPEN_DOCUMENT, SIM_ERR_INJECTED);
+    simInitialize(1);
+    simClearFaults();
+    EXPECT_EQ(std::vector<std::string>{"Error opening expression library.\n"}, noticesSince(alerts));
+    EXPECT_EQ(held, libraryDocId);
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), libraryNames());
+
+    storeNew("Epsilon");
+    EXPECT_EQ((std::vector<std::string>{"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: ",
+                                        "Epsilon: ", "Gamma: Body of Gamma"}),
+              savedExpressions());
+    expectNoInvariantBroken();
+}
+
 // An insert from a library the host closed, whose file cannot be opened
 // again: the lists are read afresh (empty), nothing is inserted, and the
 // position the user clicked is not read in lists that no longer hold it.
