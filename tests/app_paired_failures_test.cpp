@@ -35,6 +35,17 @@ struct PairedFailures : KeepingTest {
         ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
     }
 
+    // Started, then Delta stored while the library cannot be saved, and the
+    // edit dialog closed: the library document holds a store its file lacks.
+    void startWithAStoreTheFileLacks()
+    {
+        ASSERT_NO_FATAL_FAILURE(start());
+        simFailOpcode(OP_SAVE_DOCUMENT, SIM_ERR_INJECTED);
+        ASSERT_NO_FATAL_FAILURE(storeNew("Delta"));
+        simClearFaults();
+        ASSERT_TRUE(simUserCloseDialog(editDialog()));
+    }
+
     // The edit command's Change of the expression at a position, its body
     // added to, then Save (with what the host does wrong from then on).
     static void storeChanged(int32_t position, const std::string& body,
@@ -215,11 +226,7 @@ namespace {
 // that holds it.
 TEST_F(PairedFailures, ASecondInitialisationKeepsAStoreItsFileLacks)
 {
-    start();
-    simFailOpcode(OP_SAVE_DOCUMENT, SIM_ERR_INJECTED);
-    storeNew("Delta");
-    simClearFaults();
-    ASSERT_TRUE(simUserCloseDialog(editDialog()));
+    ASSERT_NO_FATAL_FAILURE(startWithAStoreTheFileLacks());
     int32_t held = libraryDocId;
     ASSERT_EQ(0, simInitialize(1));
     ASSERT_EQ(held, libraryDocId);
@@ -239,11 +246,7 @@ TEST_F(PairedFailures, ASecondInitialisationKeepsAStoreItsFileLacks)
 // both.  Before, the module let go of it and the first store was lost.
 TEST_F(PairedFailures, ASecondInitialisationThatCannotOpenTheLibraryKeepsTheOneHeld)
 {
-    start();
-    simFailOpcode(OP_SAVE_DOCUMENT, SIM_ERR_INJECTED);
-    storeNew("Delta");
-    simClearFaults();
-    ASSERT_TRUE(simUserCloseDialog(editDialog()));
+    ASSERT_NO_FATAL_FAILURE(startWithAStoreTheFileLacks());
     int32_t held = libraryDocId;
     size_t alerts = simAlerts.alerts.size();
     simFailOpcode(OP_OPEN_DOCUMENT, SIM_ERR_INJECTED);
