@@ -55,6 +55,7 @@
 #include "bench/generated_library.h"
 #include "host/entry_points.h"
 #include "host/file_service_session.h"
+#include "hostsim/build_paths.h"
 #include "hostsim/host_sim.h"
 #include "hostsim/platform/sim_console.h"
 #include "hostsim/platform/sim_files.h"
@@ -480,8 +481,8 @@ void BM_Insert(benchmark::State& state)
 /* The dialog resources, loaded once; false when they were not built. */
 bool dialogResources(void)
 {
-#ifdef TESSIVAR_RES_PATH
-    static bool resources = simLoadResources(TESSIVAR_RES_PATH, nullptr);
+#ifdef TESSIVAR_HAVE_RESOURCES
+    static bool resources = simLoadResources(buildResourcesPath, nullptr);
 #else
     static bool resources = false;
 #endif

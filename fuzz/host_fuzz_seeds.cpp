@@ -23,6 +23,7 @@
 
 #include "fuzz/host_fuzz.h"
 #include "fuzz/host_fuzz_input.h"
+#include "hostsim/build_paths.h"
 #include "tests/app_scenarios.h"
 
 namespace {
@@ -427,7 +428,7 @@ std::string recordScenario(const AppScenario& scenario, const std::string& name)
     simSession.onViolation = [](const std::string& message) { fail("protocol violation: " + message); };
     resetLinkedModule();
     std::string error;
-    if (!simLoadResources(TESSIVAR_RES_PATH, &error)) fail(error);
+    if (!simLoadResources(buildResourcesPath, &error)) fail(error);
     if (!installScenarioFiles(scenario)) fail("cannot write the scenario's files");
 
     writer = Writer{};

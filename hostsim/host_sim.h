@@ -5,7 +5,7 @@
 **   simReset();                                  // a fresh host
 **   simMakeTemporarySandbox();                   // its disk (sim_sandbox.h)
 **   simSetSessionString(89, "C:\\home");         // directories, platform
-**   simLoadResources(TESSIVAR_RES_PATH, &error); // the module's dialogs
+**   simLoadResources(buildResourcesPath, &error); // the module's dialogs
 **   simUseModule(simLinkedModule());             // or simLoadModule(path, ...)
 **   simStartModule();                            // ApiClientStartup + ApiClientInitialize(1)
 **   simUserCommand(774);                         // the user gives a command

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs those of the named Debian packages that are not installed yet,
-# with apt-get (through sudo when not root).  Everything it prints goes to
-# the error output, so the calling script's own output stays its own; it
-# fails when apt-get does.
+# with apt-get (through sudo when not root).  It prints one line for what it
+# installs, on the error output so the calling script's own output stays its
+# own, and keeps apt-get's output in build/logs/packages.log; it fails when
+# apt-get does, with the log's last lines.
 #
 #   scripts/install-missing.sh [--no-recommends] PACKAGE...
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 options=()
 if [ "${1:-}" = --no-recommends ]; then
@@ -25,8 +27,19 @@ for p in "$@"; do
 done
 [ ${#missing[@]} -gt 0 ] || exit 0
 
-echo "installing: ${missing[*]}" >&2
+# One line for the set; apt-get's and dpkg's own output goes to a log that
+# stays, and only its end is shown when the install fails.
+mkdir -p build/logs
+log=$PWD/build/logs/packages.log
+echo "installing: ${missing[*]} (log: build/logs/packages.log)" >&2
 sudo_cmd=""
 [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-$sudo_cmd apt-get update -qq >&2
-DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${options[@]}" "${missing[@]}" >&2
+{
+  echo "== $(date '+%F %T') installing: ${missing[*]}"
+  $sudo_cmd apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${options[@]}" "${missing[@]}"
+} >>"$log" 2>&1 || {
+  tail -20 "$log" >&2
+  echo "installing ${missing[*]} failed; the whole output: $log" >&2
+  exit 1
+}

@@ -7,7 +7,9 @@
 #   scripts/m32-tests.sh install   installs what the build needs (adds the
 #                                  i386 architecture; qemu-user where the
 #                                  kernel refuses 32-bit programs)
-#   scripts/m32-tests.sh run       builds and runs the suite with ctest
+#   scripts/m32-tests.sh build     configures and builds the suite
+#   scripts/m32-tests.sh test      runs it with ctest
+#   scripts/m32-tests.sh run       both
 #
 # Where the kernel runs 32-bit programs the tests run natively with
 # AddressSanitizer (leaks included) and UBSan.  Where it refuses them
@@ -29,6 +31,8 @@ packages=(g++-multilib libgtest-dev:i386 libpugixml-dev:i386 libedit-dev:i386
 
 # Left to the 64-bit run: the sweeps always; under qemu also the tests that
 # compare a dying child's error output exactly, which would see qemu's line.
+# The build leaves them out of its ctest batches (TESSIVAR_TEST_EXCLUDE, a
+# regular expression on the GoogleTest names).
 sweeps='^AppFaults[./]|AllocationSweep\.EveryAllocationFailingInTurn|ScenarioSweep\.'
 dying_output='^(MemoryDeathTest\.AssertionFailedCallsItsHookThenStops'
 dying_output+='|AppTest\.AllocationSweepTellsTheFatalStopFromOtherEnds'
@@ -44,27 +48,41 @@ install() {
   scripts/install-missing.sh --no-recommends "${packages[@]}"
 }
 
-run() {
-  local started=$SECONDS
-  local options=() exclude=$sweeps
+# The configure's settings for this machine: natively with both sanitizers,
+# or under qemu with UBSan alone; the tests left out go to the build.
+settings() {
+  local exclude=$sweeps
   if [ "$(scripts/wine-tests.sh probe)" = 32 ]; then
-    echo "32-bit suite: native (this kernel runs 32-bit programs), AddressSanitizer and UBSan;" \
-         "the sweeps are left to the 64-bit run"
     options=(-DCMAKE_CROSSCOMPILING_EMULATOR= -DTESSIVAR_SANITIZERS=address,undefined)
   else
-    echo "32-bit suite: under qemu-i386 (this kernel refuses 32-bit programs), UBSan;" \
-         "the sweeps and the four tests of a dying child's exact error output are left to the 64-bit run"
     options=(-DCMAKE_CROSSCOMPILING_EMULATOR=qemu-i386 -DTESSIVAR_SANITIZERS=undefined)
     exclude+="|$dying_output"
   fi
+  options+=("-DTESSIVAR_TEST_EXCLUDE=$exclude")
+}
+
+build() {
+  local options=()
+  settings
   cmake --preset m32 "${options[@]}" >/dev/null
   cmake --build --preset m32 -j "$(nproc)"
-  ctest --preset m32 -j "$(nproc)" -E "$exclude"
-  echo "32-bit suite took $((SECONDS - started)) s (build and tests)"
+}
+
+run_tests() {
+  if [ "$(scripts/wine-tests.sh probe)" = 32 ]; then
+    echo "32-bit suite: native (this kernel runs 32-bit programs), AddressSanitizer and UBSan;" \
+         "the sweeps are left to the 64-bit run"
+  else
+    echo "32-bit suite: under qemu-i386 (this kernel refuses 32-bit programs), UBSan;" \
+         "the sweeps and the four tests of a dying child's exact error output are left to the 64-bit run"
+  fi
+  ctest --preset m32 -j "$(nproc)"
 }
 
 case "${1:-}" in
   install) install ;;
-  run) run ;;
-  *) echo "usage: $0 install | run" >&2; exit 2 ;;
+  build) build ;;
+  test) run_tests ;;
+  run) build && run_tests ;;
+  *) echo "usage: $0 install | build | test | run" >&2; exit 2 ;;
 esac

@@ -5,13 +5,51 @@
 # again on the 32-bit layout (-m32: natively, or under qemu-i386 where the
 # kernel refuses 32-bit programs), runs the Windows test host under Wine (the
 # shipped DLL under 32-bit Wine, or the x86_64 fallback where this machine
-# cannot run 32-bit programs), then gives each fuzz target a short bounded run
-# on its seed corpus.  Each step says how long it took.
+# cannot run 32-bit programs), then gives each fuzz target a bounded run of
+# 20 seconds on its seed corpus.  It ends with one line per step and its
+# time, and the total, whether the checks passed or not.
+#
+# Every compile goes through ccache (installed here), whose cache stays on
+# the machine: a second run, from any checkout, compiles next to nothing.
+# The Wine prefix is made once per machine as well (wine/wine-run.in).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+jobs=$(nproc)
+steps=()
+current=""
+step_started=0
+
+# begin NAME: the step now running; the one before it ends.
+begin() {
+  finish
+  current=$1
+  step_started=$SECONDS
+}
+finish() {
+  [ -n "$current" ] || return 0
+  steps+=("$(printf '  %-30s %5d s' "$current" $((SECONDS - step_started)))")
+  current=""
+}
+summary() {
+  local status=$?
+  local failed=$current
+  finish
+  echo
+  echo "time per step:"
+  printf '%s\n' "${steps[@]}"
+  if [ "$status" -eq 0 ]; then
+    printf '  %-30s %5d s\n' "total" "$SECONDS"
+    echo "all checks passed in $SECONDS s"
+  else
+    printf '  %-30s %5d s\n' "total (failed in: $failed)" "$SECONDS"
+  fi
+}
+trap summary EXIT
+
+begin "packages"
 scripts/install-missing.sh cmake g++ make clang libclang-rt-14-dev libgtest-dev libgmock-dev \
-  libbenchmark-dev libpugixml-dev libedit-dev g++-mingw-w64-i686 binutils-mingw-w64-i686
+  libbenchmark-dev libpugixml-dev libedit-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 ccache
 
 # The Windows tests under Wine: a tiny probe finds out whether this machine
 # runs 32-bit programs, and that decides what Wine needs.
@@ -24,46 +62,73 @@ if ! scripts/wine-tests.sh install "$wine_mode"; then
 fi
 scripts/m32-tests.sh install
 
-jobs=$(nproc)
-
-step=$SECONDS
-cmake --preset windows
+begin "Tessivar.dll"
+cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 
-cmake --preset debug -DTESSIVAR_DLL="$PWD/build/windows/Tessivar.dll"
+begin "native build"
+cmake --preset debug -DTESSIVAR_DLL="$PWD/build/windows/Tessivar.dll" >/dev/null
 cmake --build --preset debug -j "$jobs"
+
+begin "native tests"
 ctest --preset debug -j "$jobs"
-echo "DLL and native suite took $((SECONDS - step)) s"
 
-scripts/m32-tests.sh run
+begin "32-bit build"
+scripts/m32-tests.sh build
 
+begin "32-bit tests"
+scripts/m32-tests.sh test
+
+begin "Wine (build, prefix, tests)"
 scripts/wine-tests.sh run "$wine_mode"
 
-step=$SECONDS
-cmake --preset fuzz
+begin "fuzz build"
+cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target fuzzers
-shopt -s nullglob
-# A failing input is kept in build/fuzz-findings/ (replay: the target with
-# the file as its argument); the output gives the reason, the lines the
-# target printed before the stack, and where the input is.
+
+begin "fuzz runs"
+# Each target runs alone on a core for its 20 seconds, as many side by side
+# as there are cores.  A failing input is kept in build/fuzz-findings/
+# (replay: the target with the file as its argument); the output gives the
+# reason, the lines the target printed before the stack, and where the input
+# is.
 findings=$PWD/build/fuzz-findings
 mkdir -p "$findings"
-for fuzzer in build/fuzz/fuzz/*_fuzz; do
+fuzz_one() {
+  local fuzzer=$1 name corpus work
   name=$(basename "$fuzzer")
   corpus="fuzz/corpus/${name%_fuzz}"
   work=$(mktemp -d)
-  echo "fuzzing $name for 20 seconds"
   if ! "$fuzzer" -max_total_time=20 -timeout=5 -rss_limit_mb=2048 \
       -artifact_prefix="$findings/$name-" "$work" "$corpus" >"$work.log" 2>&1; then
-    echo "fuzz target $name failed; what it said before its stack:"
-    awk '/^ *#[0-9]+ 0x/ { exit }
-         /^(INFO|#[0-9]|[ \t]|MS:|base unit:|0x|\\x|Done |Loaded |Running)/ { next }
-         NF { print }' "$work.log" | tail -30
-    grep -E 'Test unit written to|artifact_prefix' "$work.log" || true
-    echo "the whole log: $work.log; replay: $fuzzer <the input named above>"
-    exit 1
+    {
+      echo "fuzz target $name failed; what it said before its stack:"
+      awk '/^ *#[0-9]+ 0x/ { exit }
+           /^(INFO|#[0-9]|[ \t]|MS:|base unit:|0x|\\x|Done |Loaded |Running)/ { next }
+           NF { print }' "$work.log" | tail -30
+      grep -E 'Test unit written to|artifact_prefix' "$work.log" || true
+      echo "the whole log: $work.log; replay: $fuzzer <the input named above>"
+    } >"$work.failed"
+    cat "$work.failed"
+    rm -f "$work.failed"
+    return 1
   fi
+  echo "fuzzed $name for 20 seconds: no finding"
   rm -rf "$work" "$work.log"
+}
+shopt -s nullglob
+fuzzers=(build/fuzz/fuzz/*_fuzz)
+[ ${#fuzzers[@]} -gt 0 ] || { echo "the fuzz build made no target"; exit 1; }
+fuzz_failed=0
+for ((i = 0; i < ${#fuzzers[@]}; i += jobs)); do
+  pids=()
+  for fuzzer in "${fuzzers[@]:i:jobs}"; do
+    fuzz_one "$fuzzer" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" || fuzz_failed=1
+  done
 done
-echo "fuzz runs took $((SECONDS - step)) s"
-echo "all checks passed in $SECONDS s"
+[ "$fuzz_failed" -eq 0 ] || exit 1
+finish

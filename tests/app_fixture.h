@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/host_codes.h"
+#include "hostsim/build_paths.h"
 #include "support/memory.h"
 #include "tests/app_session.h"
 #include "tests/hostsim_fixture.h"
@@ -19,7 +20,7 @@ struct AppTest : HostSimTest {
         HostSimTest::SetUp();
         resetLinkedModule();
         std::string error;
-        ASSERT_TRUE(simLoadResources(TESSIVAR_RES_PATH, &error)) << error;
+        ASSERT_TRUE(simLoadResources(buildResourcesPath, &error)) << error;
         simUseModule(simLinkedModule());
         // The user's and the host's folders exist, as on any installed machine.
         for (const char* folder : {homeFolder, hostFolder}) {

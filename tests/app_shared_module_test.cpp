@@ -1,5 +1,6 @@
 // The shared library a foreign host loads behaves, request for request, as
 // the module linked into the tests.
+#include "hostsim/build_paths.h"
 #include "tests/edit_window_fixture.h"
 
 #include "host/host_codes.h"
@@ -70,7 +71,7 @@ TEST_F(SharedModule, SameRequestsAsTheLinkedModule)
     SetUp();
     SimModule module{};
     std::string error;
-    ASSERT_TRUE(simLoadModule(TESSIVAR_SO_PATH, &module, &error)) << error;
+    ASSERT_TRUE(simLoadModule(buildModulePath, &module, &error)) << error;
     simUseModule(module);
     auto shared = session();
     simUnloadModule(&module);
@@ -93,7 +94,7 @@ TEST_F(SharedModule, SameRequestsAsTheLinkedModuleWhileEditing)
     SetUp();
     SimModule module{};
     std::string error;
-    ASSERT_TRUE(simLoadModule(TESSIVAR_SO_PATH, &module, &error)) << error;
+    ASSERT_TRUE(simLoadModule(buildModulePath, &module, &error)) << error;
     simUseModule(module);
     auto shared = editingSession();
     simUnloadModule(&module);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hostsim/build_paths.h"
 #include "hostsim/cli/commands.h"
 #include "hostsim/cli/modal_dialog.h"
 #include "hostsim/cli/shell.h"
@@ -22,7 +23,7 @@ struct CliTest : HostSimTest {
     {
         HostSimTest::SetUp();
         std::string error;
-        ASSERT_TRUE(simLoadResources(TESSIVAR_RES_PATH, &error)) << error;
+        ASSERT_TRUE(simLoadResources(buildResourcesPath, &error)) << error;
         startFakeModule();
         fake().calls.clear();
         cliShell = CliShell{};

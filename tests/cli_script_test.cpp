@@ -11,7 +11,9 @@
 #include <fstream>
 #include <string>
 
-#ifdef TESSIVAR_HOST_PATH
+#include "hostsim/build_paths.h"
+
+#ifdef TESSIVAR_HAVE_HOST
 
 namespace {
 
@@ -51,7 +53,7 @@ std::string readAll(const std::string& path)
 // The host with these arguments, input from /dev/null.
 HostRun runHost(const Folder& folder, const std::string& arguments)
 {
-    std::string command = "'" TESSIVAR_HOST_PATH "' " + arguments + " </dev/null >'" + folder.path +
+    std::string command = "'" + std::string(buildHostPath) + "' " + arguments + " </dev/null >'" + folder.path +
                           "/out' 2>'" + folder.path + "/err'";
     int status = system(command.c_str());
     return HostRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(folder.path + "/out"),
@@ -60,7 +62,7 @@ HostRun runHost(const Folder& folder, const std::string& arguments)
 
 std::string samples()
 {
-    return "--samples '" TESSIVAR_SOURCE_DIR "/samples'";
+    return "--samples '" + std::string(buildSourceDir) + "/samples'";
 }
 
 int countLines(const std::string& text, const std::string& start)
@@ -218,7 +220,7 @@ TEST(CliScript, EachMissingSampleIsNamed)
     Folder folder;
     std::string partial = folder.path + "/samples";
     std::filesystem::create_directories(partial);
-    std::filesystem::copy_file(TESSIVAR_SOURCE_DIR "/samples/editor.tpl", partial + "/editor.tpl");
+    std::filesystem::copy_file(std::string(buildSourceDir) + "/samples/editor.tpl", partial + "/editor.tpl");
     HostRun run = runHost(folder, "--samples '" + partial + "' --script /dev/null");
     EXPECT_EQ(0, run.status) << run.out;
     EXPECT_NE(std::string::npos, run.out.find("warning: no exprlib.tpl in " + partial +

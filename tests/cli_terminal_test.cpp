@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
-#if defined(TESSIVAR_HOST_PATH) && defined(TESSIVAR_HOST_HAS_LIBEDIT)
+#include "hostsim/build_paths.h"
+
+#if defined(TESSIVAR_HAVE_HOST) && defined(TESSIVAR_HOST_HAS_LIBEDIT)
 
 namespace {
 
@@ -37,6 +39,7 @@ struct Terminal {
     // temporary: the folder its simulated disk is made in.
     bool start(const std::string& temporary = std::string())
     {
+        std::string samples = std::string(buildSourceDir) + "/samples";
         struct winsize size = {24, 100, 0, 0};
         child = forkpty(&master, nullptr, nullptr, &size);
         if (child < 0) return false;
@@ -44,8 +47,7 @@ struct Terminal {
             setenv("TERM", "xterm", 1);
             setenv("HOME", "/nonexistent", 1);   // no ~/.editrc of the machine's user
             if (!temporary.empty()) setenv("TMPDIR", temporary.c_str(), 1);
-            execl(TESSIVAR_HOST_PATH, TESSIVAR_HOST_PATH, "--samples", TESSIVAR_SOURCE_DIR "/samples",
-                  (char*)nullptr);
+            execl(buildHostPath, buildHostPath, "--samples", samples.c_str(), (char*)nullptr);
             _exit(127);
         }
         return true;
@@ -56,14 +58,15 @@ struct Terminal {
     // with the host's command line as "$@".
     bool startUnderShell(const std::string& shell)
     {
+        std::string samples = std::string(buildSourceDir) + "/samples";
         struct winsize size = {24, 100, 0, 0};
         child = forkpty(&master, nullptr, nullptr, &size);
         if (child < 0) return false;
         if (child == 0) {
             setenv("TERM", "xterm", 1);
             setenv("HOME", "/nonexistent", 1);
-            execl("/bin/bash", "bash", "-c", shell.c_str(), "parent", TESSIVAR_HOST_PATH, "--samples",
-                  TESSIVAR_SOURCE_DIR "/samples", (char*)nullptr);
+            execl("/bin/bash", "bash", "-c", shell.c_str(), "parent", buildHostPath, "--samples",
+                  samples.c_str(), (char*)nullptr);
             _exit(127);
         }
         return true;
@@ -416,7 +419,7 @@ TEST(CliTerminal, AnInterruptOfTheHostReachesNoOtherProcess)
 
 #endif
 
-#ifdef TESSIVAR_HOST_PATH
+#ifdef TESSIVAR_HAVE_HOST
 
 namespace {
 
@@ -424,10 +427,10 @@ namespace {
 // slash would otherwise be looked up on the system's library path.
 TEST(CliModuleOption, APlugInNamedFromTheCurrentFolderLoads)
 {
-    std::string folder = std::filesystem::path(TESSIVAR_SO_PATH).parent_path().string();
-    std::string name = std::filesystem::path(TESSIVAR_SO_PATH).filename().string();
-    std::string command = "cd '" + folder + "' && printf 'start\\n' | '" TESSIVAR_HOST_PATH "' --module " + name +
-                          " --samples '" TESSIVAR_SOURCE_DIR "/samples' 2>&1";
+    std::string folder = std::filesystem::path(buildModulePath).parent_path().string();
+    std::string name = std::filesystem::path(buildModulePath).filename().string();
+    std::string command = "cd '" + folder + "' && printf 'start\\n' | '" + std::string(buildHostPath) +
+                          "' --module " + name + " --samples '" + std::string(buildSourceDir) + "/samples' 2>&1";
     FILE* host = popen(command.c_str(), "r");
     ASSERT_NE(nullptr, host);
     std::string out;

@@ -1,6 +1,7 @@
 // Dialogs of the simulated host: the .res reader, dialogs built from the
 // module's resources, their items and properties, modeless events and the
 // modal loop.
+#include "hostsim/build_paths.h"
 #include "tests/hostsim_fixture.h"
 
 #include <stdint.h>
@@ -462,12 +463,12 @@ TEST_F(Dialogs, CloseObjectTakesTheDialogAwayWithoutAnEvent)
     EXPECT_EQ(SIM_ERR_BAD_ID, sendRequest(37, {dialog, 0}).reply);
 }
 
-#ifdef TESSIVAR_RES_PATH
+#ifdef TESSIVAR_HAVE_RESOURCES
 // The module's own resources, as the build compiles them.
 TEST_F(Dialogs, TheModulesResourcesBuildTheThreeDialogs)
 {
     std::string error;
-    ASSERT_TRUE(simLoadResources(TESSIVAR_RES_PATH, &error)) << error;
+    ASSERT_TRUE(simLoadResources(buildResourcesPath, &error)) << error;
     struct { const char* name; const char* title; size_t items; int32_t list; } cases[] = {
         {"delete", "Delete...", 5, 3},
         {"tessivar", "Tessivar", 7, 5},

@@ -1,5 +1,6 @@
 // Documents on the simulated disk: opening through Windows-form paths, the
 // XML format, atomic saves, new ids on save, and the sample documents.
+#include "hostsim/build_paths.h"
 #include "tests/hostsim_fixture.h"
 
 #include <filesystem>
@@ -9,7 +10,7 @@ namespace {
 std::string sample(const char* name)
 {
     std::string contents;
-    simReadHostFile(std::string(TESSIVAR_SOURCE_DIR) + "/samples/" + name, &contents);
+    simReadHostFile(std::string(buildSourceDir) + "/samples/" + name, &contents);
     return contents;
 }
 

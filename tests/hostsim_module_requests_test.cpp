@@ -1,5 +1,6 @@
 // The module's own request functions against the simulated host: the two
 // sides of every word agree, on the sample library and edit template.
+#include "hostsim/build_paths.h"
 #include "tests/hostsim_fixture.h"
 
 #include <stdlib.h>
@@ -15,7 +16,7 @@ struct ModuleRequests : HostSimTest {
     void SetUp() override
     {
         HostSimTest::SetUp();
-        ASSERT_TRUE(simCopyHostFiles(std::string(TESSIVAR_SOURCE_DIR) + "/samples", "C:\\Host\\fminit"));
+        ASSERT_TRUE(simCopyHostFiles(std::string(buildSourceDir) + "/samples", "C:\\Host\\fminit"));
         simUseModule(simLinkedModule());
         ASSERT_EQ(0, simStartup());
         lastHostError = 0;

@@ -1,6 +1,7 @@
 // The module driven through its entry points against the simulated host:
 // linked into this executable, and as the dlopen()ed libtessivar.so.
 #include "host/file_service_session.h"
+#include "hostsim/build_paths.h"
 #include "tests/hostsim_fixture.h"
 
 namespace {
@@ -24,7 +25,7 @@ TEST_F(ModuleSmoke, SharedModuleLoadsLikeTheDll)
 {
     SimModule module{};
     std::string error;
-    ASSERT_TRUE(simLoadModule(TESSIVAR_SO_PATH, &module, &error)) << error;
+    ASSERT_TRUE(simLoadModule(buildModulePath, &module, &error)) << error;
     simUseModule(module);
     EXPECT_EQ(0, simVersionValidate(1, 0));
     EXPECT_EQ(-1, simVersionValidate(0, 0));

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/entry_points.h"
+#include "hostsim/build_paths.h"
 #include "hostsim/platform/sim_files.h"
 
 namespace {
@@ -47,7 +48,7 @@ struct SharedLibrary : ::testing::Test {
     {
         resetSimFiles();
         foreignRequests = 0;
-        library = dlopen(TESSIVAR_SO_PATH, RTLD_NOW | RTLD_LOCAL);
+        library = dlopen(buildModulePath, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(nullptr, library) << dlerror();
     }
     void TearDown() override
@@ -110,7 +111,7 @@ TEST_F(SharedLibrary, RefusedSessionFailsStartup)
 TEST(SharedLibrarySymbols, OnlyTheEightEntryPointsAreDefinedDynamicSymbols)
 {
     if (system("command -v nm >/dev/null 2>&1") != 0) GTEST_SKIP() << "nm is not installed";
-    std::string command = std::string("nm -D --defined-only '") + TESSIVAR_SO_PATH + "'";
+    std::string command = std::string("nm -D --defined-only '") + std::string(buildModulePath) + "'";
     FILE* listing = popen(command.c_str(), "r");
     ASSERT_NE(nullptr, listing);
     std::set<std::string> functions, others;

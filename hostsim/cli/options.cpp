@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <initializer_list>
 
+#include "hostsim/build_paths.h"
+
 namespace {
 
 /* The folder of the running executable, "" when it cannot be told. */
@@ -100,11 +102,11 @@ bool parseOptions(int argc, char** argv, CliOptions* options, std::string* error
     }
     std::string here = executableFolder();
     if (options->module.empty())
-        options->module = firstExisting({here.empty() ? "" : here + "/libtessivar.so", TESSIVAR_SO_PATH});
+        options->module = firstExisting({here.empty() ? "" : here + "/libtessivar.so", buildModulePath});
     if (options->resources.empty())
         options->resources = firstExisting(
-            {here.empty() ? "" : here + "/resources/tessivar.res", TESSIVAR_RES_PATH});
+            {here.empty() ? "" : here + "/resources/tessivar.res", buildResourcesPath});
     if (options->samples.empty())
-        options->samples = firstExisting({"samples", std::string(TESSIVAR_SOURCE_DIR) + "/samples"});
+        options->samples = firstExisting({"samples", std::string(buildSourceDir) + "/samples"});
     return true;
 }
