@@ -3,6 +3,7 @@
 ** behind.  It resets the whole simulated host before every run. */
 #include "hostsim/fault_sweep.h"
 
+#include <link.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -82,6 +83,36 @@ std::string makeRunFolder(void)
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back(0);
     return mkdtemp(name.data()) != nullptr ? name.data() : "";
+}
+
+/* One read of each page of a module's writable segments (dl_iterate_phdr
+** callback).  The reads fall on AddressSanitizer's red zones between
+** globals, which are no fault here: nothing is read for its value. */
+__attribute__((no_sanitize_address)) int readWritableSegments(struct dl_phdr_info* info, size_t, void*)
+{
+    long page = sysconf(_SC_PAGESIZE);
+    for (int i = 0; i < info->dlpi_phnum; i++) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W) == 0) continue;
+        uintptr_t begin = (info->dlpi_addr + segment.p_vaddr) & ~(uintptr_t)(page - 1);
+        uintptr_t end = info->dlpi_addr + segment.p_vaddr + segment.p_memsz;
+        for (uintptr_t at = begin; at < end; at += (uintptr_t)page) (void)*(volatile const char*)at;
+    }
+    return 0;
+}
+
+/* A child's leak check reads the writable segments of every module loaded,
+** megabytes of which nothing else ever touches (the sanitizer runtimes' own
+** tables).  Read once in the parent, their pages are mapped before the fork
+** and each child inherits the mapping, instead of faulting on thousands of
+** pages in every run. */
+void mapWritableSegments(void)
+{
+    if (__lsan_do_recoverable_leak_check == nullptr) return;
+    static bool mapped = false;
+    if (mapped) return;
+    mapped = true;
+    dl_iterate_phdr(readWritableSegments, nullptr);
 }
 
 /* The temporary files a child reports through: its report and its error
@@ -198,6 +229,7 @@ SimFaultOutcome simFaultRun(const std::function<void()>& scenario, int n,
     }
     std::string disk = makeRunFolder();
     int status = 0;
+    mapWritableSegments();
     if (!runInChild(errors, [&] { runChild(scenario, n, options, report, disk); }, &status)) {
         outcome.problems.push_back("cannot run the scenario in a child process");
     } else {
@@ -316,6 +348,7 @@ std::vector<SimFaultOutcome> simFaultRunSeries(const std::function<bool(int)>& r
     }
     std::string folder = makeRunFolder();
     int status = 0;
+    mapWritableSegments();
     bool waited = runInChild(errors, [&] { runSeriesChild(run, first, last, options, report, folder); },
                              &status);
     std::string errorText = readAll(errors);
