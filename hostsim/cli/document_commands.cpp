@@ -309,7 +309,7 @@ bool mayCloseDocument(int32_t docId)
     for (;;) {
         std::string answer;
         CliLineResult result = cliShell.readLine("  save them before closing? [yes/no/cancel]: ", &answer, false);
-        if (result == CLI_LINE_END) sayText("\n");
+        if (result == CLI_LINE_END || result == CLI_LINE_GONE) sayText("\n");
         std::string word = lowerCase(answer);
         if (result != CLI_LINE_READ || word == "cancel" || word == "c") {
             sayOutcome("the close is cancelled: " + name + " stays open");

@@ -89,7 +89,7 @@ bool askModalAction(int32_t dialogId, SimDialogAction* action)
     for (;;) {
         std::string text;
         CliLineResult result = cliShell.readLine(prompt, &text, false);
-        if (result == CLI_LINE_END) sayText("\n");
+        if (result == CLI_LINE_END || result == CLI_LINE_GONE) sayText("\n");
         if (result != CLI_LINE_READ) return false;
         CommandLine line;
         std::string problem;

@@ -25,14 +25,15 @@ bool mayEndSession(void)
     for (;;) {
         std::string answer;
         CliLineResult result = cliShell.readLine("  end the session without them? [yes/no]: ", &answer, false);
-        if (result == CLI_LINE_END) {
-            /* No more input: nothing could be saved any more. */
+        if (result == CLI_LINE_GONE) {
+            /* No one is left to save them. */
             sayText("\n");
-            sayLine("the end of input ends the session without them");
+            sayLine("the session ends without them");
             return true;
         }
+        if (result == CLI_LINE_END) sayText("\n");
         std::string word = lowerCase(answer);
-        if (result == CLI_LINE_INTERRUPTED || word == "no" || word == "n") {
+        if (result != CLI_LINE_READ || word == "no" || word == "n") {
             sayLine("the session goes on: save them, or close --discard");
             return false;
         }

@@ -15,14 +15,15 @@ CliLineResult readAnswerLine(const std::string& prompt, std::string* line)
 {
     if (cliShell.readLine == nullptr) return CLI_LINE_END;
     CliLineResult result = cliShell.readLine(prompt, line, false);
-    if (result == CLI_LINE_END) sayText("\n");
+    if (result == CLI_LINE_END || result == CLI_LINE_GONE) sayText("\n");
     return result;
 }
 
 /* Why no answer was typed, for the line that gives the answer taken. */
 const char* noAnswerReason(CliLineResult result)
 {
-    return result == CLI_LINE_INTERRUPTED ? "Ctrl-C" : "end of input";
+    if (result == CLI_LINE_INTERRUPTED) return "Ctrl-C";
+    return result == CLI_LINE_GONE ? "the session is ending" : "end of input";
 }
 
 /* The question is shown as the step report would show it, and the answer
