@@ -2,6 +2,11 @@
 #include "hostsim/cli/document_view.h"
 
 #include <stdio.h>
+#include <string.h>
+
+#include <strings.h>
+
+#include <initializer_list>
 
 #include "hostsim/cli/shell.h"
 #include "hostsim/host_sim.h"
@@ -13,6 +18,20 @@ struct Marks {
     bool    has;
     int32_t begin, end;
 };
+
+/* The first open document whose file (the last part of its name) is one of
+** those given, ignoring case as Windows names do. */
+int32_t openDocumentOfFile(std::initializer_list<const char*> files)
+{
+    for (const SimDocument& doc : simDocs.documents) {
+        if (!doc.open) continue;
+        size_t slash = doc.name.find_last_of("\\/");
+        const char* file = doc.name.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+        for (const char* wanted : files)
+            if (strcasecmp(file, wanted) == 0) return doc.id;
+    }
+    return 0;
+}
 
 const SimNode& nodeAt(int32_t index)
 {
@@ -170,4 +189,14 @@ void showDocument(int32_t docId, const std::string& note)
     sayLine("document " + documentHeading(docId) + (note.empty() ? "" : ": " + note));
     for (const std::string& line : documentLines(docId)) sayLine("  " + line);
     sayLine("  " + selectionText(docId));
+}
+
+int32_t pluginLibraryDocument(void)
+{
+    return openDocumentOfFile({"vorn.lib", "exprlib.tpl"});
+}
+
+int32_t pluginEditWindow(void)
+{
+    return openDocumentOfFile({"editor.tpl"});
 }
