@@ -199,6 +199,13 @@ void runCommandLine(const std::string& text)
                 return;
             }
     }
+    if (*command->arguments == 0 && !line.words.empty()) {
+        /* quit now: a word the command does not take may mean something
+        ** the person expected it to do. */
+        sayError(std::string(command->name) + " takes nothing after it: " + quotedText(line.rest) +
+                 " is not run (help lists the commands)");
+        return;
+    }
     if ((command->what & PLUGIN) && cliShell.stopped) {
         sayError("the plug-in is stopped; `start` starts it");
         return;

@@ -70,7 +70,21 @@ bool parseOptions(int argc, char** argv, CliOptions* options, std::string* error
         if (valueFor != nullptr) {
             *valueFor = arg;
             valueFor = nullptr;
+            if (strcmp(optionName, "--disk") == 0 && options->disk.empty()) {
+                *error = "option --disk needs a folder";
+                return false;
+            }
             continue;
+        }
+        if (strcmp(arg, "--disk") == 0 && (!options->disk.empty() || options->keepDisk)) {
+            /* The usage gives them as alternatives: one disk, kept. */
+            *error = options->keepDisk ? "--disk and --keep-disk are alternatives: a --disk folder is kept anyway"
+                                       : "--disk is given twice: the session has one disk";
+            return false;
+        }
+        if (strcmp(arg, "--keep-disk") == 0 && !options->disk.empty()) {
+            *error = "--disk and --keep-disk are alternatives: a --disk folder is kept anyway";
+            return false;
         }
         if (strcmp(arg, "--samples") == 0) valueFor = &options->samples;
         else if (strcmp(arg, "--script") == 0) valueFor = &options->script;
