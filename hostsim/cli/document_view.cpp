@@ -52,13 +52,18 @@ void mark(std::string* line, int32_t offset, const Marks& marks)
 }
 
 /* An element is shown on one line when text stands directly in it, or it
-** is empty; otherwise each child element gets a line of its own. */
-bool showsInline(const SimNode& element)
+** is empty; otherwise each child element gets a line of its own.  The root
+** (depth 0) holds the document's blocks: text typed straight into it gets
+** lines of its own between them, rather than the whole document one line. */
+bool showsInline(const SimNode& element, int depth)
 {
     if (element.first == -1) return true;
-    for (int32_t child = element.first; child != -1; child = nodeAt(child).next)
-        if (nodeAt(child).id == 0) return true;
-    return false;
+    bool text = false, elements = false;
+    for (int32_t child = element.first; child != -1; child = nodeAt(child).next) {
+        if (nodeAt(child).id == 0) text = true;
+        else elements = true;
+    }
+    return text && !(depth == 0 && elements);
 }
 
 void appendInline(std::string* line, int32_t first, const Marks& marks)
@@ -124,7 +129,7 @@ void appendBlocks(std::vector<std::string>* lines, int32_t first, int depth, con
             mark(&line, begin, marks);
         line += simDefinitionName(n.definition);
         int32_t endMarker = begin + simNodeLength(index) - 1;
-        if (showsInline(n)) {
+        if (showsInline(n, depth)) {
             line += ": ";
             appendInline(&line, n.first, marks);
             mark(&line, endMarker, marks);

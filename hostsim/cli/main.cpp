@@ -188,7 +188,10 @@ int main(int argc, char** argv)
     }
     /* A script's end (or its quit) with unsaved changes is one more error;
     ** at the terminal the person was asked. */
-    if (!atTerminal && !mustStop(false)) mayEndSession();
+    if (!atTerminal && !mustStop(false)) {
+        reportUnusedAnswers();
+        mayEndSession();
+    }
     if (!atTerminal) scriptErrors = cliShell.errors;
 
     bool kept = options.keepDisk || !options.disk.empty();

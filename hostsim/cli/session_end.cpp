@@ -41,3 +41,17 @@ bool mayEndSession(void)
         sayText("  please answer yes or no\n");
     }
 }
+
+void reportUnusedAnswers(void)
+{
+    std::string unused;
+    for (int32_t answer : simAlerts.answers)
+        unused += (unused.empty() ? "" : ", ") +
+                  (answer == 0 ? std::string("yes/OK") : answer == 1 ? std::string("no/cancel") : std::to_string(answer));
+    for (const SimPromptAnswer& reply : simAlerts.promptAnswers)
+        unused += (unused.empty() ? "" : ", ") + (reply.confirm ? "reply " + quotedText(reply.text) : std::string("cancel"));
+    simAlerts.answers.clear();
+    simAlerts.promptAnswers.clear();
+    if (!unused.empty())
+        sayError("the session ends with answers queued that the plug-in never asked for: " + unused);
+}

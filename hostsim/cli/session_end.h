@@ -13,4 +13,9 @@
 ** The plug-in's hidden documents are its own business, not the user's. */
 bool mayEndSession(void);
 
+/* At the end of a script: answers and replies queued that no question or
+** prompt took are an error line, since the plug-in did not ask what the
+** script foresaw.  The queues are emptied. */
+void reportUnusedAnswers(void);
+
 #endif
