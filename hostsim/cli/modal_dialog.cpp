@@ -113,7 +113,7 @@ bool askModalAction(int32_t dialogId, SimDialogAction* action)
         }
         if (!parseDialogAction(words, action)) {
             sayError("not an action for the modal dialog: " + quotedText(text) +
-                     " (click N, pick N, double N, close by its frame, or show)");
+                     " (click N, pick N, double N, close (by its frame), or show)");
             continue;
         }
         std::string refusal = simDialogRefusal(dialogId, *action);
