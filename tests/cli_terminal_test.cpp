@@ -401,7 +401,7 @@ TEST(CliTerminal, CtrlDAnswersNoEvenWhenTheSessionWouldEnd)
     ASSERT_TRUE(terminal.typeAndFind("quit\r", "unsaved changes in C:\\Home\\letter.doc", ending)) << terminal.seen;
     terminal.settle();
     ASSERT_TRUE(terminal.typeAndFind("\x04", "the session goes on")) << terminal.seen;
-    EXPECT_EQ(std::string::npos, terminal.seen.find("without them\r\n")) << terminal.seen;
+    EXPECT_EQ(std::string::npos, terminal.seen.find("the session ends without them")) << terminal.seen;
     ASSERT_TRUE(terminal.typeAndSee("echo still here\r", "still here")) << terminal.seen;
     EXPECT_FALSE(disks.empty()) << "the session and its disk are still there";
 
