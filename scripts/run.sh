@@ -26,11 +26,13 @@ log=build/run-build.log
 # The build's own lines go to the log; the person sees what is happening:
 # on a terminal one line that counts up the build's percentage, elsewhere a
 # line at each quarter.  The first build takes minutes; later ones only
-# bring the host up to date.
+# bring the host up to date, quietly when nothing is to be made.
 progress() {
   local line percent shown=-1
   while IFS= read -r line; do
     printf '%s\n' "$line" >>"$log"
+    # Only what is made counts: an up-to-date build says nothing.
+    [[ $line == *Building* || $line == *Linking* ]] || continue
     if [[ $line =~ ^\[\ *([0-9]+)%\] ]]; then
       percent=${BASH_REMATCH[1]}
     elif [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
