@@ -358,7 +358,7 @@ TEST(CliScript, EachMistakeIsNamedWithWhatToDoInstead)
     std::string typed = afterLine(run.out, "type Regards");
     for (size_t at = 0, end; (end = typed.find('\n', at)) != std::string::npos; at = end + 1) {
         std::string shown = typed.substr(at, end - at);
-        if (shown.find("text: Regards|") != std::string::npos) ownLine = shown.find("Thank you") == std::string::npos;
+        if (shown.find("text: Regards") != std::string::npos) ownLine = shown.find("Thank you") == std::string::npos;
     }
     EXPECT_TRUE(ownLine) << typed;
     // The reply no prompt took is named at the end.
