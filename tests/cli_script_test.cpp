@@ -368,6 +368,38 @@ TEST(CliScript, EachMistakeIsNamedWithWhatToDoInstead)
     EXPECT_EQ(10, countLines(run.out, "error:")) << run.out;
 }
 
+// Quick Insert's typing as help and the README tell it, on the sample
+// library: each text is matched on its own; the same first byte again
+// steps to the next name with that byte, compared exactly, so c does not
+// step where the names begin with C, and P, Pr, Pro alternate.
+TEST(CliScript, QuickInsertTypingDoesWhatHelpSays)
+{
+    Folder folder;
+    const struct {
+        const char* typed;
+        const char* candidate;
+    } steps[] = {
+        {"C", "Caution Hot Surface"}, {"C", "Company Name"},    {"C", "Copyright"},
+        {"c", "Caution Hot Surface"}, {"c", "Caution Hot Surface"},
+        {"P", "Product Name"},        {"Pr", "Product Version"}, {"Pro", "Product Name"},
+    };
+    std::string script = "start\nopen C:\\Home\\letter.doc\ncommand 776\n";
+    for (const auto& step : steps) script += std::string("type ") + step.typed + "\n";
+    script += "key escape\n";
+    HostRun run = runHost(folder, samples() + " --script '" + folder.write("quick.txt", script) + "'");
+    EXPECT_EQ(0, run.status) << run.out;
+    size_t at = run.out.find("> command 776\n");
+    for (const auto& step : steps) {
+        at = run.out.find(std::string("> type ") + step.typed + "\n", at);
+        ASSERT_NE(std::string::npos, at) << step.typed << "\n" << run.out;
+        size_t next = run.out.find("\n> ", at + 1);
+        std::string said = run.out.substr(at, next - at);
+        EXPECT_NE(std::string::npos, said.find(std::string("status line: \"Exp: ") + step.candidate + "\"\n"))
+            << step.typed << "\n" << said;
+        at = next;
+    }
+}
+
 // --disk names one disk folder, kept: twice, or with --keep-disk, is
 // refused; so is a folder whose folder c is not a disk.
 TEST(CliScript, DiskOptionsThatNameNoOneDiskAreRefused)
