@@ -393,7 +393,8 @@ TEST(CliScript, QuickInsertTypingDoesWhatHelpSays)
         at = run.out.find(std::string("> type ") + step.typed + "\n", at);
         ASSERT_NE(std::string::npos, at) << step.typed << "\n" << run.out;
         size_t next = run.out.find("\n> ", at + 1);
-        std::string said = run.out.substr(at, next - at);
+        ASSERT_NE(std::string::npos, next) << run.out;
+        std::string said = run.out.substr(at, next + 1 - at);
         EXPECT_NE(std::string::npos, said.find(std::string("status line: \"Exp: ") + step.candidate + "\"\n"))
             << step.typed << "\n" << said;
         at = next;
