@@ -19,19 +19,51 @@ fail() {
 packages=(cmake g++ make libpugixml-dev libedit-dev binutils-mingw-w64-i686)
 scripts/install-missing.sh "${packages[@]}" || fail "could not install what the build needs: ${packages[*]}"
 
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-if ! { cmake --preset release && cmake --build --preset release -j "$(nproc)" --target tessivar-host; } >"$log" 2>&1; then
-  tail -40 "$log" >&2
-  fail "building tessivar-host failed (the build's last lines are above)"
-fi
 host=build/release/tessivar-host
-[ -x "$host" ] || fail "the build made no $host"
+mkdir -p build
+log=build/run-build.log
+
+# The build's own lines go to the log; the person sees what is happening:
+# on a terminal one line that counts up the build's percentage, elsewhere a
+# line at each quarter.  The first build takes minutes; later ones only
+# bring the host up to date, quietly when nothing is to be made.
+progress() {
+  local line percent shown=-1
+  while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$log"
+    # Only what is made counts: an up-to-date build says nothing.
+    [[ $line == *Building* || $line == *Linking* ]] || continue
+    if [[ $line =~ ^\[\ *([0-9]+)%\] ]]; then
+      percent=${BASH_REMATCH[1]}
+    elif [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
+      percent=$((BASH_REMATCH[1] * 100 / BASH_REMATCH[2]))
+    else
+      continue
+    fi
+    if [ -t 2 ]; then
+      printf '\rrun.sh: building tessivar-host: %3d%%' "$percent" >&2
+    elif [ $((percent / 25)) -gt "$shown" ]; then
+      shown=$((percent / 25))
+      echo "run.sh: building tessivar-host: $percent%" >&2
+    fi
+  done
+}
+
+if [ ! -x "$host" ]; then
+  echo "run.sh: building the release preset, the first time takes a few minutes (the log: $log)" >&2
+fi
+: >"$log"
+if ! { cmake --preset release && cmake --build --preset release -j "$(nproc)" --target tessivar-host; } 2>&1 | progress; then
+  [ -t 2 ] && printf '\n' >&2
+  tail -40 "$log" >&2
+  fail "building tessivar-host failed (the build's last lines are above; the whole log is $log)"
+fi
+# The counting line is taken away once the build is done.
+[ -t 2 ] && printf '\r\033[K' >&2
+[ -x "$host" ] || fail "the build made no $host (the build's log is $log)"
 
 args=(--samples samples --script samples/session.txt)
 [ -t 0 ] && args+=(--interactive)
 # The host takes this process's place: no shell stays between the terminal
 # and the host, for a Ctrl-C to end (and the host to lose its terminal).
-rm -f "$log"
-trap - EXIT
 exec "$host" "${args[@]}" "$@"

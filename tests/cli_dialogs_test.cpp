@@ -184,7 +184,8 @@ TEST_F(CliModalDialog, AtTheTerminalThePersonIsAskedWhileTheDialogIsUp)
     EXPECT_EQ(5u, prompts.size());
     EXPECT_EQ("  modal delete> ", prompts[0]);
     EXPECT_TRUE(contains(shown, "refused: the dialog has no item 9 (its items are 0 to 4)")) << shown;
-    EXPECT_TRUE(contains(shown, "click N, pick N, double N, close (by its frame), or show")) << shown;
+    EXPECT_TRUE(contains(shown, "error: not an action for the modal dialog: \"frobnicate\" (click N, pick N, "
+                                "double N, close (by its frame), or show)\n")) << shown;
     EXPECT_EQ((std::vector<std::string>{"dialog 302 0", "dialog 302 3", "dialog 302 2"}), dialogEvents());
 
     // The end of the person's input closes the dialog by its frame.

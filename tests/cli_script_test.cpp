@@ -3,9 +3,12 @@
 // refuses before it starts.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -50,11 +53,12 @@ std::string readAll(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// The host with these arguments, input from /dev/null.
+// The host with these arguments, run in the test's folder, input from
+// /dev/null.
 HostRun runHost(const Folder& folder, const std::string& arguments)
 {
-    std::string command = "'" + std::string(buildHostPath) + "' " + arguments + " </dev/null >'" + folder.path +
-                          "/out' 2>'" + folder.path + "/err'";
+    std::string command = "cd '" + folder.path + "' && '" + std::string(buildHostPath) + "' " + arguments +
+                          " </dev/null >'" + folder.path + "/out' 2>'" + folder.path + "/err'";
     int status = system(command.c_str());
     return HostRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(folder.path + "/out"),
                readAll(folder.path + "/err")};
@@ -230,6 +234,283 @@ TEST(CliScript, EachMissingSampleIsNamed)
                                               ": the user's letter is not on the simulated disk\n"))
         << run.out;
     EXPECT_EQ(std::string::npos, run.out.find("no editor.tpl")) << run.out;
+}
+
+// The output a script printed after one of its lines: from "> line" to the
+// next line the script runs.
+std::string afterLine(const std::string& out, const std::string& line)
+{
+    size_t at = out.find("> " + line + "\n");
+    if (at == std::string::npos) return "(the line was not run)";
+    at += line.size() + 3;
+    size_t next = out.find("\n> ", at - 1);
+    return out.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at);
+}
+
+// A file of this machine opened on a disk that holds a file of that name:
+// the disk's file stays as the earlier session saved it and the copy takes
+// a free name; the library the plug-in has open is neither replaced nor
+// made the user's document; a copy that is on the disk already is opened.
+TEST(CliScript, OpeningAFileOfThisMachineNeverReplacesOneOfTheDisk)
+{
+    Folder folder;
+    std::string disk = folder.path + "/disk";
+    std::string first = folder.write("first.txt",
+                                     "start\n"
+                                     "open C:\\Home\\letter.doc\n"
+                                     "select \"Yours sincerely,\"\n"
+                                     "reply \"Closing\"\n"
+                                     "command NewExpression\n"
+                                     "select customer\n"
+                                     "type reader\n"
+                                     "save\n");
+    HostRun saved = runHost(folder, samples() + " --disk '" + disk + "' --script '" + first + "'");
+    ASSERT_EQ(0, saved.status) << saved.out;
+
+    std::string library = folder.write("vorn.lib", readAll(std::string(buildSourceDir) + "/samples/exprlib.tpl"));
+    std::string letter = std::string(buildSourceDir) + "/samples/letter.doc";
+    std::string second = folder.write("second.txt",
+                                      "start\n"
+                                      "open " + letter + "\n"
+                                      "open " + library + "\n"
+                                      "docs\n"
+                                      "list\n"
+                                      "open C:\\Home\\vorn.lib\n"
+                                      "activate library\n"
+                                      "close --discard vorn-2.lib\n"
+                                      "open " + letter + "\n");
+    HostRun run = runHost(folder, samples() + " --disk '" + disk + "' --script '" + second + "'");
+    EXPECT_EQ(1, run.status) << run.out;
+    EXPECT_EQ(0u, afterLine(run.out, "open " + letter)
+                      .find("  copied " + letter + " to C:\\Home\\letter-2.doc (C:\\Home\\letter.doc is another "
+                            "file, kept as it is)\n"))
+        << run.out;
+    EXPECT_NE(std::string::npos, afterLine(run.out, "open " + library)
+                                     .find("  copied " + library + " to C:\\Home\\vorn-2.lib (C:\\Home\\vorn.lib is the "
+                                           "plug-in's, open hidden, kept as it is)\n"))
+        << run.out;
+    // The copy is the user's active document; the plug-in's library stays hidden.
+    std::string docs = afterLine(run.out, "docs");
+    auto docLine = [&docs](const std::string& name) {
+        size_t at = docs.find("  " + name + " (id ");
+        return at == std::string::npos ? std::string() : docs.substr(at, docs.find('\n', at) - at);
+    };
+    EXPECT_NE(std::string::npos, docLine("C:\\Home\\vorn-2.lib").find(", active, shown)")) << docs;
+    EXPECT_NE(std::string::npos, docLine("C:\\Home\\vorn.lib").find(", hidden)")) << docs;
+    std::string list = afterLine(run.out, "list");
+    EXPECT_NE(std::string::npos, list.find("C:\\Home\\vorn.lib holds 17 expressions")) << list;
+    EXPECT_NE(std::string::npos, list.find("\"Closing\"")) << list;
+    EXPECT_EQ(0u, afterLine(run.out, "open C:\\Home\\vorn.lib").find("error: C:\\Home\\vorn.lib is open hidden, as the plug-in keeps it"))
+        << run.out;
+    EXPECT_EQ(0u, afterLine(run.out, "activate library").find("error: C:\\Home\\vorn.lib is hidden: the user has no window of it to activate"))
+        << run.out;
+    // The letter-2.doc the copy made is the same file: opened, not copied again.
+    std::string again = run.out.substr(run.out.rfind("> open " + letter + "\n"));
+    EXPECT_NE(std::string::npos, again.find("  C:\\Home\\letter-2.doc holds " + letter + " already\n")) << again;
+    EXPECT_EQ(std::string::npos, again.find("letter-3.doc")) << again;
+    EXPECT_EQ(2, countLines(run.out, "error:")) << run.out;
+
+    EXPECT_NE(std::string::npos, readAll(disk + "/c/Home/letter.doc").find("Dear reader")) << "the saved letter stays";
+    EXPECT_EQ(readAll(letter), readAll(disk + "/c/Home/letter-2.doc"));
+    EXPECT_NE(std::string::npos, readAll(disk + "/c/Home/vorn.lib").find("Closing")) << "the library stays";
+}
+
+// Mistakes answered with what to do instead, and what a person typing
+// the lines sees; each line's output runs to the next line.
+TEST(CliScript, EachMistakeIsNamedWithWhatToDoInstead)
+{
+    Folder folder;
+    const struct {
+        const char* line;
+        const char* said;   // the start of what follows the line
+    } cases[] = {
+        {"start", "  started"},
+        {"command 776", "  command 776 InsertExpression (Quick Insert)\n"
+                        "  there is no active document for Quick Insert to work on (open one first)\n"},
+        {"command 777", "  command 777 NewExpression (Quick New)\n"
+                        "  there is no active document for Quick New to work on (open one first)\n"},
+        {"open letter.doc", "error: no file letter.doc on this machine; the simulated disk has C:\\Home\\letter.doc "
+                            "(open C:\\Home\\letter.doc)\n"},
+        {"open c:\\home\\LETTER.DOC", "  document c:\\home\\LETTER.DOC (id "},
+        {"open C:/Home/letter.doc", "  C:/Home/letter.doc is open already; it is the active document now\n"},
+        {"save D:\\x.doc", "error: cannot save D:\\x.doc: the simulated disk has no drive D: (its only drive is C:)\n"},
+        {"save C:\\Home\\", "error: cannot save C:\\Home\\: that names a folder, not a file (save C:\\Home\\copy.doc)\n"},
+        {"save C:\\Home", "error: cannot save C:\\Home: that is a folder of the simulated disk, not a file "
+                          "(save C:\\Home\\copy.doc)\n"},
+        {"cat", "error: cat needs a file of the simulated disk: cat C:\\Home\\vorn.lib (dir lists them)\n"},
+        {"cat C:\\Home", "error: C:\\Home is a folder (dir C:\\Home lists it)\n"},
+        {"cat letter.doc", "error: no file letter.doc on the simulated disk (cat C:\\Home\\letter.doc)\n"},
+        {"\"Quick Insert", "error: a quote is not closed: \"Quick Insert\n"},
+        {"key 999999", "  key 999999: not taken by the plug-in; the simulated host has no function of that code, "
+                       "so nothing else happens\n"},
+        {"quit now", "error: quit takes nothing after it: \"now\" is not run (help lists the commands)\n"},
+        {"caret 115", "  document c:\\home\\LETTER.DOC"},
+        {"type Regards", "  typed \"Regards\" into the document\n"},
+        {"close --discard", "  its unsaved changes are discarded\n"},
+        {"reply \"Unasked\"", "  the next prompt will be answered \"Unasked\"\n"},
+    };
+    std::string script;
+    for (const auto& c : cases) script += std::string(c.line) + "\n";
+    HostRun run = runHost(folder, samples() + " --script '" + folder.write("mistakes.txt", script) + "'");
+    EXPECT_EQ(1, run.status) << run.out;
+    for (const auto& c : cases) EXPECT_EQ(0u, afterLine(run.out, c.line).find(c.said)) << c.line << "\n" << run.out;
+    // quit now did not end the session; text typed between the letter's
+    // paragraphs is a line of its own, not the whole letter on one.
+    bool ownLine = false;
+    std::string typed = afterLine(run.out, "type Regards");
+    for (size_t at = 0, end; (end = typed.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::string shown = typed.substr(at, end - at);
+        if (shown.find("text: Regards") != std::string::npos) ownLine = shown.find("Thank you") == std::string::npos;
+    }
+    EXPECT_TRUE(ownLine) << typed;
+    // The reply no prompt took is named at the end.
+    EXPECT_NE(std::string::npos, run.out.find("error: the session ends with answers queued that the plug-in never "
+                                              "asked for: reply \"Unasked\"\n"))
+        << run.out;
+    EXPECT_EQ(10, countLines(run.out, "error:")) << run.out;
+}
+
+// Quick Insert's typing as help and the README tell it, on the sample
+// library: each text is matched on its own; the same first byte again
+// steps to the next name with that byte, compared exactly, so c does not
+// step where the names begin with C, and P, Pr, Pro alternate.
+TEST(CliScript, QuickInsertTypingDoesWhatHelpSays)
+{
+    Folder folder;
+    const struct {
+        const char* typed;
+        const char* candidate;
+    } steps[] = {
+        {"C", "Caution Hot Surface"}, {"C", "Company Name"},    {"C", "Copyright"},
+        {"c", "Caution Hot Surface"}, {"c", "Caution Hot Surface"},
+        {"P", "Product Name"},        {"Pr", "Product Version"}, {"Pro", "Product Name"},
+    };
+    std::string script = "start\nopen C:\\Home\\letter.doc\ncommand 776\n";
+    for (const auto& step : steps) script += std::string("type ") + step.typed + "\n";
+    script += "key escape\n";
+    HostRun run = runHost(folder, samples() + " --script '" + folder.write("quick.txt", script) + "'");
+    EXPECT_EQ(0, run.status) << run.out;
+    size_t at = run.out.find("> command 776\n");
+    for (const auto& step : steps) {
+        at = run.out.find(std::string("> type ") + step.typed + "\n", at);
+        ASSERT_NE(std::string::npos, at) << step.typed << "\n" << run.out;
+        size_t next = run.out.find("\n> ", at + 1);
+        ASSERT_NE(std::string::npos, next) << run.out;
+        std::string said = run.out.substr(at, next + 1 - at);
+        EXPECT_NE(std::string::npos, said.find(std::string("status line: \"Exp: ") + step.candidate + "\"\n"))
+            << step.typed << "\n" << said;
+        at = next;
+    }
+}
+
+// --disk names one disk folder, kept: twice, or with --keep-disk, is
+// refused; so is a folder whose folder c is not a disk.
+TEST(CliScript, DiskOptionsThatNameNoOneDiskAreRefused)
+{
+    Folder folder;
+    std::string other = folder.path + "/other";
+    std::filesystem::create_directories(other + "/c/photos");
+    std::ofstream(other + "/notes.txt") << "mine\n";
+    const struct {
+        std::string options;
+        std::string error;
+    } cases[] = {
+        {"--disk '" + folder.path + "/a' --disk '" + folder.path + "/b'",
+         "tessivar-host: --disk is given twice: the session has one disk\n"},
+        {"--disk '" + folder.path + "/a' --keep-disk",
+         "tessivar-host: --disk and --keep-disk are alternatives: a --disk folder is kept anyway\n"},
+        {"--keep-disk --disk '" + folder.path + "/a'",
+         "tessivar-host: --disk and --keep-disk are alternatives: a --disk folder is kept anyway\n"},
+        {"--disk '" + other + "'",
+         "tessivar-host: --disk " + other + " holds a folder c that is no simulated disk (no c/Host/fminit, "
+         "where a disk keeps the templates): name a new or empty folder\n"},
+    };
+    for (const auto& c : cases) {
+        HostRun run = runHost(folder, samples() + " " + c.options + " --script /dev/null");
+        EXPECT_EQ(2, run.status) << c.options;
+        EXPECT_EQ(c.error, run.err) << c.options;
+        EXPECT_EQ("", run.out) << c.options;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path + "/a"));
+    EXPECT_FALSE(std::filesystem::exists(other + "/c/Host")) << "the folder is not filled";
+}
+
+// Every way a session is cut short leaves no disk behind: a closed output
+// (head has read what it wanted), a hang-up, a request to terminate.  The
+// exit status tells which, as a signal's own would.
+TEST(CliScript, ASessionCutShortRemovesItsDisk)
+{
+    Folder folder;
+    std::string disks = folder.path + "/tmp";
+    std::filesystem::create_directories(disks);
+
+    // More output than a pipe holds: the host writes on after head is gone.
+    std::string script;
+    for (int i = 0; i < 4000; i++) script += "echo line " + std::to_string(i) + " of a long session\n";
+    std::string path = folder.write("long.txt", script);
+    std::string command = "TMPDIR='" + disks + "' bash -c '\"$0\" --samples \"$1\" --script \"$2\" </dev/null 2>\"$3\" "
+                          "| head -3 >/dev/null; echo ${PIPESTATUS[0]} >\"$4\"' '" + std::string(buildHostPath) +
+                          "' '" + std::string(buildSourceDir) + "/samples' '" + path + "' '" + folder.path + "/err' '" +
+                          folder.path + "/status'";
+    ASSERT_EQ(0, system(command.c_str()));
+    EXPECT_EQ("141\n", readAll(folder.path + "/status"));
+    EXPECT_EQ("tessivar-host: the output was closed; the session ends\n", readAll(folder.path + "/err"));
+    EXPECT_TRUE(std::filesystem::is_empty(disks)) << "the disk is left behind";
+
+    const struct {
+        int         signal;
+        int         status;
+        const char* said;
+    } signals[] = {
+        {SIGTERM, 143, "tessivar-host: terminated; the session ends\n"},
+        {SIGHUP, 129, "tessivar-host: hung up; the session ends\n"},
+    };
+    std::string samples = std::string(buildSourceDir) + "/samples";
+    for (const auto& c : signals) {
+        int input[2], output[2];
+        ASSERT_EQ(0, pipe(input));
+        ASSERT_EQ(0, pipe(output));
+        pid_t host = fork();
+        ASSERT_GE(host, 0);
+        if (host == 0) {
+            dup2(input[0], 0);
+            dup2(output[1], 1);
+            close(input[1]);
+            close(output[0]);
+            setenv("TMPDIR", disks.c_str(), 1);
+            execl(buildHostPath, buildHostPath, "--samples", samples.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+        close(input[0]);
+        close(output[1]);
+        // The host reads its commands from the pipe, which stays open: it
+        // waits for the next one when the signal comes.
+        ASSERT_EQ(11, write(input[1], "echo ready\n", 11));
+        std::string out;
+        char buffer[4096];
+        struct pollfd ready = {output[0], POLLIN, 0};
+        while (out.find("\nready\n") == std::string::npos && poll(&ready, 1, 10000) > 0) {
+            ssize_t got = read(output[0], buffer, sizeof buffer);
+            if (got <= 0) break;
+            out.append(buffer, (size_t)got);
+        }
+        ASSERT_NE(std::string::npos, out.find("\nready\n")) << out;
+        EXPECT_FALSE(std::filesystem::is_empty(disks)) << "the disk is there while the session runs";
+        ASSERT_EQ(0, kill(host, c.signal));
+        while (poll(&ready, 1, 10000) > 0) {   // to the end of its output
+            ssize_t got = read(output[0], buffer, sizeof buffer);
+            if (got <= 0) break;
+            out.append(buffer, (size_t)got);
+        }
+        int status = 0;
+        ASSERT_EQ(host, waitpid(host, &status, 0));
+        close(input[1]);
+        close(output[0]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << c.said << status;
+        EXPECT_NE(std::string::npos, out.find(c.said)) << out;
+        EXPECT_EQ("tessivar-host: the simulated disk was removed", lastLine(out)) << out;
+        EXPECT_TRUE(std::filesystem::is_empty(disks)) << c.said << "the disk is left behind";
+    }
 }
 
 }  // namespace

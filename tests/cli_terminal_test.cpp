@@ -381,6 +381,93 @@ TEST(CliTerminal, CtrlCNeverEndsTheSessionNorItsParentShell)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// Ctrl-D answers no or cancel wherever the host asks, the question that
+// ends a session with unsaved changes too: the session goes on, and the
+// next Ctrl-D at the prompt asks again.
+TEST(CliTerminal, CtrlDAnswersNoEvenWhenTheSessionWouldEnd)
+{
+    TemporaryFolder disks;
+    ASSERT_FALSE(disks.path.empty());
+    Terminal terminal;
+    if (!terminal.start(disks.path)) GTEST_SKIP() << "this machine gives no pseudo-terminal";
+    ASSERT_TRUE(terminal.waitForPrompt()) << terminal.seen;
+    const char* answer = "(Enter keeps it, a lone . cancels): ";
+    const char* ending = "end the session without them? [yes/no]: ";
+    ASSERT_TRUE(terminal.typeAndFind("start\r", "started")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind("open C:\\Home\\letter.doc\r", "opened")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind("select \"Yours sincerely,\"\r", "selection")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind("command NewExpression\r", "prompt: Enter a short name", answer)) << terminal.seen;
+    terminal.settle();
+    ASSERT_TRUE(terminal.typeAndFind("\x04", "-> cancelled (end of input)")) << terminal.seen;
+
+    ASSERT_TRUE(terminal.typeAndFind("type Regards,\r", "into the document")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind("quit\r", "unsaved changes in C:\\Home\\letter.doc", ending)) << terminal.seen;
+    terminal.settle();
+    ASSERT_TRUE(terminal.typeAndFind("\x04", "the session goes on")) << terminal.seen;
+    EXPECT_EQ(std::string::npos, terminal.seen.find("the session ends without them")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndSee("echo still here\r", "still here")) << terminal.seen;
+    EXPECT_FALSE(disks.empty()) << "the session and its disk are still there";
+
+    // Ctrl-D at the empty prompt: asked again, and yes ends the session.
+    terminal.settle();
+    ASSERT_TRUE(terminal.typeAndFind("\x04", "unsaved changes in C:\\Home\\letter.doc", ending)) << terminal.seen;
+    terminal.seen.clear();
+    ASSERT_EQ(4, (int)write(terminal.master, "yes\r", 4));
+    terminal.readUntil([](const std::string&) { return false; });   // to the end of its output
+    EXPECT_NE(std::string::npos, terminal.seen.find("the simulated disk was removed")) << terminal.seen;
+    int status = terminal.finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(disks.empty()) << "the simulated disk is removed";
+}
+
+// A new expression given up at "Save Expression?" by Ctrl-C is told, as the
+// changes to a loaded one are; and the question shows the edit window as
+// it finds it, also when all it holds is a New... whose name was cancelled.
+TEST(CliTerminal, AnExpressionGivenUpAtCtrlCIsToldAndShownWhenAskedAbout)
+{
+    Terminal terminal;
+    if (!terminal.start()) GTEST_SKIP() << "this machine gives no pseudo-terminal";
+    ASSERT_TRUE(terminal.waitForPrompt()) << terminal.seen;
+    const char* answer = "(Enter keeps it, a lone . cancels): ";
+    const char* question = "answer [yes/no]: ";
+    const char* shown = "the plug-in's edit window, as the question finds it";
+    const char* told = "the edit window's expression was not stored in the library (the question was answered no)";
+    ASSERT_TRUE(terminal.typeAndFind("start\r", "started")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind("open C:\\Home\\letter.doc\r", "opened")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind("select \"Yours sincerely,\"\r", "selection")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind("command ExpressionLib\r", "Expression Library")) << terminal.seen;
+
+    // New..., its name cancelled: the window keeps a nameless expression.
+    ASSERT_TRUE(terminal.typeAndFind("click 1\r", "prompt: Enter a short name", answer)) << terminal.seen;
+    terminal.settle();
+    ASSERT_TRUE(terminal.typeAndFind("\x03", "-> cancelled (Ctrl-C)")) << terminal.seen;
+
+    // New... again: asked about that one, shown first; Ctrl-C gives it up.
+    ASSERT_TRUE(terminal.typeAndFind("click 1\r", "question (yes/no): Save Expression?", question)) << terminal.seen;
+    size_t window = terminal.seen.find(shown);
+    EXPECT_LT(window, terminal.seen.find("question (yes/no): Save Expression?")) << terminal.seen;
+    EXPECT_NE(std::string::npos, terminal.seen.find("Name: \r\n", window)) << "its name is empty:\n" << terminal.seen;
+    terminal.settle();
+    ASSERT_TRUE(terminal.typeAndFind("\x03", "-> no (Ctrl-C)", answer)) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind("Sign-off\r", told)) << terminal.seen;
+
+    // Closing the window with the named one: asked, Ctrl-C, told.
+    ASSERT_TRUE(terminal.typeAndFind("close editor\r", "question (yes/no): Save Expression?", question)) << terminal.seen;
+    window = terminal.seen.find(shown);
+    EXPECT_NE(std::string::npos, terminal.seen.find("Name: Sign-off", window)) << terminal.seen;
+    terminal.settle();
+    ASSERT_TRUE(terminal.typeAndFind("\x03", told)) << terminal.seen;
+    EXPECT_NE(std::string::npos, terminal.seen.find("-> no (Ctrl-C)")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind("list\r", "holds 16 expressions")) << terminal.seen;
+    EXPECT_EQ(std::string::npos, terminal.seen.find("Sign-off")) << terminal.seen;
+
+    terminal.seen.clear();
+    ASSERT_EQ(5, (int)write(terminal.master, "quit\r", 5));
+    terminal.readUntil([](const std::string&) { return false; });
+    int status = terminal.finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << terminal.seen;
+}
+
 // The host sends no signal to anyone: a SIGINT given to the host alone
 // abandons its line, and the parent shell, which would tell of any SIGINT
 // that reached it, hears none (a line editor that sent it on to the whole

@@ -51,7 +51,8 @@ const CliCommand commandTable[] = {
      STEP | NUMBERS},
     {"list", "", "list the library's expressions by position, as the plug-in lists them", commandList, 0},
     {"open", "PATH", "open a document and make it active: C:\\Home\\letter.doc, or a\n"
-             "file of this machine (copied to C:\\Home first)", commandOpen, STEP},
+             "file of this machine (copied to C:\\Home first, never over a\n"
+             "file of the disk: the copy then takes a free name, letter-2.doc)", commandOpen, STEP},
     {"show", "[DOC]", "print a document (default: the active one; 'library' for the\n"
              "plug-in's library, 'editor' for its edit window)", commandShow, NUMBERS},
     {"docs", "", "list the open documents; changed ones have unsaved changes", commandDocuments, 0},
@@ -107,23 +108,29 @@ void commandHelp(const CommandLine&)
     }
     text += "A command of the plug-in may also be given alone: InsertExpression, 776, Quick Insert.\n"
             "Quick Insert (776) puts the active document's status line in picking mode.  Each\n"
-            "type TEXT is what the user has typed since the mode started, as the host reports\n"
-            "it: the first name that begins with it becomes the candidate, ignoring case\n"
-            "(type Pro).  Typed texts are not joined, and a text that begins with the same\n"
-            "letter as the one that chose the candidate steps to the next name with that\n"
-            "letter (type W, type W, ...).  key next and key previous step through the names,\n"
-            "key insert inserts the candidate, any other key ends the mode.\n"
+            "type TEXT is one text the host reports, and the plug-in matches each on its own,\n"
+            "never joined to the one before: the first name that begins with it becomes the\n"
+            "candidate, ignoring case (type Pro shows Product Name).  A text whose first byte\n"
+            "is that of the text that chose the candidate steps to the next name instead,\n"
+            "when that name begins with the same byte: type C, type C, type C show Caution\n"
+            "Hot Surface, Company Name, Copyright.  Stepping compares exact bytes, so type c\n"
+            "twice shows Caution Hot Surface twice (the names begin with C), and type P,\n"
+            "type Pr, type Pro, typed as a person types, show Product Name, Product Version,\n"
+            "Product Name.  key next and key previous step through the names, key insert\n"
+            "inserts the candidate, any other key ends the mode.\n"
             "Dialogs are worked by item number and list position, as the dialog report shows\n"
             "them; a greyed or withdrawn item refuses the click and says so.  A modal dialog\n"
             "runs inside the plug-in's request: it takes the actions queued with modal, and at\n"
             "the terminal it asks for the next one when none is queued.\n"
             "Questions and prompts take the answers queued with answer and reply, and the step\n"
             "says so; at the terminal they are asked there (Ctrl-D or Ctrl-C answers no or\n"
-            "cancel).  In a script, one with nothing queued is answered no or cancel, with an\n"
-            "error line.\n"
+            "cancel), with the plug-in's edit window shown as the question finds it.  In a\n"
+            "script, one with nothing queued is answered no or cancel, with an error line, and\n"
+            "answers queued that nothing asked for are an error line at its end.\n"
             "Ctrl-C abandons the line being typed; quit or Ctrl-D ends the session, after\n"
-            "naming the documents with unsaved changes and asking.  The simulated disk is\n"
-            "removed then, unless tessivar-host was given --disk DIR or --keep-disk.\n";
+            "naming the documents with unsaved changes and asking (Ctrl-D or Ctrl-C there\n"
+            "answers no, and the session goes on).  The simulated disk is removed then,\n"
+            "unless tessivar-host was given --disk DIR or --keep-disk.\n";
     sayText(text);
 }
 
@@ -198,6 +205,13 @@ void runCommandLine(const std::string& text)
                 sayError(outOfRangeError(word));
                 return;
             }
+    }
+    if (*command->arguments == 0 && !line.words.empty()) {
+        /* quit now: a word the command does not take may mean something
+        ** the person expected it to do. */
+        sayError(std::string(command->name) + " takes nothing after it: " + quotedText(line.rest) +
+                 " is not run (help lists the commands)");
+        return;
     }
     if ((command->what & PLUGIN) && cliShell.stopped) {
         sayError("the plug-in is stopped; `start` starts it");

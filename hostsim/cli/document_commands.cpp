@@ -29,24 +29,40 @@ std::string baseName(const std::string& windowsName)
     return slash == std::string::npos ? windowsName : windowsName.substr(slash + 1);
 }
 
-bool endsWith(const std::string& text, const std::string& tail)
-{
-    return text.size() >= tail.size() && sameName(text.substr(text.size() - tail.size()), tail);
-}
-
 /* An open document named by its path or file name (ignoring case), "library"
 ** for the library the plug-in keeps, "editor" for its edit window; 0 when
 ** none is. */
 int32_t findDocumentNamed(const std::string& text)
 {
-    for (const SimDocument& doc : simDocs.documents) {
-        if (!doc.open) continue;
-        if (sameName(text, doc.name) || sameName(text, baseName(doc.name))) return doc.id;
-        if (sameName(text, "library") && (endsWith(doc.name, "vorn.lib") || endsWith(doc.name, "exprlib.tpl")))
-            return doc.id;
-        if (sameName(text, "editor") && endsWith(doc.name, "editor.tpl")) return doc.id;
-    }
+    if (sameName(text, "library")) return pluginLibraryDocument();
+    if (sameName(text, "editor")) return pluginEditWindow();
+    int32_t docId = simFindDocumentByName(text);
+    if (docId != 0) return docId;
+    for (const SimDocument& doc : simDocs.documents)
+        if (doc.open && sameName(text, baseName(doc.name))) return doc.id;
     return 0;
+}
+
+/* A file of the simulated disk: the machine's path of a Windows path that
+** names a regular file there, or "". */
+std::string diskFile(const std::string& windowsName)
+{
+    std::string machinePath;
+    std::error_code failed;
+    if (!windowsPath(windowsName) || !simMapPath(windowsName.c_str(), &machinePath)) return std::string();
+    return std::filesystem::is_regular_file(machinePath, failed) ? machinePath : std::string();
+}
+
+/* A file name given without its drive, as the disk holds it: the user's
+** folder first, then the templates'; "" when neither has it. */
+std::string diskFileSuggestion(const std::string& typed)
+{
+    std::string name = baseName(typed);
+    for (const char* folder : {CLI_HOME_FOLDER, CLI_FMINIT_FOLDER}) {
+        std::string candidate = std::string(folder) + "\\" + name;
+        if (!name.empty() && !diskFile(candidate).empty()) return candidate;
+    }
+    return std::string();
 }
 
 /* A document named by the person: its id, a name findDocumentNamed knows,
@@ -74,16 +90,59 @@ int32_t documentNamed(const std::string& text, const std::string& hint = "docs l
     return docId;
 }
 
-/* Copies a file of this machine to C:\Home; the Windows path, or "".  The
-** path is typed in the host's character set, this machine names its files
-** in UTF-8. */
+/* Where a file of this machine goes on the disk: C:\Home under its own
+** name, unless the disk holds another file there, or the plug-in keeps a
+** document of that name open hidden (its library): those are never
+** replaced, and the copy takes the first free name of name-2.ext,
+** name-3.ext ...  A file that holds the same bytes already is taken as it
+** is (*copy false).  *kept: why the first name was not taken, "" when it
+** was.  "" when no name maps onto the disk. */
+std::string homeNameFor(const std::string& name, const std::string& contents, bool* copy, std::string* kept)
+{
+    size_t dot = name.find_last_of('.');
+    bool hasExtension = dot != std::string::npos && dot > 0;
+    std::string stem = hasExtension ? name.substr(0, dot) : name;
+    std::string extension = hasExtension ? name.substr(dot) : std::string();
+    kept->clear();
+    for (int n = 1; n < 10000; n++) {
+        std::string candidate = std::string(CLI_HOME_FOLDER "\\") +
+                                (n == 1 ? name : stem + "-" + std::to_string(n) + extension);
+        std::string machinePath;
+        if (!simMapPath(candidate.c_str(), &machinePath)) return std::string();
+        std::error_code failed;
+        int32_t open = simFindDocumentByName(candidate);
+        bool hidden = open != 0 && !simDocument(open)->visible;
+        bool there = std::filesystem::exists(machinePath, failed);
+        if (!there && open == 0) {
+            *copy = true;
+            return candidate;
+        }
+        if (!hidden && !diskFile(candidate).empty() && simReadFile(candidate) == contents) {
+            *copy = false;
+            return candidate;
+        }
+        if (n == 1)
+            *kept = hidden ? candidate + " is the plug-in's, open hidden" : candidate + " is another file";
+    }
+    return std::string();
+}
+
+/* Copies a file of this machine to C:\Home, never over a file the disk
+** holds; the Windows path to open, or "".  The path is typed in the host's
+** character set, this machine names its files in UTF-8. */
 std::string importHostFile(const std::string& typedPath)
 {
     const std::string& hostPath = typedPath;
     std::string machinePath = simHostToUtf8(typedPath);
     std::error_code failed;
     if (!std::filesystem::is_regular_file(machinePath, failed)) {
-        sayError("no file " + hostPath);
+        std::string suggestion = diskFileSuggestion(typedPath);
+        if (!suggestion.empty())
+            sayError("no file " + hostPath + " on this machine; the simulated disk has " + suggestion +
+                     " (open " + suggestion + ")");
+        else
+            sayError("no file " + hostPath + " on this machine (files of the simulated disk are named from "
+                     "their drive, C:\\Home\\letter.doc; dir lists them)");
         return std::string();
     }
     std::string contents;
@@ -97,12 +156,22 @@ std::string importHostFile(const std::string& typedPath)
         sayError("the file name of " + hostPath + " cannot be a name on the host: " + simCharsetProblemText(problem));
         return std::string();
     }
-    std::string target = std::string(CLI_HOME_FOLDER "\\") + name;
+    bool copy = false;
+    std::string kept;
+    std::string target = homeNameFor(name, contents, &copy, &kept);
+    if (target.empty()) {
+        sayError("cannot copy " + hostPath + " to " CLI_HOME_FOLDER ": no free name for it");
+        return std::string();
+    }
+    if (!copy) {
+        sayLine(target + " holds " + hostPath + " already");
+        return target;
+    }
     if (!simWriteFile(target, contents)) {
         sayError("cannot copy " + hostPath + " to " + target);
         return std::string();
     }
-    sayLine("copied " + hostPath + " to " + target);
+    sayLine("copied " + hostPath + " to " + target + (kept.empty() ? "" : " (" + kept + ", kept as it is)"));
     return target;
 }
 
@@ -127,6 +196,12 @@ void commandOpen(const CommandLine& line)
         if (path.empty()) return;
     }
     int32_t docId = simFindDocumentByName(path);
+    if (docId != 0 && !simDocument(docId)->visible) {
+        /* The plug-in's own (its library): a user has no window of it. */
+        sayError(simDocument(docId)->name + " is open hidden, as the plug-in keeps it: the user has no window of it (show " +
+                 std::to_string(docId) + " prints it)");
+        return;
+    }
     if (docId != 0) {
         simSetActiveDocument(docId);
         sayOutcome(path + " is open already; it is the active document now");
@@ -136,7 +211,7 @@ void commandOpen(const CommandLine& line)
     std::string why;
     docId = simOpenDocumentFile(path, true, &code, &why);
     if (docId == 0) {
-        if (code == SIM_ERR_NO_FILE) sayError("no file " + path + " on the simulated disk");
+        if (code == SIM_ERR_NO_FILE) sayError("no file " + path + " on the simulated disk (dir lists its files)");
         else sayError(path + " is not a document: " + why);
         return;
     }
@@ -166,6 +241,17 @@ void commandShow(const CommandLine& line)
     if (!doc->statusLine.empty()) sayLine("  status line: " + quotedText(doc->statusLine));
 }
 
+/* The user can activate, save or close only a document with a window on screen: a
+** hidden one (the plug-in's library, its edit window while hidden) has
+** none.  The refusal is the error; false then. */
+bool onScreen(int32_t docId, const char* action)
+{
+    const SimDocument* doc = simDocument(docId);
+    if (doc->visible) return true;
+    sayError(doc->name + " is hidden: the user has no window of it to " + action);
+    return false;
+}
+
 void commandActivate(const CommandLine& line)
 {
     if (line.words.empty()) {
@@ -173,7 +259,7 @@ void commandActivate(const CommandLine& line)
         return;
     }
     int32_t docId = documentNamed(restAsText(line));
-    if (docId != 0) simSetActiveDocument(docId);
+    if (docId != 0 && onScreen(docId, "activate")) simSetActiveDocument(docId);
 }
 
 /* A number the host's 32 bits cannot hold among the words: refused with
@@ -229,15 +315,25 @@ void commandCaret(const CommandLine& line)
         sayError("the document holds no text " + quotedText(text));
 }
 
-/* The user can save or close only a document with a window on screen: a
-** hidden one (the plug-in's library, its edit window while hidden) has
-** none.  The refusal is the error; false then. */
-bool onScreen(int32_t docId, const char* action)
+/* Why the disk cannot take a file of that Windows name: a drive it does
+** not have, a folder it lacks, a name that is a folder; "" when it can. */
+static std::string saveTargetProblem(const std::string& name)
 {
-    const SimDocument* doc = simDocument(docId);
-    if (doc->visible) return true;
-    sayError(doc->name + " is hidden: the user has no window of it to " + action);
-    return false;
+    std::string machinePath;
+    std::error_code failed;
+    if (!windowsPath(name) || !simMapPath(name.substr(0, 3).c_str(), &machinePath) ||
+        !std::filesystem::is_directory(machinePath, failed))
+        return "the simulated disk has no drive " + name.substr(0, 2) + " (its only drive is C:)";
+    char last = name.back();
+    if (last == '\\' || last == '/' || name.size() == 3)
+        return "that names a folder, not a file (save C:\\Home\\copy.doc)";
+    std::string folder = name.substr(0, name.find_last_of("\\/"));
+    if (folder.size() > 2 && (!simMapPath(folder.c_str(), &machinePath) ||
+                              !std::filesystem::is_directory(machinePath, failed)))
+        return "there is no folder " + folder + " on the simulated disk (dir lists it)";
+    if (simMapPath(name.c_str(), &machinePath) && std::filesystem::is_directory(machinePath, failed))
+        return "that is a folder of the simulated disk, not a file (save " + name + "\\copy.doc)";
+    return std::string();
 }
 
 void commandSave(const CommandLine& line)
@@ -255,14 +351,11 @@ void commandSave(const CommandLine& line)
     }
     if (docId == 0 || !onScreen(docId, "save")) return;
     std::string name = saveAs.empty() ? simDocument(docId)->name : saveAs;
-    /* A folder the disk lacks: the host's save dialog would not get that
-    ** far, so the plug-in hears nothing. */
-    std::string folder = name.substr(0, name.find_last_of("\\/"));
-    std::string hostFolder;
-    std::error_code failed;
-    if (folder.size() > 2 && (!simMapPath(folder.c_str(), &hostFolder) ||
-                              !std::filesystem::is_directory(hostFolder, failed))) {
-        sayError("cannot save " + name + ": there is no folder " + folder + " on the simulated disk (dir lists it)");
+    /* A name the disk cannot take: the host's save dialog would not get
+    ** that far, so the plug-in hears nothing. */
+    std::string problem = saveTargetProblem(name);
+    if (!problem.empty()) {
+        sayError("cannot save " + name + ": " + problem);
         return;
     }
     /* The host tells the plug-in first (notification 5), which may cancel
@@ -309,7 +402,7 @@ bool mayCloseDocument(int32_t docId)
     for (;;) {
         std::string answer;
         CliLineResult result = cliShell.readLine("  save them before closing? [yes/no/cancel]: ", &answer, false);
-        if (result == CLI_LINE_END) sayText("\n");
+        if (result == CLI_LINE_END || result == CLI_LINE_GONE) sayText("\n");
         std::string word = lowerCase(answer);
         if (result != CLI_LINE_READ || word == "cancel" || word == "c") {
             sayOutcome("the close is cancelled: " + name + " stays open");
@@ -402,9 +495,18 @@ void commandCat(const CommandLine& line)
     std::string path = restAsText(line);
     std::string hostPath;
     std::error_code failed;
-    if (!windowsPath(path) || !simMapPath(path.c_str(), &hostPath) ||
-        !std::filesystem::is_regular_file(hostPath, failed)) {
-        sayError("no file " + (path.empty() ? std::string("named") : path) + " on the simulated disk");
+    if (path.empty()) {
+        sayError("cat needs a file of the simulated disk: cat C:\\Home\\vorn.lib (dir lists them)");
+        return;
+    }
+    if (windowsPath(path) && simMapPath(path.c_str(), &hostPath) && std::filesystem::is_directory(hostPath, failed)) {
+        sayError(path + " is a folder (dir " + path + " lists it)");
+        return;
+    }
+    if (diskFile(path).empty()) {
+        std::string suggestion = windowsPath(path) ? std::string() : diskFileSuggestion(path);
+        sayError("no file " + path + " on the simulated disk" +
+                 (suggestion.empty() ? std::string(" (dir lists its files)") : " (cat " + suggestion + ")"));
         return;
     }
     /* The file as this machine holds it: UTF-8, not the host's text. */

@@ -2,6 +2,11 @@
 #include "hostsim/cli/document_view.h"
 
 #include <stdio.h>
+#include <string.h>
+
+#include <strings.h>
+
+#include <initializer_list>
 
 #include "hostsim/cli/shell.h"
 #include "hostsim/host_sim.h"
@@ -13,6 +18,20 @@ struct Marks {
     bool    has;
     int32_t begin, end;
 };
+
+/* The first open document whose file (the last part of its name) is one of
+** those given, ignoring case as Windows names do. */
+int32_t openDocumentOfFile(std::initializer_list<const char*> files)
+{
+    for (const SimDocument& doc : simDocs.documents) {
+        if (!doc.open) continue;
+        size_t slash = doc.name.find_last_of("\\/");
+        const char* file = doc.name.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+        for (const char* wanted : files)
+            if (strcasecmp(file, wanted) == 0) return doc.id;
+    }
+    return 0;
+}
 
 const SimNode& nodeAt(int32_t index)
 {
@@ -33,13 +52,18 @@ void mark(std::string* line, int32_t offset, const Marks& marks)
 }
 
 /* An element is shown on one line when text stands directly in it, or it
-** is empty; otherwise each child element gets a line of its own. */
-bool showsInline(const SimNode& element)
+** is empty; otherwise each child element gets a line of its own.  The root
+** (depth 0) holds the document's blocks: text typed straight into it gets
+** lines of its own between them, rather than the whole document one line. */
+bool showsInline(const SimNode& element, int depth)
 {
     if (element.first == -1) return true;
-    for (int32_t child = element.first; child != -1; child = nodeAt(child).next)
-        if (nodeAt(child).id == 0) return true;
-    return false;
+    bool text = false, elements = false;
+    for (int32_t child = element.first; child != -1; child = nodeAt(child).next) {
+        if (nodeAt(child).id == 0) text = true;
+        else elements = true;
+    }
+    return text && !(depth == 0 && elements);
 }
 
 void appendInline(std::string* line, int32_t first, const Marks& marks)
@@ -105,7 +129,7 @@ void appendBlocks(std::vector<std::string>* lines, int32_t first, int depth, con
             mark(&line, begin, marks);
         line += simDefinitionName(n.definition);
         int32_t endMarker = begin + simNodeLength(index) - 1;
-        if (showsInline(n)) {
+        if (showsInline(n, depth)) {
             line += ": ";
             appendInline(&line, n.first, marks);
             mark(&line, endMarker, marks);
@@ -170,4 +194,14 @@ void showDocument(int32_t docId, const std::string& note)
     sayLine("document " + documentHeading(docId) + (note.empty() ? "" : ": " + note));
     for (const std::string& line : documentLines(docId)) sayLine("  " + line);
     sayLine("  " + selectionText(docId));
+}
+
+int32_t pluginLibraryDocument(void)
+{
+    return openDocumentOfFile({"vorn.lib", "exprlib.tpl"});
+}
+
+int32_t pluginEditWindow(void)
+{
+    return openDocumentOfFile({"editor.tpl"});
 }

@@ -23,4 +23,10 @@ std::string documentHeading(int32_t docId);
 ** now") follows the heading. */
 void showDocument(int32_t docId, const std::string& note = std::string());
 
+/* The plug-in's own documents, known by their files: its library (vorn.lib,
+** or the exprlib.tpl it was read from) and its edit window (editor.tpl);
+** 0 when it has none open. */
+int32_t pluginLibraryDocument(void);
+int32_t pluginEditWindow(void);
+
 #endif

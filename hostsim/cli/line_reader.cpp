@@ -2,6 +2,7 @@
 ** handling and the history.  Built without it, a plain line is read. */
 #include "hostsim/cli/line_reader.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -18,20 +19,31 @@
 
 namespace {
 
-/* Set by the signal handler, taken by the reader. */
+/* Set by the signal handler, taken by the reader: interrupted by Ctrl-C,
+** ended by the signal that asks the host to end. */
 volatile sig_atomic_t interrupted;
 volatile sig_atomic_t ended;
 
 void onSignal(int signal)
 {
     if (signal == SIGINT) interrupted = 1;
-    else ended = 1;
+    else ended = signal;
 }
 
-/* A read that came back without a line: the end of input, or a signal. */
+/* The terminal is no longer there to read from: it hung up (a closed
+** window), or standard input is closed.  Ctrl-D leaves it readable. */
+bool terminalGone(void)
+{
+    struct pollfd input = {0, POLLIN, 0};
+    if (poll(&input, 1, 0) < 0) return false;
+    return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+/* A read that came back without a line: Ctrl-D, Ctrl-C, or the end of the
+** session. */
 CliLineResult noLine(void)
 {
-    if (ended) return CLI_LINE_END;
+    if (ended || terminalGone()) return CLI_LINE_GONE;
     if (!interrupted) return CLI_LINE_END;
     interrupted = 0;
     /* The line editor leaves the cursor behind the abandoned text. */
@@ -63,13 +75,19 @@ void catchInterrupts(void)
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    signal(SIGPIPE, SIG_IGN);
 }
 
 bool interruptPending(void)
 {
-    bool pending = interrupted || ended;
+    bool pending = interrupted;
     interrupted = 0;
     return pending;
+}
+
+int endingSignal(void)
+{
+    return ended;
 }
 
 #ifdef TESSIVAR_HAVE_LIBEDIT
@@ -91,7 +109,7 @@ CliLineResult readTerminalLine(const std::string& prompt, std::string* line, boo
         ready = true;
     }
     for (;;) {
-        if (ended) return CLI_LINE_END;
+        if (ended) return CLI_LINE_GONE;
         interrupted = 0;   /* a Ctrl-C while a step ran abandons nothing */
         fflush(stdout);
         char* text = readline(hostToTerminal(prompt).c_str());
@@ -113,18 +131,19 @@ CliLineResult readTerminalLine(const std::string& prompt, std::string* line, boo
 CliLineResult readTerminalLine(const std::string& prompt, std::string* line, bool)
 {
     for (;;) {
-        if (ended) return CLI_LINE_END;
+        if (ended) return CLI_LINE_GONE;
         interrupted = 0;
         fputs(hostToTerminal(prompt).c_str(), stdout);
         fflush(stdout);
         std::string typed;
         if (!std::getline(std::cin, typed)) {
-            if (interrupted && !ended) {
-                /* The read was cut short: the terminal is still there. */
+            CliLineResult result = noLine();
+            if (result != CLI_LINE_GONE) {
+                /* Ctrl-D or a read cut short: the terminal is still there. */
                 std::cin.clear();
                 clearerr(stdin);
             }
-            return noLine();
+            return result;
         }
         if (!refused(typed, line)) return CLI_LINE_READ;
     }

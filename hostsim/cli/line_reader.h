@@ -12,18 +12,23 @@
 ** terminal.  remember: the line goes into the history (the up and down
 ** keys step through it).  The prompt and the line are in the host's
 ** character set; a line it cannot hold is refused with a message and read
-** again.  Ctrl-C abandons the line being typed (CLI_LINE_INTERRUPTED); a
-** hang-up or a request to terminate is taken as the end of input, so the
-** session still ends in order. */
+** again.  Ctrl-C abandons the line being typed (CLI_LINE_INTERRUPTED);
+** Ctrl-D on an empty line is the end of input (CLI_LINE_END), after which
+** the person may still type; a hang-up, a request to terminate or a
+** terminal that is gone give CLI_LINE_GONE, so the session ends in order. */
 CliLineResult readTerminalLine(const std::string& prompt, std::string* line, bool remember);
 
-/* Catches Ctrl-C (SIGINT), hang-up and termination for the whole run: none
-** of them ends the host on the spot, which would leave the simulated disk
-** behind. */
+/* Catches Ctrl-C (SIGINT), hang-up (SIGHUP) and termination (SIGTERM) for
+** the whole run, and ignores SIGPIPE, so that a write to a closed pipe
+** fails (EPIPE) instead: none of them ends the host on the spot, which
+** would leave the simulated disk behind. */
 void catchInterrupts(void);
 
-/* Ctrl-C was pressed, or the run was asked to end, since the last call;
-** for the lines of a script, which are not read at a prompt. */
+/* Ctrl-C was pressed since the last call; for the lines of a script, which
+** are not read at a prompt. */
 bool interruptPending(void);
+
+/* The signal that asked the host to end (SIGHUP or SIGTERM), 0 for none. */
+int endingSignal(void);
 
 #endif

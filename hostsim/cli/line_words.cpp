@@ -59,6 +59,13 @@ bool parseCommandLine(const std::string& line, CommandLine* out, std::string* er
     *out = CommandLine{};
     std::string text = trimmed(line);
     if (text.empty() || text[0] == '#') return true;
+    /* A quote left open anywhere, the command word too ("Quick Insert),
+    ** is the mistake to name, not the command it spoiled. */
+    std::vector<std::string> all;
+    if (!splitWords(text, &all)) {
+        *error = "a quote is not closed: " + text;
+        return false;
+    }
     size_t end = 0;
     while (end < text.size() && !blank(text[end])) end++;
     out->name = text.substr(0, end);

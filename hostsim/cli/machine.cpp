@@ -44,8 +44,10 @@ bool fillDisk(const std::string& samples, std::vector<std::string>* warnings, st
 
 /* --disk DIR: the disk lives in DIR.  A folder that is not there or is
 ** empty is made into a fresh disk; one that holds a disk (its drive folder
-** c) is used as it is, with what earlier sessions left on it.  Any other
-** folder is refused rather than filled: it holds something else. */
+** c with the host's folder C:\Host\fminit, as a fresh disk has it) is used
+** as it is, with what earlier sessions left on it.  Any other folder is
+** refused rather than filled: it holds something else, and a folder c of
+** something else would give the plug-in no templates to start from. */
 bool useDiskFolder(const CliOptions& options, std::vector<std::string>* warnings, std::string* error,
                    bool* reused)
 {
@@ -61,6 +63,11 @@ bool useDiskFolder(const CliOptions& options, std::vector<std::string>* warnings
     if (!fresh && !std::filesystem::is_directory(root / "c", failed)) {
         *error = "--disk " + options.disk + " holds other files and no simulated disk (no folder c): " +
                  "name a new or empty folder";
+        return false;
+    }
+    if (!fresh && !std::filesystem::is_directory(root / "c" / "Host" / "fminit", failed)) {
+        *error = "--disk " + options.disk + " holds a folder c that is no simulated disk (no c/Host/fminit, " +
+                 "where a disk keeps the templates): name a new or empty folder";
         return false;
     }
     std::filesystem::create_directories(root / "c", failed);

@@ -3,6 +3,7 @@
 ** disk made from the samples (a temporary one, or --disk DIR kept from one
 ** session to the next); commands come from a script, then from the
 ** terminal, and after each step the host shows what the user would see. */
+#include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -25,18 +26,31 @@
 
 namespace {
 
-bool stopRequested;   /* Ctrl-C or a request to end while a script ran */
+/* Why the session stops before its end, as the exit status it gives: 0
+** while it runs on; 128 + the signal for a signal (Ctrl-C during a script
+** 130, a hang-up 129, a request to terminate 143), and 141 for an output
+** that was closed, as SIGPIPE would have given.  Whichever way, the session
+** still ends in order and the simulated disk is removed. */
+int stopStatus;
 
-/* Ctrl-C during a script ends the session in order: the rest of the script
-** is not run and the disk is removed. */
-bool interrupted(void)
+/* True once the session must stop.  interruptsStop: Ctrl-C counts, as it
+** does while a script runs; at the prompt it only abandons a line. */
+bool mustStop(bool interruptsStop)
 {
-    if (!stopRequested && interruptPending()) {
-        stopRequested = true;
+    if (stopStatus != 0) return true;
+    if (outputLost()) {
+        stopStatus = 128 + SIGPIPE;
+        /* Standard output is gone; the person may still see this. */
+        fprintf(stderr, "tessivar-host: the output was closed; the session ends\n");
+    } else if (endingSignal() != 0) {
+        stopStatus = 128 + endingSignal();
+        printf("tessivar-host: %s; the session ends\n", endingSignal() == SIGHUP ? "hung up" : "terminated");
+    } else if (interruptsStop && interruptPending()) {
+        stopStatus = 128 + SIGINT;
         printf("tessivar-host: interrupted; the session ends\n");
-        fflush(stdout);
     }
-    return stopRequested;
+    fflush(stdout);
+    return stopStatus != 0;
 }
 
 /* The script's text; false and a one-line message for a file that cannot
@@ -65,7 +79,7 @@ bool readScript(const std::string& path, std::string* text, std::string* problem
 void runTranscript(std::istream& input, bool file)
 {
     std::string line;
-    while (!cliShell.quit && !interrupted() && std::getline(input, line)) {
+    while (!cliShell.quit && !mustStop(true) && std::getline(input, line)) {
         size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos) {
             printf("\n");
@@ -81,7 +95,7 @@ void runTranscript(std::istream& input, bool file)
         else
             sayUtf8Error(problem + ": the line is not run");
     }
-    interrupted();   /* a read cut short by Ctrl-C ends the loop too */
+    mustStop(true);   /* a read cut short by a signal ends the loop too */
 }
 
 /* The person at the terminal: a prompt per line, with line editing and
@@ -93,12 +107,19 @@ void runTerminal(void)
     printf("Type help for the commands, quit to end.\n");
     std::string line;
     for (;;) {
+        if (mustStop(false)) break;
         if (cliShell.quit) {
             if (mayEndSession()) break;
             cliShell.quit = false;
         }
         CliLineResult result = readTerminalLine("tessivar> ", &line, true);
         if (result == CLI_LINE_INTERRUPTED) continue;   /* the line is abandoned */
+        if (result == CLI_LINE_GONE) {
+            /* No one is left to ask: what is unsaved is named, and lost. */
+            printf("\n");
+            mayEndSession();
+            break;
+        }
         if (result == CLI_LINE_END) {
             printf("\n");
             if (mayEndSession()) break;
@@ -131,6 +152,9 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    /* From before the disk is made to after it is removed, no signal ends
+    ** the host on the spot. */
+    catchInterrupts();
     std::vector<std::string> warnings;
     bool reused = false;
     if (!setUpMachine(options, &warnings, &problem, &reused)) {
@@ -144,33 +168,37 @@ int main(int argc, char** argv)
     else
         printf("tessivar-host: disk C:\\Host\\fminit holds %s, C:\\Home\\letter.doc the user's letter\n",
                options.samples.c_str());
+    fflush(stdout);
     for (const std::string& warning : warnings) sayWarning(warning);
     watchModalDialogs();
     askAtTerminal(false);
-    catchInterrupts();
 
     bool terminal = isatty(0) != 0;
-    if (!options.script.empty()) {
+    if (!options.script.empty() && !mustStop(true)) {
         std::istringstream script(scriptText);
         runTranscript(script, true);
     }
     int scriptErrors = cliShell.errors;
     bool atTerminal = false;
-    if (!cliShell.quit && !interrupted() && options.script.empty() && !terminal) {
+    if (!cliShell.quit && !mustStop(true) && options.script.empty() && !terminal) {
         runTranscript(std::cin, false);
-    } else if (!cliShell.quit && !interrupted() && terminal && (options.interactive || options.script.empty())) {
+    } else if (!cliShell.quit && !mustStop(true) && terminal && (options.interactive || options.script.empty())) {
         runTerminal();
         atTerminal = true;
     }
     /* A script's end (or its quit) with unsaved changes is one more error;
     ** at the terminal the person was asked. */
-    if (!atTerminal && !stopRequested) mayEndSession();
+    if (!atTerminal && !mustStop(false)) {
+        reportUnusedAnswers();
+        mayEndSession();
+    }
     if (!atTerminal) scriptErrors = cliShell.errors;
 
     bool kept = options.keepDisk || !options.disk.empty();
     std::string disk = tearDownMachine(kept);
     if (kept) printf("tessivar-host: the simulated disk is kept in %s\n", disk.c_str());
     else printf("tessivar-host: the simulated disk was removed\n");
-    if (stopRequested) return 130;
+    fflush(stdout);
+    if (mustStop(false)) return stopStatus;
     return scriptErrors > 0 ? 1 : 0;
 }

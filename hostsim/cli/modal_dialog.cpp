@@ -89,12 +89,12 @@ bool askModalAction(int32_t dialogId, SimDialogAction* action)
     for (;;) {
         std::string text;
         CliLineResult result = cliShell.readLine(prompt, &text, false);
-        if (result == CLI_LINE_END) sayText("\n");
+        if (result == CLI_LINE_END || result == CLI_LINE_GONE) sayText("\n");
         if (result != CLI_LINE_READ) return false;
         CommandLine line;
         std::string problem;
         if (!parseCommandLine(text, &line, &problem)) {
-            sayLine(problem);
+            sayError(problem);
             continue;
         }
         std::vector<std::string> words = line.words;
@@ -104,11 +104,16 @@ bool askModalAction(int32_t dialogId, SimDialogAction* action)
             continue;
         }
         if (words.size() == 2 && numberOutOfRange(words[1])) {
-            sayLine(outOfRangeError(words[1]));
+            sayError(outOfRangeError(words[1]));
             continue;
         }
-        if (words.empty() || !parseDialogAction(words, action)) {
+        if (words.empty()) {
             sayLine("the modal dialog is up: click N, pick N, double N, close (by its frame), or show");
+            continue;
+        }
+        if (!parseDialogAction(words, action)) {
+            sayError("not an action for the modal dialog: " + quotedText(text) +
+                     " (click N, pick N, double N, close (by its frame), or show)");
             continue;
         }
         std::string refusal = simDialogRefusal(dialogId, *action);

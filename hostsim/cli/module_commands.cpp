@@ -14,11 +14,12 @@ const struct {
     int32_t     code;
     const char* name;
     const char* label;
+    bool        onActive;   /* it works on the active document */
 } knownCommands[] = {
-    {774, "ExpressionLib",    "Expression Library"},
-    {775, "ExpressionEdit",   "Tessivar"},
-    {776, "InsertExpression", "Quick Insert"},
-    {777, "NewExpression",    "Quick New"},
+    {774, "ExpressionLib",    "Expression Library", false},
+    {775, "ExpressionEdit",   "Tessivar",           false},
+    {776, "InsertExpression", "Quick Insert",       true},
+    {777, "NewExpression",    "Quick New",          true},
 };
 
 /* Host functions by a friendly name: the keys of Quick Insert, and one that
@@ -129,6 +130,11 @@ void commandCommand(const CommandLine& line)
     }
     sayLine("command " + commandDescription(code));
     simUserCommand(code);
+    /* Quick Insert and Quick New work on the active document; without one
+    ** the plug-in does nothing the user could see, and the step says why. */
+    for (const auto& known : knownCommands)
+        if (known.code == code && known.onActive && simActiveDocument() == 0)
+            sayOutcome(std::string("there is no active document for ") + known.label + " to work on (open one first)");
 }
 
 void commandType(const CommandLine& line)
@@ -158,9 +164,17 @@ void commandKey(const CommandLine& line)
         sayError("no key is named " + quotedText(line.words[0]) + " (next, previous, insert, escape, keep, or a code)");
         return;
     }
+    bool named = false;
+    for (const auto& key : keyNames) named = named || key.function == function;
     bool carriedOut = simUserFunction((int32_t)function, nullptr);
-    sayLine("key " + keyName((int32_t)function) +
-            (carriedOut ? ": carried out by the host" : ": taken by the plug-in"));
+    /* The simulated host carries out only the functions it names; another
+    ** code reaches the plug-in all the same, as a key the host would act
+    ** on. */
+    std::string outcome = !carriedOut ? ": taken by the plug-in"
+                          : named     ? ": carried out by the host"
+                                      : ": not taken by the plug-in; the simulated host has no function of that "
+                                        "code, so nothing else happens";
+    sayLine("key " + keyName((int32_t)function) + outcome);
 }
 
 void commandMouse(const CommandLine& line)

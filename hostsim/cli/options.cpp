@@ -53,13 +53,15 @@ const char* usageText(void)
            "  --keep-disk        keep the temporary disk's folder when the session ends\n"
            "  --module LIBRARY   the plug-in to load (default: libtessivar.so built with it)\n"
            "  --resources FILE   the dialog resources (default: the built tessivar.res)\n"
-           "At the prompt, Ctrl-C abandons the line being typed and answers a question no\n"
-           "or cancel; quit or Ctrl-D ends the session, after asking when documents have\n"
-           "unsaved changes.  Without --disk the simulated disk is removed at the end.\n"
+           "At the prompt, Ctrl-C abandons the line being typed, and Ctrl-C or Ctrl-D\n"
+           "answers a question no or cancel; quit or Ctrl-D ends the session, after asking\n"
+           "when documents have unsaved changes.  Without --disk the simulated disk is\n"
+           "removed at the end, also when a signal or a closed output ends the session.\n"
            "In a script, a question or prompt with no answer queued is answered no or\n"
            "cancel, with an error line.\n"
            "Exit status: 0, 1 when a line of the script or of piped input was in error,\n"
-           "2 when the host could not be set up, 130 when Ctrl-C stopped a script.\n";
+           "2 when the host could not be set up, 130 when Ctrl-C stopped a script, 129\n"
+           "on a hang-up, 143 when terminated (SIGTERM), 141 when the output was closed.\n";
 }
 
 bool parseOptions(int argc, char** argv, CliOptions* options, std::string* error)
@@ -72,7 +74,21 @@ bool parseOptions(int argc, char** argv, CliOptions* options, std::string* error
         if (valueFor != nullptr) {
             *valueFor = arg;
             valueFor = nullptr;
+            if (strcmp(optionName, "--disk") == 0 && options->disk.empty()) {
+                *error = "option --disk needs a folder";
+                return false;
+            }
             continue;
+        }
+        if (strcmp(arg, "--disk") == 0 && (!options->disk.empty() || options->keepDisk)) {
+            /* The usage gives them as alternatives: one disk, kept. */
+            *error = options->keepDisk ? "--disk and --keep-disk are alternatives: a --disk folder is kept anyway"
+                                       : "--disk is given twice: the session has one disk";
+            return false;
+        }
+        if (strcmp(arg, "--keep-disk") == 0 && !options->disk.empty()) {
+            *error = "--disk and --keep-disk are alternatives: a --disk folder is kept anyway";
+            return false;
         }
         if (strcmp(arg, "--samples") == 0) valueFor = &options->samples;
         else if (strcmp(arg, "--script") == 0) valueFor = &options->script;

@@ -25,18 +25,33 @@ bool mayEndSession(void)
     for (;;) {
         std::string answer;
         CliLineResult result = cliShell.readLine("  end the session without them? [yes/no]: ", &answer, false);
-        if (result == CLI_LINE_END) {
-            /* No more input: nothing could be saved any more. */
+        if (result == CLI_LINE_GONE) {
+            /* No one is left to save them. */
             sayText("\n");
-            sayLine("the end of input ends the session without them");
+            sayLine("the session ends without them");
             return true;
         }
+        if (result == CLI_LINE_END) sayText("\n");
         std::string word = lowerCase(answer);
-        if (result == CLI_LINE_INTERRUPTED || word == "no" || word == "n") {
+        if (result != CLI_LINE_READ || word == "no" || word == "n") {
             sayLine("the session goes on: save them, or close --discard");
             return false;
         }
         if (word == "yes" || word == "y") return true;
         sayText("  please answer yes or no\n");
     }
+}
+
+void reportUnusedAnswers(void)
+{
+    std::string unused;
+    for (int32_t answer : simAlerts.answers)
+        unused += (unused.empty() ? "" : ", ") +
+                  (answer == 0 ? std::string("yes/OK") : answer == 1 ? std::string("no/cancel") : std::to_string(answer));
+    for (const SimPromptAnswer& reply : simAlerts.promptAnswers)
+        unused += (unused.empty() ? "" : ", ") + (reply.confirm ? "reply " + quotedText(reply.text) : std::string("cancel"));
+    simAlerts.answers.clear();
+    simAlerts.promptAnswers.clear();
+    if (!unused.empty())
+        sayError("the session ends with answers queued that the plug-in never asked for: " + unused);
 }

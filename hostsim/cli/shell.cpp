@@ -28,6 +28,7 @@ void emit(const std::string& text)
     }
     fputs(text.c_str(), stdout);
     fflush(stdout);
+    outputLost();
 }
 
 std::string indented(const std::string& text)
@@ -44,6 +45,12 @@ std::string indented(const std::string& text)
 }
 
 }  // namespace
+
+bool outputLost(void)
+{
+    if (cliShell.capture == nullptr && ferror(stdout)) cliShell.outputLost = true;
+    return cliShell.outputLost;
+}
 
 void sayText(const std::string& text)
 {

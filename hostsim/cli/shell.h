@@ -13,8 +13,10 @@
 /* What reading a line at the terminal gave. */
 enum CliLineResult {
     CLI_LINE_READ,             /* a line */
-    CLI_LINE_END,              /* the end of input (Ctrl-D) */
-    CLI_LINE_INTERRUPTED       /* Ctrl-C: the line being typed is abandoned */
+    CLI_LINE_END,              /* the end of input (Ctrl-D): the person may type on */
+    CLI_LINE_INTERRUPTED,      /* Ctrl-C: the line being typed is abandoned */
+    CLI_LINE_GONE              /* no more lines will come: the terminal hung up, or
+                               ** the host was told to end (SIGHUP, SIGTERM) */
 };
 
 /* Reads one line typed by the person after showing prompt; remember puts
@@ -43,10 +45,17 @@ struct CliShell {
     CliLineReader readLine;
     /* Not null: what the session prints is appended here instead (tests). */
     std::string* capture;
+    /* Standard output is gone (a closed pipe: head has read what it
+    ** wanted): nothing more can be shown, and the session ends. */
+    bool   outputLost;
 };
 
 /* The one session, owned by main. */
 extern CliShell cliShell;
+
+/* True once a write to standard output has failed (EPIPE when the reader
+** of a pipe has gone); the session then ends in order. */
+bool outputLost(void);
 
 /* Text printed as it is (converted for the terminal). */
 void sayText(const std::string& text);

@@ -221,6 +221,23 @@ void reportDialogs(const StepMark& before)
         sayLine("in front: " + dialogName(*simDialog(front)) + " (click and pick go there unless a dialog is named)");
 }
 
+/* The plug-in asks a yes or no question only about its edit window's
+** expression ("Save Expression?") before the window's content goes.  A no
+** (typed, queued, or Ctrl-C and Ctrl-D, which answer no) with the library
+** unchanged since the step began drops the expression: the person is told,
+** as a close of the window that drops typing tells it. */
+void reportExpressionNotStored(const StepMark& before)
+{
+    if (pluginEditWindow() == 0) return;
+    bool declined = false;
+    for (size_t i = before.alerts; i < simAlerts.alerts.size(); i++)
+        if (simAlerts.alerts[i].type == 5 && simAlerts.alerts[i].answer != 0) declined = true;
+    int32_t library = pluginLibraryDocument();
+    const SimDocument* doc = simDocument(library);
+    if (!declined || library != before.library || doc == nullptr || doc->version != before.libraryVersion) return;
+    sayLine("the edit window's expression was not stored in the library (the question was answered no)");
+}
+
 }  // namespace
 
 StepMark markStep(void)
@@ -245,6 +262,9 @@ StepMark markStep(void)
     mark.commands = simMenus.commands.size();
     mark.functionRuns = simNotifications.runs.size();
     mark.menu = menuText("SpecialMenu");
+    mark.alerts = simAlerts.alerts.size();
+    mark.library = pluginLibraryDocument();
+    mark.libraryVersion = mark.library != 0 ? simDocument(mark.library)->version : 0;
     return mark;
 }
 
@@ -311,4 +331,5 @@ void reportStep(const StepMark& before)
     reportDialogs(before);
     for (const FullView& view : full) showDocument(view.id, view.note);
     if (simActiveDocument() == 0 && before.active != 0) sayLine("no active document");
+    reportExpressionNotStored(before);
 }

@@ -34,6 +34,9 @@ struct StepMark {
     size_t  commands;          /* commands the plug-in had defined */
     size_t  functionRuns;      /* host functions the host had carried out */
     std::string menu;          /* what "SpecialMenu" held */
+    size_t  alerts;            /* alerts the plug-in had made */
+    int32_t library;           /* the plug-in's library document, 0 for none */
+    uint32_t libraryVersion;   /* and its version */
 };
 
 StepMark markStep(void);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "hostsim/cli/document_view.h"
 #include "hostsim/cli/line_words.h"
 #include "hostsim/cli/shell.h"
 #include "hostsim/cli/step_report.h"
@@ -15,14 +16,15 @@ CliLineResult readAnswerLine(const std::string& prompt, std::string* line)
 {
     if (cliShell.readLine == nullptr) return CLI_LINE_END;
     CliLineResult result = cliShell.readLine(prompt, line, false);
-    if (result == CLI_LINE_END) sayText("\n");
+    if (result == CLI_LINE_END || result == CLI_LINE_GONE) sayText("\n");
     return result;
 }
 
 /* Why no answer was typed, for the line that gives the answer taken. */
 const char* noAnswerReason(CliLineResult result)
 {
-    return result == CLI_LINE_INTERRUPTED ? "Ctrl-C" : "end of input";
+    if (result == CLI_LINE_INTERRUPTED) return "Ctrl-C";
+    return result == CLI_LINE_GONE ? "the session is ending" : "end of input";
 }
 
 /* The question is shown as the step report would show it, and the answer
@@ -31,6 +33,11 @@ const char* noAnswerReason(CliLineResult result)
 int32_t askQuestion(const std::string& text, int32_t type)
 {
     reportNewMessages();
+    /* The plug-in's questions are about the expression in its edit window,
+    ** which may be hidden, or hold what the person never saw there (a New...
+    ** whose name was cancelled): it is shown as the question finds it. */
+    int32_t editWindow = pluginEditWindow();
+    if (editWindow != 0) showDocument(editWindow, "the plug-in's edit window, as the question finds it");
     const char* choices = type == 5 ? "yes/no" : "ok/cancel";
     sayLine(std::string("question (") + (type == 5 ? "yes/no" : "OK/cancel") + "): " + text);
     for (;;) {

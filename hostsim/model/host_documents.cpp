@@ -158,10 +158,29 @@ SimDocument* simDocumentOfObject(int32_t objectId)
     }
 }
 
+namespace {
+
+/* One file's Windows names: case aside, and with / and \ both separators,
+** a run of them counting as one (C:/Home/letter.doc is C:\Home\letter.doc). */
+std::string comparableName(const std::string& name)
+{
+    std::string comparable;
+    for (char c : name) {
+        if (c == '/') c = '\\';
+        if (c == '\\' && !comparable.empty() && comparable.back() == '\\') continue;
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+        comparable += c;
+    }
+    return comparable;
+}
+
+}  // namespace
+
 int32_t simFindDocumentByName(const std::string& name)
 {
+    std::string wanted = comparableName(name);
     for (const SimDocument& doc : simDocs.documents)
-        if (doc.open && strcasecmp(doc.name.c_str(), name.c_str()) == 0) return doc.id;
+        if (doc.open && comparableName(doc.name) == wanted) return doc.id;
     return 0;
 }
 

@@ -128,7 +128,7 @@ SimDocument* simDocument(int32_t docId);          /* null unless an open documen
 int32_t      simDocumentIndexOf(int32_t docId);   /* -1 unless an open document */
 SimDocument* simDocumentOfObject(int32_t objectId);   /* the document holding a flow, element ... */
 void         simCloseDocument(int32_t docId);     /* kills the document and every object in it */
-int32_t      simFindDocumentByName(const std::string& name);   /* case-insensitive; 0 if none */
+int32_t      simFindDocumentByName(const std::string& name);   /* as Windows names: case and / or \ aside; 0 if none */
 
 /* Opens a document from the simulator's XML (as the user would: visible),
 ** named name.  0 and a message on malformed text. */

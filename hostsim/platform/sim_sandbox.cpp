@@ -2,6 +2,7 @@
 #include "hostsim/platform/sim_sandbox.h"
 
 #include <stdlib.h>
+#include <strings.h>
 
 #include <filesystem>
 #include <vector>
@@ -9,8 +10,28 @@
 #include "hostsim/platform/sim_charset.h"
 
 namespace {
+
 std::string sandboxRoot;   /* owner: simSetSandboxRoot */
+
+/* The name a folder of the sandbox gives the entry called name, ignoring
+** case as Windows names do (C:\home\LETTER.DOC is C:\Home\letter.doc): the
+** entry of exactly that name if there is one, else the first whose name
+** differs only in the case of its ASCII letters, else name itself (a file
+** still to be made). */
+std::string entryNamed(const std::string& folder, const std::string& name)
+{
+    std::error_code failed;
+    if (std::filesystem::exists(folder + "/" + name, failed)) return name;
+    std::filesystem::directory_iterator entries(folder, failed);
+    if (failed) return name;
+    for (const auto& entry : entries) {
+        std::string candidate = entry.path().filename().string();
+        if (strcasecmp(candidate.c_str(), name.c_str()) == 0) return candidate;
+    }
+    return name;
 }
+
+}  // namespace
 
 void simSetSandboxRoot(const std::string& root)
 {
@@ -49,7 +70,7 @@ bool simMapPath(const char* windowsPath, std::string* hostPath)
     }
     std::string result = sandboxRoot + "/" + drive;
     /* Windows names are in the host's character set, the sandbox's in UTF-8. */
-    for (const std::string& component : parts) result += "/" + simHostToUtf8(component);
+    for (const std::string& component : parts) result += "/" + entryNamed(result, simHostToUtf8(component));
     *hostPath = result;
     return true;
 }

@@ -1,8 +1,10 @@
 /* The simulated machine's disk: Windows-form paths (C:\dir\file) map onto a
 ** sandbox folder of the test or the command-line host.  Drive letter D maps
 ** onto <root>/<d> (lower case); the components follow, '\' becoming '/'.
-** Components are matched as written (the sandbox is case-sensitive); the
-** Windows names are in the host's character set, the sandbox's in UTF-8. */
+** Components are matched ignoring the case of their ASCII letters, as
+** Windows names are (an entry of exactly the name given is taken first);
+** the Windows names are in the host's character set, the sandbox's in
+** UTF-8. */
 #ifndef TESSIVAR_HOSTSIM_SIM_SANDBOX_H
 #define TESSIVAR_HOSTSIM_SIM_SANDBOX_H
 
