@@ -3,10 +3,11 @@
 # missing, cross-builds Tessivar.dll, builds natively with AddressSanitizer and
 # UBSan, runs every test with ctest (the DLL checks among them), runs the suite
 # again on the 32-bit layout (-m32: natively, or under qemu-i386 where the
-# kernel refuses 32-bit programs), runs the Windows test host under Wine (the
-# shipped DLL under 32-bit Wine, or the x86_64 fallback where this machine
-# cannot run 32-bit programs), then gives each fuzz target a bounded run of
-# 20 seconds on its seed corpus.  It ends with one line per step and its
+# kernel refuses 32-bit programs), builds the fuzz targets while the Windows
+# test host runs under Wine beside the build (the shipped DLL under 32-bit
+# Wine, or the x86_64 fallback where this machine cannot run 32-bit
+# programs), then gives each fuzz target a bounded run of 20 seconds on its
+# seed corpus.  It ends with one line per step and its
 # time, and the total, whether the checks passed or not.
 #
 # Every compile goes through ccache (installed here), whose cache stays on
@@ -18,6 +19,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 steps=()
 current=""
+failed_step=""
 step_started=0
 
 # begin NAME: the step now running; the one before it ends.
@@ -33,7 +35,7 @@ finish() {
 }
 summary() {
   local status=$?
-  local failed=$current
+  local failed=${failed_step:-$current}
   finish
   echo
   echo "time per step:"
@@ -79,12 +81,38 @@ scripts/m32-tests.sh build
 begin "32-bit tests"
 scripts/m32-tests.sh test
 
-begin "Wine (build, prefix, tests)"
-scripts/wine-tests.sh run "$wine_mode"
-
-begin "fuzz build"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs" --target fuzzers
+# The Windows tests run beside the fuzz build: most of their time is one
+# process at a time (Wine's prefix, then the tests, which take the desktop
+# in turn), so the build has the other core.  Their output comes after the
+# build's, from its log.
+begin "fuzz build, Wine tests beside"
+mkdir -p build/logs
+wine_log=$PWD/build/logs/wine-tests.log
+(
+  started=$SECONDS
+  status=0
+  scripts/wine-tests.sh run "$wine_mode" >"$wine_log" 2>&1 || status=$?
+  echo "$status $((SECONDS - started))" >"$wine_log.status"
+) &
+wine_job=$!
+fuzz_started=$SECONDS
+fuzz_built=0
+if cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j "$jobs" --target fuzzers; then
+  fuzz_built=1
+fi
+fuzz_time=$((SECONDS - fuzz_started))
+wait "$wine_job" || true
+cat "$wine_log"
+read -r wine_status wine_time <"$wine_log.status" || { wine_status=1; wine_time=0; }
+finish
+steps+=("$(printf '    %-28s %5d s' "fuzz build" "$fuzz_time")")
+steps+=("$(printf '    %-28s %5d s' "Wine (build, prefix, tests)" "$wine_time")")
+if [ "$wine_status" -ne 0 ]; then
+  echo "the Wine tests failed (their output is above; the log: build/logs/wine-tests.log)"
+  failed_step="Wine (build, prefix, tests)"
+  exit 1
+fi
+[ "$fuzz_built" -eq 1 ] || { failed_step="fuzz build"; exit 1; }
 
 begin "fuzz runs"
 # Each target runs alone on a core for its 20 seconds, as many side by side

@@ -487,6 +487,9 @@ TEST(CliTerminal, AnInterruptOfTheHostReachesNoOtherProcess)
             ASSERT_EQ((ssize_t)strlen(keys), write(terminal.master, keys, strlen(keys)));
             ASSERT_TRUE(terminal.readUntil([](const std::string& text) { return text.find("lost ") != std::string::npos; }));
         }
+        // Sent while the line editor still echoes, the signal would fall
+        // between two reads, where it cuts none short.
+        terminal.settle();
         ASSERT_EQ(0, kill(host, SIGINT));
         ASSERT_TRUE(terminal.readUntil([](const std::string& text) { return text.find("^C") != std::string::npos; }))
             << terminal.seen;
