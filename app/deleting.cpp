@@ -10,6 +10,7 @@
 
 #include "app/app_state.h"
 #include "app/dialogs.h"
+#include "app/notices.h"
 #include "app/expression_lists.h"
 #include "app/library_store.h"
 #include "host/host_codes.h"
@@ -46,7 +47,7 @@ void markForDeletion(int32_t position)
     int32_t* grown = (int32_t*)reallocate(deletedIndices.val,
                                           (deletedIndices.len + 1) * (int)sizeof(int32_t), 0);
     if (grown == nullptr) {
-        alert("Tessivar is out of memory: the expression was not marked.", ALERT_NOTICE);
+        alert(markOutOfMemoryNotice, ALERT_NOTICE);
         return;
     }
     deletedIndices.val = grown;
@@ -129,7 +130,7 @@ void commitDeletions(void)
         beginBracket();
         setElementRange(0, libraryDocId, PROP_ELEMENT_SELECTION, &selection);
         if (element == 0) {
-            alert("ERROR finding element to delete.", ALERT_NOTICE);
+            alert(deleteElementMissingNotice, ALERT_NOTICE);
             endBracket();
             deletionsFailed();
             return;
@@ -139,9 +140,7 @@ void commitDeletions(void)
         endBracket();
         if (selected) clearSelection(libraryDocId, 0);
         if (!selected || lastHostError != 0) {
-            alert("Tessivar could not delete every marked expression.\n"
-                  "The expression library was not saved.",
-                  ALERT_NOTICE);
+            alert(notAllDeletedNotice, ALERT_NOTICE);
             deletionsFailed();
             return;
         }

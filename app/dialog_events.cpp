@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/deleting.h"
 #include "app/dialogs.h"
+#include "app/notices.h"
 #include "app/edit_dialog.h"
 #include "app/edit_window.h"
 #include "app/handlers.h"
@@ -46,7 +47,7 @@ static void handleLibraryEvent(int32_t itemNumber)
     } else if (isItem(item, libraryChangeButton)) {
         int32_t selection = listSelection(libraryDialogId, libraryList);
         if (selection == -1) {
-            alert("Select an expression to edit.", ALERT_NOTICE);
+            alert(selectToChangeNotice, ALERT_NOTICE);
             return;
         }
         showEditDialog(1);
@@ -100,7 +101,7 @@ static void handleEditEventMode0(int32_t item)
     } else if (isItem(item, editChangeButton)) {
         int32_t selection = listSelection(editDialogId, editList);
         if (selection == -1)
-            alert("Choose an expression to edit.", ALERT_NOTICE);
+            alert(chooseToChangeNotice, ALERT_NOTICE);
         else
             loadExpression(selection);
     } else if (isItem(item, editCancelButton)) {

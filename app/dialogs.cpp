@@ -2,6 +2,7 @@
 ** is opened by name, its handled items looked up by item number, its title
 ** set; a dialog that is open already is not opened again. */
 #include "app/dialogs.h"
+#include "app/notices.h"
 
 #include "app/app_state.h"
 #include "host/host_codes.h"
@@ -59,7 +60,7 @@ static void findItems(const DialogKind& kind)
         *kind.items[i].id = dialogItemId(*kind.dialogId, kind.items[i].number);
         if (*kind.items[i].id == 0) missing = 1;
     }
-    if (missing) alert("ERROR finding dialog items.", ALERT_NOTICE);
+    if (missing) alert(dialogItemsMissingNotice, ALERT_NOTICE);
 }
 
 void findLibraryItems(void) { findItems(dialogKinds[LIBRARY_KIND]); }

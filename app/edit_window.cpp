@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/dialogs.h"
+#include "app/notices.h"
 #include "app/edit_document.h"
 #include "app/expression_lists.h"
 #include "app/library_store.h"
@@ -36,15 +37,9 @@ void openEditDocument(void)
     int found = 0;
     editDocId = openFirstReadable(candidates, 3, separator, &params, &found, nullptr);
     if (!found)
-        alert("There is no editing template present.\n"
-              "Please install <editor.tpl> in a proper fminit directory,\n"
-              "or contact Corvandel for assistance.",
-              ALERT_NOTICE);
+        alert(noEditTemplateNotice, ALERT_NOTICE);
     if (editDocId == 0) {
-        alert("Error opening edit window.\n"
-              "Please check that there is a valid <editor.tpl> in the appropriate fminit "
-              "directory,\nor contact Corvandel.",
-              ALERT_NOTICE);
+        alert(editWindowNotOpenedNotice, ALERT_NOTICE);
         bailOut();
     } else {
         /* The name the host's document notifications carry. */
@@ -128,7 +123,7 @@ int offerToSave(void)
 {
     if (!expressionDirty) return 1;
     lastHostError = 0;
-    int32_t answer = alert("Save Expression?", ALERT_YES_NO);
+    int32_t answer = alert(saveExpressionQuestion, ALERT_YES_NO);
     /* A question the host could not put is no answer: the expression stays. */
     if (lastHostError != 0) return 0;
     if (answer != 0) {
@@ -171,7 +166,7 @@ void newExpression(void)
         /* What the window holds is not a new expression: a name typed now
         ** would go into it. */
         expressionDirty = 0;
-        alert("Tessivar could not start a new expression in the edit window.", ALERT_NOTICE);
+        alert(newExpressionNotStartedNotice, ALERT_NOTICE);
         return;
     }
     forgetLoadedExpression();
@@ -179,7 +174,7 @@ void newExpression(void)
     int32_t expression = getId(editDocId, root, PROP_FIRST_CHILD);
     TextLocation nameAt = insideElement(editDocId, getId(editDocId, expression, PROP_FIRST_CHILD));
     char* answer = nullptr;
-    if (promptString(&answer, "Enter a short name for expression", nullptr) != 0) {
+    if (promptString(&answer, expressionNamePrompt, nullptr) != 0) {
         /* Cancelled: the blank template stays, still to be stored.  From the
         ** library dialog, the user goes back to it. */
         if (editMode == 1) {
@@ -199,7 +194,7 @@ void newExpression(void)
     setInt(0, editDocId, PROP_ON_SCREEN, 1);
     lastHostError = 0;
     addText(editDocId, &nameAt, answer);
-    if (lastHostError != 0) alert("Error inserting text.", ALERT_NOTICE);
+    if (lastHostError != 0) alert(nameNotInsertedNotice, ALERT_NOTICE);
     lastHostError = 0;
     selectEndOf(editDocId, getId(editDocId, expression, PROP_LAST_CHILD));
     int atBodyEnd = lastHostError == 0;
@@ -261,7 +256,7 @@ void loadExpression(int32_t position)
     }
     endBracket();
     if (!replaced) {
-        alert("Tessivar could not load the expression into the edit window.", ALERT_NOTICE);
+        alert(expressionNotLoadedNotice, ALERT_NOTICE);
         return;
     }
     forgetLoadedExpression();

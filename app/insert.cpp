@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/dialogs.h"
+#include "app/notices.h"
 #include "app/expression_lists.h"
 #include "app/library_store.h"
 #include "host/host_codes.h"
@@ -36,7 +37,7 @@ static void insertAt(int32_t index, int mayRetry)
 {
     int32_t doc = getId(0, 0, PROP_ACTIVE_DOCUMENT);
     if (doc == 0) {
-        alert("No active document.", ALERT_NOTICE);
+        alert(noActiveDocumentNotice, ALERT_NOTICE);
         return;
     }
     /* The callers pass list selections the host reports; anything outside the
@@ -53,7 +54,7 @@ static void insertAt(int32_t index, int mayRetry)
         return;
     }
     if (stringCompare(expressionNames.val[index], name) != 0) {
-        alert("ERROR finding correct expression.", ALERT_NOTICE);
+        alert(expressionNotFoundNotice, ALERT_NOTICE);
         printFormatted(nullptr, "elementName: %s\n", name);
         printFormatted(nullptr, "expressionNames.val[%d]: %s\n", (int)index,
                        expressionNames.val[index]);
@@ -80,7 +81,7 @@ static void insertAt(int32_t index, int mayRetry)
 
     if (lastHostError == 0) copySelection(libraryDocId, 0);
     if (lastHostError != 0) {
-        alert("ERROR copying from expression library.", ALERT_NOTICE);
+        alert(libraryCopyFailedNotice, ALERT_NOTICE);
         return;
     }
 

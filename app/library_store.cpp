@@ -3,6 +3,7 @@
 ** then the expressions in ascending byte order of their names; each
 ** expression holds a name element, then a body element. */
 #include "app/library_store.h"
+#include "app/notices.h"
 
 #include "app/app_state.h"
 #include "app/edit_document.h"
@@ -148,12 +149,9 @@ int32_t openLibrary(void)
     int keepHeld = held != 0 && docId != held && librarySavePending && !libraryDocumentClosed();
     if (docId != 0 && docId != held && !keepHeld) rememberLibraryFile(opened);
     if (!found)
-        alert("There is no expression library present.\n"
-              "Please install <exprlib.tpl> in a proper fminit directory,\n"
-              "or contact Corvandel for assistance.",
-              ALERT_NOTICE);
+        alert(noLibraryNotice, ALERT_NOTICE);
     if (docId == 0) {
-        alert("Error opening expression library.\n", ALERT_NOTICE);
+        alert(libraryNotOpenedNotice, ALERT_NOTICE);
         bailOut();
     }
     return keepHeld ? held : docId;
@@ -298,7 +296,7 @@ int saveLibrary(void)
     /* A document that lost an expression its file holds never replaces
     ** the file. */
     if (libraryIncomplete) {
-        alert("Tessivar is unable to save the expression library.", ALERT_NOTICE);
+        alert(librarySaveFailedNotice, ALERT_NOTICE);
         librarySavePending = 1;
         return 0;
     }
@@ -327,7 +325,7 @@ int saveLibrary(void)
 
     librarySavePending = savedId == 0;
     if (savedId == 0) {
-        alert("Tessivar is unable to save the expression library.", ALERT_NOTICE);
+        alert(librarySaveFailedNotice, ALERT_NOTICE);
         return 0;
     }
     libraryDocId = savedId;

@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "app/edit_window.h"
+#include "app/notices.h"
 #include "app/library_store.h"
 #include "app/save_expression.h"
 #include "host/host_codes.h"
@@ -23,11 +24,11 @@ void quickNew(void)
     int empty = selected.begin.objectId == selected.end.objectId &&
                 selected.begin.offset == selected.end.offset;
     if (empty || source == editDocId || source == libraryDocId) {
-        alert("Select content for new expression and try again.", ALERT_NOTICE);
+        alert(quickNewNoSelectionNotice, ALERT_NOTICE);
         return;
     }
     char* answer = nullptr;
-    if (promptString(&answer, "Enter a short name for expression", nullptr) != 0) {
+    if (promptString(&answer, expressionNamePrompt, nullptr) != 0) {
         release(answer);
         return;
     }
@@ -56,7 +57,7 @@ void quickNew(void)
             insideElement(editDocId, getId(editDocId, expression, PROP_FIRST_CHILD));
         lastHostError = 0;
         addText(editDocId, &nameAt, answer);
-        if (lastHostError != 0) alert("Error inserting text.", ALERT_NOTICE);
+        if (lastHostError != 0) alert(nameNotInsertedNotice, ALERT_NOTICE);
         /* The selection goes at the body's end, and only there: the
         ** clipboard must hold it and the place must be set. */
         lastHostError = 0;
@@ -68,9 +69,7 @@ void quickNew(void)
         /* What the edit window holds is not what the user selected. */
         endBracket();
         expressionDirty = 0;
-        alert("Tessivar could not make the new expression from the selection.\n"
-              "Nothing was stored.",
-              ALERT_NOTICE);
+        alert(quickNewNotMadeNotice, ALERT_NOTICE);
         release(answer);
         hostOp51(source);
         return;

@@ -17,6 +17,7 @@
 **   that file and the store is made there once more. */
 #include "app/app_state.h"
 #include "app/dialogs.h"
+#include "app/notices.h"
 #include "app/edit_document.h"
 #include "app/save_expression.h"
 #include "app/expression_lists.h"
@@ -30,23 +31,6 @@
 /* The overwrite question is built in a prompt-sized buffer; a long name is
 ** shown cut. */
 enum { questionSize = 256 };
-
-/* What the user is told when a store did not complete. */
-static const char notStored[] =
-    "Tessivar could not store the expression.\n"
-    "It is still in the edit window: save it again to store it.";
-static const char notReplacedKeptOld[] =
-    "Tessivar could not store the expression.\n"
-    "The library keeps the version it had; the changed one is still in the edit window: "
-    "save it again to store it.";
-static const char notStoredUnsaved[] =
-    "Tessivar could not store the expression: the library holds earlier changes it could "
-    "not save.\n"
-    "It is still in the edit window: save it again to store it.";
-static const char notReplacedOldInFile[] =
-    "Tessivar could not store the expression, nor put back the version the library had.\n"
-    "The library file still holds that version and is not written until it is back; the "
-    "changed one is still in the edit window: save it again to store it.";
 
 /* A request failed on the way: the library file is not written with the
 ** library document in a state nobody asked for, and the expression stays in
@@ -65,7 +49,7 @@ static void replaceFailed(void)
 {
     int restored = reopenLibrary();
     refreshDialogLists();
-    storeFailed(restored ? notReplacedKeptOld : notReplacedOldInFile);
+    storeFailed(restored ? notReplacedKeptOldNotice : notReplacedOldInFileNotice);
 }
 
 /* Where the library expression the window was loaded from (or last stored
@@ -126,7 +110,7 @@ static int storeExpression(int mayRetry)
         int fresh = reopenLibrary();
         refreshDialogLists();
         if (libraryIncomplete) {
-            storeFailed(fresh ? notStored : notReplacedOldInFile);
+            storeFailed(fresh ? notStoredNotice : notReplacedOldInFileNotice);
             return storeNotDone;
         }
     }
@@ -136,12 +120,12 @@ static int storeExpression(int mayRetry)
         buildExpressionLists();
         refreshDialogLists();
         if (expressionListsShort) {
-            storeFailed(notStored);
+            storeFailed(notStoredNotice);
             return storeNotDone;
         }
     }
     if (!earlierChangesSaved()) {
-        storeFailed(notStoredUnsaved);
+        storeFailed(notStoredUnsavedNotice);
         return storeNotDone;
     }
     beginBracket();
@@ -158,10 +142,9 @@ static int storeExpression(int mayRetry)
             expressionDirty = 0;
         } else if (editDocumentClosed()) {
             expressionDirty = 0;
-            alert("Tessivar could not store the expression: the edit window was closed.",
-                  ALERT_NOTICE);
+            alert(editWindowClosedNotice, ALERT_NOTICE);
         } else {
-            storeFailed(notStored);
+            storeFailed(notStoredNotice);
             return storeNotDone;
         }
         return storeDone;
@@ -172,7 +155,7 @@ static int storeExpression(int mayRetry)
         /* Not under a name the window does not show. */
         endBracket();
         release(name);
-        storeFailed(notStored);
+        storeFailed(notStoredNotice);
         return storeNotDone;
     }
     /* The one loaded goes back in place silently, also when an earlier try
@@ -188,7 +171,7 @@ static int storeExpression(int mayRetry)
         if (replacing) {
             char question[questionSize];
             formatStringBounded(question, questionSize,
-                                "This will overwrite the <%s> expression", name);
+                                overwriteQuestionFormat, name);
             lastHostError = 0;
             int32_t answer = alert(question, ALERT_OK_CANCEL);
             if (answer != 0) {
@@ -199,7 +182,7 @@ static int storeExpression(int mayRetry)
                 ** window's expression stays as unsaved as it was: the user
                 ** refused an overwrite, not their own work. */
                 if (lastHostError != 0) {
-                    storeFailed(notStored);
+                    storeFailed(notStoredNotice);
                     return storeNotDone;
                 }
                 return storeDeclined;
@@ -267,7 +250,7 @@ static int storeExpression(int mayRetry)
         if (replacing) {
             replaceFailed();
         } else {
-            storeFailed(notStored);
+            storeFailed(notStoredNotice);
         }
         return storeNotDone;
     }

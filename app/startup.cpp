@@ -2,6 +2,7 @@
 ** with their menu places, and the notifications the edit window needs. */
 #include "app/app_state.h"
 #include "app/dialogs.h"
+#include "app/notices.h"
 #include "app/edit_dialog.h"
 #include "app/edit_window.h"
 #include "app/handlers.h"
@@ -36,24 +37,24 @@ void initializeClient(int32_t code)
 
     int32_t menu = getNamedObject(0, OBJ_MENU, "SpecialMenu");
     if (menu == 0) {
-        alert("Tessivar can not find Special menu.", ALERT_NOTICE);
+        alert(noSpecialMenuNotice, ALERT_NOTICE);
         bailOut();
     }
     int32_t editCommand = defineAndAddCommand(CMD_EXPRESSION_EDIT, menu, "ExpressionEdit",
                                               "Tessivar", "\\!oee");
     if (editCommand == 0) {
-        alert("Tessivar unable to add menu command.", ALERT_NOTICE);
+        alert(menuCommandNotAddedNotice, ALERT_NOTICE);
         bailOut();
     }
     if (defineAndAddCommand(CMD_EXPRESSION_LIB, menu, "ExpressionLib", "Expression Library",
                             "\\!oel") == 0) {
-        alert("Tessivar unable to add menu command.", ALERT_NOTICE);
+        alert(menuCommandNotAddedNotice, ALERT_NOTICE);
         bailOut();
     }
     if (defineCommand(CMD_QUICK_INSERT, "InsertExpression", "Quick Insert", "") == 0)
-        alert("Unable to add quick insert command.", ALERT_NOTICE);
+        alert(quickCommandNotAddedNotice, ALERT_NOTICE);
     if (defineCommand(CMD_QUICK_NEW, "NewExpression", "Quick New", "") == 0)
-        alert("Unable to add quick insert command.", ALERT_NOTICE);
+        alert(quickCommandNotAddedNotice, ALERT_NOTICE);
 
     int32_t separator = getNamedObject(0, OBJ_MENU_ITEM, "Separator2");
     addToMenu(menu, separator);
