@@ -8,21 +8,37 @@
 ** marks, whenever they change under it. */
 #include "app/deleting.h"
 
-#include "app/app_state.h"
 #include "app/dialogs.h"
-#include "app/notices.h"
+#include "app/elements.h"
 #include "app/expression_lists.h"
-#include "app/library_store.h"
+#include "app/library.h"
+#include "app/notices.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
 #include "support/memory.h"
 #include "support/strings.h"
+
+StringList deleteListNames;
+IdList     deletedIndices;
+/* The count of list changes when the dialog's list was made from them. */
+static uint32_t deleteListMadeAt;
 
 /* The strings are the lists': only the array is the dialog's own. */
 static void releaseDeleteListNames(void)
 {
     release(deleteListNames.val);
     deleteListNames = StringList{};
+}
+
+/* The lists changed under a showing (a host that reports a command inside
+** the modal dialog): the dialog's list borrowed names that are gone, and its
+** marks were positions in it.  Both are dropped, and its Done changes
+** nothing. */
+static void dropStaleDeleteList(void)
+{
+    if (deleteListNames.val == nullptr || deleteListMadeAt == expressionListsChanges) return;
+    releaseDeleteListNames();
+    deletedIndices.len = 0;
 }
 
 void showDeleteDialog(void)
@@ -34,6 +50,7 @@ void showDeleteDialog(void)
     deleteListNames.val = (char**)allocate(count * (int)sizeof(char*), fatalOnFailure);
     for (int32_t i = 0; i < count; i++) deleteListNames.val[i] = expressionNames.val[i];
     deleteListNames.len = count;
+    deleteListMadeAt = expressionListsChanges;
     openDeleteDialogResource();
     setStrings(deleteDialogId, deleteList, PROP_LIST_LABELS, &deleteListNames);
     showModalDialog(DIALOG_DELETE, deleteDialogId);
@@ -41,6 +58,7 @@ void showDeleteDialog(void)
 
 void markForDeletion(int32_t position)
 {
+    dropStaleDeleteList();
     if (position < 0 || position >= deleteListNames.len) return;
     /* Room for the mark first: a name taken out of the dialog but not
     ** recorded would put the lists out of step on Done. */
@@ -87,7 +105,8 @@ static void deletionsFailed(void)
 {
     releaseDeleteListNames();
     deletedIndices.len = 0;
-    if (!libraryDocumentClosed() || !reopenLibrary()) buildExpressionLists();
+    if (libraryRequestFailed() != libraryAsItWas) return;
+    buildExpressionLists();
     refreshDialogLists();
 }
 
@@ -95,6 +114,7 @@ void commitDeletions(void)
 {
     /* Only the marks of the showing in progress, made on these lists: a
     ** Done the host reports out of turn changes nothing. */
+    dropStaleDeleteList();
     if (deleteListNames.val == nullptr ||
         deleteListNames.len + deletedIndices.len != expressionIds.len) {
         cancelDeletions();
@@ -123,10 +143,9 @@ void commitDeletions(void)
         }
         taken[slot] = at;
 
-        lastHostError = 0;
-        int32_t parent = getId(libraryDocId, element, PROP_PARENT);
-        int32_t next = getId(libraryDocId, element, PROP_NEXT_SIBLING);
-        ElementRange selection = {{parent, element, 0}, {parent, next, 0}};
+        HostErrorMark mark = hostErrorMark();
+        ElementRange selection = wholeElement(libraryDocId, element);
+        /* The bracket holds the selection alone. */
         beginBracket();
         setElementRange(0, libraryDocId, PROP_ELEMENT_SELECTION, &selection);
         if (element == 0) {
@@ -136,10 +155,10 @@ void commitDeletions(void)
             return;
         }
         /* Unless the element is surely what is selected, nothing is cleared. */
-        int selected = lastHostError == 0;
+        int selected = !hostFailedSince(mark);
         endBracket();
         if (selected) clearSelection(libraryDocId, 0);
-        if (!selected || lastHostError != 0) {
+        if (!selected || hostFailedSince(mark)) {
             alert(notAllDeletedNotice, ALERT_NOTICE);
             deletionsFailed();
             return;
@@ -151,34 +170,10 @@ void commitDeletions(void)
     saveLibrary();
 }
 
-/* The position selected in the delete dialog's list; -1 when the host
-** cannot say, as a failed read's 0 would name the first name. */
-static int32_t deleteSelection(void)
+void resetDeleting(void)
 {
-    lastHostError = 0;
-    int32_t position = getInt(deleteDialogId, deleteList, PROP_LIST_SELECTION);
-    return lastHostError != 0 ? -1 : position;
-}
-
-/* The reported item is asked of the host by number and compared with the
-** stored ids; a closing dialog, or an id of 0, matches none. */
-void handleDeleteDialogEvent(int32_t itemNumber)
-{
-    if (itemNumber == DIALOG_ITEM_CLOSING) deleteDialogId = 0;
-    int32_t item = dialogItemId(deleteDialogId, itemNumber);
-    if (itemNumber == DIALOG_ITEM_CLOSING || item == 0) return;
-
-    if (item == deleteList) {
-        if (getInt(0, deleteDialogId, PROP_DOUBLE_CLICK) != 0)
-            markForDeletion(deleteSelection());
-        /* A click in the list never takes the dialog down. */
-        setCallbackReturn(ANSWER_KEEP_DIALOG);
-    } else if (item == deleteDeleteButton) {
-        markForDeletion(deleteSelection());
-        setCallbackReturn(ANSWER_KEEP_DIALOG);
-    } else if (item == deleteCancelButton) {
-        cancelDeletions();
-    } else if (item == deleteDoneButton) {
-        commitDeletions();
-    }
+    releaseDeleteListNames();
+    release(deletedIndices.val);
+    deletedIndices = IdList{};
+    deleteListMadeAt = 0;
 }

@@ -1,14 +1,15 @@
 /* The events the host reports for the module's dialogs, through
 ** ApiClientDialog: the dialog code, the item number (-1 while the dialog is
 ** closing) and a value the module does not use. */
-#include "app/app_state.h"
 #include "app/deleting.h"
 #include "app/dialogs.h"
-#include "app/notices.h"
 #include "app/edit_dialog.h"
 #include "app/edit_window.h"
 #include "app/handlers.h"
 #include "app/insert.h"
+#include "app/load_expression.h"
+#include "app/new_expression.h"
+#include "app/notices.h"
 #include "app/save_expression.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
@@ -40,7 +41,7 @@ static void handleLibraryEvent(int32_t itemNumber)
     } else if (isItem(item, libraryInsertButton)) {
         insertExpression(listSelection(libraryDialogId, libraryList));
     } else if (isItem(item, libraryNewButton)) {
-        showEditDialog(1);
+        showEditDialog(editFromLibraryDialog);
         newExpression();
     } else if (isItem(item, libraryDeleteButton)) {
         showDeleteDialog();
@@ -50,9 +51,41 @@ static void handleLibraryEvent(int32_t itemNumber)
             alert(selectToChangeNotice, ALERT_NOTICE);
             return;
         }
-        showEditDialog(1);
+        showEditDialog(editFromLibraryDialog);
         setInt(0, editDocId, PROP_ON_SCREEN, 1);
         loadExpression(selection);
+    }
+}
+
+/* The position selected in the delete dialog's list; -1 when the host
+** cannot say, as a failed read's 0 would name the first name. */
+static int32_t deleteSelection(void)
+{
+    HostErrorMark mark = hostErrorMark();
+    int32_t position = getInt(deleteDialogId, deleteList, PROP_LIST_SELECTION);
+    return hostFailedSince(mark) ? -1 : position;
+}
+
+/* The delete dialog is modal: its events arrive while showModalDialog is
+** still running. */
+static void handleDeleteEvent(int32_t itemNumber)
+{
+    if (itemNumber == DIALOG_ITEM_CLOSING) deleteDialogId = 0;
+    int32_t item = reportedItem(deleteDialogId, itemNumber);
+    if (item == 0) return;
+
+    if (item == deleteList) {
+        if (getInt(0, deleteDialogId, PROP_DOUBLE_CLICK) != 0)
+            markForDeletion(deleteSelection());
+        /* A click in the list never takes the dialog down. */
+        setCallbackReturn(ANSWER_KEEP_DIALOG);
+    } else if (item == deleteDeleteButton) {
+        markForDeletion(deleteSelection());
+        setCallbackReturn(ANSWER_KEEP_DIALOG);
+    } else if (item == deleteCancelButton) {
+        cancelDeletions();
+    } else if (item == deleteDoneButton) {
+        commitDeletions();
     }
 }
 
@@ -66,10 +99,11 @@ static void editDialogClosing(void)
     offerToSave();
 }
 
-/* Mode 1 offers Save and Cancel only; every way out shows the library
-** dialog again with its items usable.  A Save that did not store keeps the
-** window and the dialog up, to save again or under another name. */
-static void handleEditEventMode1(int32_t itemNumber, int32_t item)
+/* From the library dialog, the edit dialog offers Save and Cancel only;
+** every way out shows the library dialog again with its items usable.  A
+** Save that did not store keeps the window and the dialog up, to save
+** again or under another name. */
+static void handleEditEventFromLibrary(int32_t itemNumber, int32_t item)
 {
     if (itemNumber == DIALOG_ITEM_CLOSING) {
         showLibraryDialog();
@@ -88,7 +122,8 @@ static void handleEditEventMode1(int32_t itemNumber, int32_t item)
     enableDialogButtons(libraryDialogId);
 }
 
-static void handleEditEventMode0(int32_t item)
+/* By the edit command, the edit dialog has its own list and every button. */
+static void handleEditEventByCommand(int32_t item)
 {
     if (isItem(item, editList)) {
         if (getInt(0, editDialogId, PROP_DOUBLE_CLICK) == 0) return;
@@ -123,10 +158,10 @@ static void handleEditEvent(int32_t itemNumber)
 {
     if (itemNumber == DIALOG_ITEM_CLOSING) editDialogClosing();
     int32_t item = reportedItem(editDialogId, itemNumber);
-    if (editMode == 1)
-        handleEditEventMode1(itemNumber, item);
+    if (editMode == editFromLibraryDialog)
+        handleEditEventFromLibrary(itemNumber, item);
     else
-        handleEditEventMode0(item);
+        handleEditEventByCommand(item);
     setInt(0, editDocId, PROP_EDIT_MARK, 1);
 }
 
@@ -137,7 +172,7 @@ void handleDialogEvent(int32_t dialogCode, int32_t itemNumber, int32_t)
         handleLibraryEvent(itemNumber);
         break;
     case DIALOG_DELETE:
-        handleDeleteDialogEvent(itemNumber);
+        handleDeleteEvent(itemNumber);
         break;
     case DIALOG_EDIT:
         handleEditEvent(itemNumber);

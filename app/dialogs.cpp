@@ -2,11 +2,20 @@
 ** is opened by name, its handled items looked up by item number, its title
 ** set; a dialog that is open already is not opened again. */
 #include "app/dialogs.h"
-#include "app/notices.h"
 
-#include "app/app_state.h"
+#include "app/expression_lists.h"
+#include "app/notices.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
+
+int32_t libraryDialogId;
+int32_t editDialogId;
+int32_t deleteDialogId;
+int32_t libraryList, libraryInsertButton, libraryNewButton, libraryDeleteButton,
+        libraryChangeButton;
+int32_t editList, editNewButton, editSaveButton, editChangeButton, editCancelButton,
+        editCloseButton;
+int32_t deleteList, deleteDeleteButton, deleteCancelButton, deleteDoneButton;
 
 /* A dialog's handled items: the list first, then the buttons by rising item
 ** number.  Lookups and sensitivity both go through them in this order. */
@@ -106,9 +115,9 @@ int32_t listSelection(int32_t dialogId, int32_t listId)
 {
     /* A selection the host could not report is none: the 0 a failed read
     ** answers would name the first expression. */
-    lastHostError = 0;
+    HostErrorMark mark = hostErrorMark();
     int32_t position = getInt(dialogId, listId, PROP_LIST_SELECTION);
-    if (lastHostError != 0 || position < 0 || position >= expressionNames.len) return -1;
+    if (hostFailedSince(mark) || position < 0 || position >= expressionNames.len) return -1;
     return position;
 }
 
@@ -123,4 +132,11 @@ void showLibraryDialog(void)
     openLibraryDialogResource();
     setStrings(libraryDialogId, libraryList, PROP_LIST_LABELS, &expressionNames);
     showModelessDialog(DIALOG_LIBRARY, libraryDialogId);
+}
+
+void resetDialogs(void)
+{
+    libraryDialogId = editDialogId = deleteDialogId = 0;
+    for (const DialogKind& kind : dialogKinds)
+        for (int i = 0; i < kind.itemCount; i++) *kind.items[i].id = 0;
 }

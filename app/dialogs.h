@@ -1,11 +1,24 @@
 /* The library, edit and delete dialogs: opening their resources, their item
 ** maps, making their items sensitive, and showing the library dialog.  The
 ** edit dialog is shown with its window (edit_dialog.h); the events of all
-** three are routed by handleDialogEvent (declared with the other handlers). */
+** three are handled in dialog_events.cpp.
+**
+** State owned here (zero at load; resetDialogs): the dialogs' ids, 0 while
+** a dialog is not open, and their handled items' ids, as the host gave them
+** when the dialog was opened. */
 #ifndef TESSIVAR_APP_DIALOGS_H
 #define TESSIVAR_APP_DIALOGS_H
 
 #include <stdint.h>
+
+extern int32_t libraryDialogId;
+extern int32_t editDialogId;
+extern int32_t deleteDialogId;
+extern int32_t libraryList, libraryInsertButton, libraryNewButton, libraryDeleteButton,
+               libraryChangeButton;
+extern int32_t editList, editNewButton, editSaveButton, editChangeButton, editCancelButton,
+               editCloseButton;
+extern int32_t deleteList, deleteDeleteButton, deleteCancelButton, deleteDoneButton;
 
 void openLibraryDialogResource(void);
 void openEditDialogResource(void);
@@ -29,5 +42,7 @@ int32_t listSelection(int32_t dialogId, int32_t listId);
 /* The refresh of both dialogs' lists after expressionNames changed; requested
 ** for both whether or not they are open. */
 void refreshDialogLists(void);
+
+void resetDialogs(void);
 
 #endif

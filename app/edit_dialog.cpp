@@ -2,15 +2,16 @@
 ** that document needs, and the items the mode offers. */
 #include "app/edit_dialog.h"
 
-#include "app/app_state.h"
 #include "app/dialogs.h"
-#include "app/edit_document.h"
+#include "app/expression_lists.h"
 #include "app/edit_window.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
 
-/* The items mode 1 withdraws, in the order they are withdrawn. */
-static int32_t* const withdrawnInMode1[] = {&editNewButton, &editChangeButton, &editCloseButton};
+/* The items the dialog withdraws when called up from the library dialog, in
+** the order they are withdrawn. */
+static int32_t* const withdrawnFromLibraryDialog[] = {&editNewButton, &editChangeButton,
+                                                       &editCloseButton};
 
 void showEditDialog(int32_t mode)
 {
@@ -18,14 +19,15 @@ void showEditDialog(int32_t mode)
     ** library dialog's work ends here, so its items and the withdrawn edit
     ** buttons come back; otherwise the library dialog would stay greyed with
     ** nothing on screen to end it. */
-    int leavingMode1 = mode == 0 && editMode == 1 && editDialogId != 0;
+    int leavingLibraryDialog = mode == editByCommand && editMode == editFromLibraryDialog &&
+                               editDialogId != 0;
     editMode = mode;
     if (editDocId == 0) openEditDocument();
-    lastHostError = 0;
+    HostErrorMark mark = hostErrorMark();
     setInt(0, editDocId, PROP_EDIT_MARK, 1);
     /* The host closed the edit document since it was last shown: a fresh
     ** one takes its place, and the expression it held went with it. */
-    if (lastHostError != 0 && editDocumentClosed() && reopenEditDocument()) {
+    if (hostFailedSince(mark) && editDocumentClosed() && reopenEditDocument()) {
         expressionDirty = 0;
         setInt(0, editDocId, PROP_EDIT_MARK, 1);
     }
@@ -35,15 +37,17 @@ void showEditDialog(int32_t mode)
     openEditDialogResource();
 
     int32_t selection = -1;
-    if (mode == 1) {
+    if (mode == editFromLibraryDialog) {
         if (libraryDialogId != 0) {
             selection = listSelection(libraryDialogId, libraryList);
             disableDialogButtons(libraryDialogId);
         }
         setInt(editDialogId, editList, PROP_ITEM_SENSITIVE, 0);
-        for (int32_t* item : withdrawnInMode1) setInt(editDialogId, *item, PROP_ITEM_OFFERED, 0);
-    } else if (leavingMode1) {
-        for (int32_t* item : withdrawnInMode1) setInt(editDialogId, *item, PROP_ITEM_OFFERED, 1);
+        for (int32_t* item : withdrawnFromLibraryDialog)
+            setInt(editDialogId, *item, PROP_ITEM_OFFERED, 0);
+    } else if (leavingLibraryDialog) {
+        for (int32_t* item : withdrawnFromLibraryDialog)
+            setInt(editDialogId, *item, PROP_ITEM_OFFERED, 1);
         enableDialogButtons(libraryDialogId);
     }
     setStrings(editDialogId, editList, PROP_LIST_LABELS, &expressionNames);

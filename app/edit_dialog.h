@@ -4,9 +4,9 @@
 
 #include <stdint.h>
 
-/* mode 0: by the edit command; mode 1: from the library dialog's New... or
-** Change..., offering only Save and Cancel.  Opens the edit document first
-** when it is not open yet. */
+/* mode: an EditMode (edit_window.h): by the edit command, or from the
+** library dialog's New... or Change..., offering only Save and Cancel.
+** Opens the edit document first when it is not open yet. */
 void showEditDialog(int32_t mode);
 
 #endif

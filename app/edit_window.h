@@ -1,6 +1,9 @@
 /* The edit window: one host document, made from "editor.tpl", holding the
 ** expression being created or changed.  It is opened once, on first need,
-** and afterwards only shown and hidden. */
+** and afterwards only shown and hidden.
+**
+** State owned here (zero at load; resetEditWindow).  Strings are the
+** module's. */
 #ifndef TESSIVAR_APP_EDIT_WINDOW_H
 #define TESSIVAR_APP_EDIT_WINDOW_H
 
@@ -8,10 +11,43 @@
 
 #include "host/value_records.h"
 
+/* How the edit dialog was called up, and so what it offers. */
+enum EditMode {
+    editByCommand = 0,          /* the edit command: its own list and every button */
+    editFromLibraryDialog = 1,  /* New... or Change... there: Save and Cancel only */
+};
+
+extern int32_t editDocId;           /* the edit document, 0 until first opened */
+extern char*   editDocName;         /* its name (document property 20): what the host's
+                                    ** document notifications carry */
+extern int32_t editDocumentDefId;   /* its "Edit Document" element definition */
+extern int32_t editMode;            /* an EditMode */
+/* Set while the edit window holds an expression that is not in the library:
+** a new one, or one whose store did not complete.  Only storing it, or the
+** user answering no to "Save Expression?", clears it. */
+extern int32_t expressionDirty;
+/* The name of the library expression the edit window holds: the one loaded,
+** or the one last stored from it; null for a new expression.  Storing under
+** another existing name asks before overwriting that one. */
+extern char*   loadedExpressionName;
+/* The library element that expression is, so a save puts it back in place
+** of that one even where the library holds its name twice; 0 for none. */
+extern int32_t loadedExpressionId;
+/* Host function 2314: whether the edit document was on screen before it,
+** and whether a notification 42 for it awaits its 43. */
+extern int32_t editDocWasOnScreen;
+extern int32_t editDocFunctionPending;
+
 void openEditDocument(void);
+/* Asked after a request on the edit document failed: 1 when the host closed
+** it.  The module never closes the edit document, but the host can: after a
+** Save As renamed it, notifications 5 and 11 no longer carry the name the
+** module knows, and once notification 11 is off (it has been handled once),
+** the user's close goes through. */
+int  editDocumentClosed(void);
 /* Forgets a closed edit document and opens a fresh one from the template,
 ** shown when the edit dialog is up.  0 when it could not be opened. */
-int reopenEditDocument(void);
+int  reopenEditDocument(void);
 /* The edit document's main flow, 0 when it cannot be had.  Its request
 ** tells whether the document is still there: when the host closed it, a
 ** fresh one is opened in its place, once, with its own "Edit Document"
@@ -24,20 +60,22 @@ int32_t checkEditRoot(void);
 ** after root's last child, through the host's clipboard.  0 when a request
 ** failed: the steps after it were not made, so the window holds what it
 ** held, or nothing. */
-int replaceEditExpression(int32_t root, int32_t sourceDoc, int32_t sourceElement);
+int  replaceEditExpression(int32_t root, int32_t sourceDoc, int32_t sourceElement);
 /* The same with the library's blank template: a new expression.  A library
 ** document the host closed is opened again from its file for it. */
-int replaceWithBlankTemplate(int32_t root);
+int  replaceWithBlankTemplate(int32_t root);
 /* Before the window's expression is replaced or put away: when it is not
 ** stored yet, asks "Save Expression?" and stores it on yes.  1 when it may
 ** go (nothing to store, stored, or the user said no, which drops it); 0 when
 ** it must stay: the store did not complete, or the host could not ask. */
 int  offerToSave(void);
-void newExpression(void);
-/* position: in expressionNames; one outside the list loads nothing. */
-void loadExpression(int32_t position);
 void hideEditWindow(void);
 /* The window's expression is no longer one of the library's. */
 void forgetLoadedExpression(void);
+/* The window's expression becomes the library's at position. */
+void rememberLoadedExpression(int32_t position);
+
+/* The module's record of the edit window back to what it is at load. */
+void resetEditWindow(void);
 
 #endif

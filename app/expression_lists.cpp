@@ -13,31 +13,38 @@
 ** its place, in one block move: one at the top or the bottom moves none. */
 #include "app/expression_lists.h"
 
-#include "app/app_state.h"
 #include "support/format.h"
 #include "support/memory.h"
 #include "support/strings.h"
 
 #include <string.h>
 
-/* The delete dialog's list borrows the names: when the lists change under
-** a showing of it (a host that reports a command inside the modal dialog),
-** its marks are dropped with it, and its Done changes nothing. */
-static void dropDeleteDialogNames(void)
+StringList expressionNames;
+IdList     expressionIds;
+int32_t    expressionListsOrdered;
+int32_t    expressionListsRoom;
+int32_t    expressionListsFront;
+uint32_t   expressionListsChanges;
+
+void resetExpressionLists(void)
 {
-    if (deleteListNames.val == nullptr) return;
-    release(deleteListNames.val);
-    deleteListNames = StringList{};
-    deletedIndices.len = 0;
+    for (int32_t i = 0; expressionNames.val != nullptr && i < expressionNames.len; i++)
+        release(expressionNames.val[i]);
+    /* the blocks begin expressionListsFront entries before the first entry */
+    if (expressionNames.val != nullptr) release(expressionNames.val - expressionListsFront);
+    if (expressionIds.val != nullptr) release(expressionIds.val - expressionListsFront);
+    expressionNames = StringList{};
+    expressionIds = IdList{};
+    expressionListsRoom = expressionListsFront = 0;
+    expressionListsChanges++;
 }
 
 void startExpressionLists(int32_t count)
 {
-    dropDeleteDialogNames();
-    releaseExpressionLists();
+    resetExpressionLists();
     expressionNames.val = (char**)allocate(count * (int)sizeof(char*), fatalOnFailure);
     expressionIds.val = (int32_t*)allocate(count * (int)sizeof(int32_t), fatalOnFailure);
-    expressionNamesRoom = expressionIdsRoom = count;
+    expressionListsRoom = count;
     expressionListsOrdered = 1;
 }
 
@@ -258,7 +265,7 @@ static void centreListEntries(int32_t room)
 {
     int32_t count = expressionNames.len;
     int32_t front = (room - count) / 2;
-    int32_t grown = room > expressionNamesRoom || expressionNames.val == nullptr;
+    int32_t grown = room > expressionListsRoom || expressionNames.val == nullptr;
     char** names = grown ? (char**)allocate(room * (int)sizeof(char*), fatalOnFailure)
                          : expressionNames.val - expressionListsFront;
     int32_t* ids = grown ? (int32_t*)allocate(room * (int)sizeof(int32_t), fatalOnFailure)
@@ -271,7 +278,7 @@ static void centreListEntries(int32_t room)
     if (grown && expressionIds.val != nullptr) release(expressionIds.val - expressionListsFront);
     expressionNames.val = names + front;
     expressionIds.val = ids + front;
-    expressionNamesRoom = expressionIdsRoom = room;
+    expressionListsRoom = room;
     expressionListsFront = front;
 }
 
@@ -281,13 +288,13 @@ static void centreListEntries(int32_t room)
 ** their room again, or in room twice as large when it is all taken. */
 void insertListEntry(int32_t position, const char* name, int32_t element)
 {
-    dropDeleteDialogNames();
+    expressionListsChanges++;
     int32_t count = expressionNames.len + 1;
     int32_t behind = count - 1 - position;
-    int32_t after = expressionNamesRoom - expressionListsFront - (count - 1);
+    int32_t after = expressionListsRoom - expressionListsFront - (count - 1);
     int32_t down = position < behind; /* the entries before the place move down */
     if (down ? expressionListsFront == 0 : after == 0) {
-        int32_t room = expressionNamesRoom;
+        int32_t room = expressionListsRoom;
         if (count > room) room = grownRoom(room, count, (int)sizeof(char*));
         centreListEntries(room);
         down = position < behind && expressionListsFront > 0;
@@ -322,7 +329,7 @@ void insertListEntry(int32_t position, const char* name, int32_t element)
 /* Closes the gap from the shorter side, as a store opens it. */
 void removeListEntry(int32_t position)
 {
-    dropDeleteDialogNames();
+    expressionListsChanges++;
     release(expressionNames.val[position]);
     int32_t behind = expressionNames.len - 1 - position;
     if (position < behind) {
@@ -344,7 +351,7 @@ void removeListEntry(int32_t position)
 
 void removeListEntries(const int32_t* positions, int32_t count)
 {
-    dropDeleteDialogNames();
+    expressionListsChanges++;
     if (count == 0) return;
     int32_t kept = positions[0], next = 0;
     for (int32_t i = positions[0]; i < expressionIds.len; i++) {

@@ -1,13 +1,40 @@
 /* The two parallel expression lists (expressionNames, expressionIds) and
 ** what is known of their order: filling them from a listing, the lookups,
 ** and the one-entry changes a store makes.  Every change goes through here,
-** so the order fact (expressionListsOrdered) stays true as they change. */
+** so the order fact (expressionListsOrdered) stays true as they change.
+**
+** State owned here (zero at load; resetExpressionLists).  The names are the
+** module's; whoever borrows them (the delete dialog's list) knows by
+** expressionListsChanges when they went. */
 #ifndef TESSIVAR_APP_EXPRESSION_LISTS_H
 #define TESSIVAR_APP_EXPRESSION_LISTS_H
 
 #include <stdint.h>
 
 #include "host/value_records.h"
+
+/* A count and an array of object ids, kept parallel to a StringList. */
+struct IdList {
+    int32_t  len;
+    int32_t* val;
+};
+
+/* Names in the library's order, which is ascending unsigned byte order
+** unless the file was written otherwise, and at the same positions the
+** library elements.  The two counts are always equal. */
+extern StringList expressionNames;
+extern IdList     expressionIds;
+/* 1 while the names are in strict ascending byte order, each name once. */
+extern int32_t    expressionListsOrdered;
+/* The entries each list's array has room for, never below its count: the
+** lists grow by doubling, so a store seldom moves the whole array.  The
+** room lies on both sides: expressionListsFront free entries come before
+** position 0 in each array (the blocks begin that far before .val). */
+extern int32_t    expressionListsRoom;
+extern int32_t    expressionListsFront;
+/* Counts every change of the lists: a borrower of their names compares it
+** with the count it saw to know whether they are still there. */
+extern uint32_t   expressionListsChanges;
 
 /* Listing: drops the old lists and makes room for count entries, then each
 ** entry is appended in library order (the name is owned by the lists from
@@ -42,5 +69,9 @@ void    removeListEntries(const int32_t* positions, int32_t count);
 /* After entries were taken out other than by removeListEntry: learns the
 ** order fact again (a list out of order may be in order now). */
 void    recheckListOrder(void);
+
+/* Releases the lists, their names and their blocks, and leaves them empty
+** with no room, as at load. */
+void    resetExpressionLists(void);
 
 #endif

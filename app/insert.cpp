@@ -2,56 +2,50 @@
 ** the active document through the host's clipboard. */
 #include "app/insert.h"
 
-#include "app/app_state.h"
-#include "app/dialogs.h"
-#include "app/notices.h"
+#include "app/elements.h"
 #include "app/expression_lists.h"
-#include "app/library_store.h"
+#include "app/library.h"
+#include "app/notices.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
 #include "support/format.h"
 #include "support/memory.h"
 #include "support/strings.h"
 
-static void insertAt(int32_t index, int mayRetry);
+/* The expression to insert: by its position in the lists, or, on a library
+** read again (the positions mean nothing there), by its name. */
+struct Insertion {
+    int32_t index;
+    char*   name;   /* the insertion's own, once the library is to be read again */
+};
 
-void insertExpression(int32_t index)
+static int insertOnce(void* context)
 {
-    insertAt(index, 1);
-}
-
-/* The host closed the library document: it is opened again from its file,
-** and the expression of that name inserted from there.  The lists are read
-** afresh on the way, so the caller's position means nothing afterwards. */
-static void insertFromReopenedLibrary(const char* chosen)
-{
-    char* name = stringDuplicate(chosen);
-    if (name == nullptr) return;
-    int fresh = reopenLibrary();
-    refreshDialogLists();
-    if (fresh && !libraryIncomplete) insertAt(findName(name), 0);
-    release(name);
-}
-
-static void insertAt(int32_t index, int mayRetry)
-{
+    Insertion* insertion = (Insertion*)context;
     int32_t doc = getId(0, 0, PROP_ACTIVE_DOCUMENT);
     if (doc == 0) {
         alert(noActiveDocumentNotice, ALERT_NOTICE);
-        return;
+        return 0;
     }
+    int32_t index = insertion->name != nullptr ? findName(insertion->name) : insertion->index;
     /* The callers pass list selections the host reports; anything outside the
     ** lists is treated as no selection. */
-    if (index < 0 || index >= expressionIds.len || index >= expressionNames.len) return;
+    if (index < 0 || index >= expressionIds.len || index >= expressionNames.len) return 0;
 
     /* The lists must still describe the library document at this position. */
     int32_t element = expressionIds.val[index];
-    lastHostError = 0;
+    HostErrorMark mark = hostErrorMark();
     char* name = expressionName(libraryDocId, element);
-    if (lastHostError != 0 && mayRetry && libraryDocumentClosed()) {
-        release(name);
-        insertFromReopenedLibrary(expressionNames.val[index]);
-        return;
+    if (hostFailedSince(mark) && insertion->name == nullptr) {
+        /* The host may have closed the library: it is then read again, and
+        ** the expression found there by its name. */
+        insertion->name = stringDuplicate(expressionNames.val[index]);
+        enum LibraryAfterFailure after =
+            insertion->name != nullptr ? libraryRequestFailed() : libraryAsItWas;
+        if (after != libraryAsItWas) {
+            release(name);
+            return after == libraryReadAgain ? libraryTryAgain : 0;
+        }
     }
     if (stringCompare(expressionNames.val[index], name) != 0) {
         alert(expressionNotFoundNotice, ALERT_NOTICE);
@@ -59,38 +53,47 @@ static void insertAt(int32_t index, int mayRetry)
         printFormatted(nullptr, "expressionNames.val[%d]: %s\n", (int)index,
                        expressionNames.val[index]);
         release(name);
-        return;
+        return 0;
     }
     release(name);
 
     TextRange before = getTextRange(0, doc, PROP_TEXT_SELECTION);
-    if (before.begin.objectId == 0 || before.end.objectId == 0) return;
+    if (before.begin.objectId == 0 || before.end.objectId == 0) return 0;
 
-    /* The body is the name element's next sibling; its text range begins one
-    ** position before its first character.  Finding and selecting it must
-    ** succeed as much as the copy: otherwise the library's old selection,
-    ** another expression's body, would be copied. */
-    lastHostError = 0;
+    /* The body is the name element's next sibling.  Finding and selecting it
+    ** must succeed as much as the copy: otherwise the library's old
+    ** selection, another expression's body, would be copied. */
+    HostErrorMark copying = hostErrorMark();
     int32_t content = getId(libraryDocId, getId(libraryDocId, element, PROP_FIRST_CHILD),
                             PROP_NEXT_SIBLING);
-    TextRange range = getTextRange(libraryDocId, content, PROP_ELEMENT_TEXT_RANGE);
-    /* The host's offset: one past the largest wraps round rather than
-    ** overflow. */
-    range.begin.offset = (int32_t)((uint32_t)range.begin.offset + 1u);
+    TextRange range = elementText(libraryDocId, content);
     setTextRange(0, libraryDocId, PROP_TEXT_SELECTION, &range);
 
-    if (lastHostError == 0) copySelection(libraryDocId, 0);
-    if (lastHostError != 0) {
+    if (!hostFailedSince(copying)) copySelection(libraryDocId, 0);
+    if (hostFailedSince(copying)) {
         alert(libraryCopyFailedNotice, ALERT_NOTICE);
-        return;
+        return 0;
     }
 
     setTextRange(0, doc, PROP_TEXT_SELECTION, &before);
     pasteClipboard(doc, 0);
     TextRange after = getTextRange(0, doc, PROP_TEXT_SELECTION);
     TextRange inserted = {before.begin, after.end};
+    /* The inserted content selected, for the host's own work on what was
+    ** pasted (what it does is its affair); then the insertion point after
+    ** it again. */
     setTextRange(0, doc, PROP_TEXT_SELECTION, &inserted);
     hostOp32(doc, doc, 1);
     setTextRange(0, doc, PROP_TEXT_SELECTION, &after);
+    /* The last request on the user's document after the module changed it:
+    ** what the host makes of it is its own affair. */
     hostOp51(doc);
+    return 1;
+}
+
+void insertExpression(int32_t index)
+{
+    Insertion insertion = {index, nullptr};
+    runOnLibrary(insertOnce, &insertion);
+    release(insertion.name);
 }

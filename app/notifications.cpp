@@ -1,6 +1,5 @@
 /* Host notifications: what concerns the edit document first, then the
 ** Quick Insert step, for every notification whatever its code. */
-#include "app/app_state.h"
 #include "app/dialogs.h"
 #include "app/edit_window.h"
 #include "app/handlers.h"
@@ -27,7 +26,7 @@ static int isEditDocument(const char* name)
 static void editDocumentSaving(void)
 {
     /* Not stored: the window and the dialog stay, to save again. */
-    if (saveExpression() == storeDone && editMode == 1) {
+    if (saveExpression() == storeDone && editMode == editFromLibraryDialog) {
         enableDialogButtons(libraryDialogId);
         hideEditWindow();
     }
@@ -43,7 +42,7 @@ static void editDocumentClosing(void)
         setCallbackReturn(ANSWER_CANCEL_ACTION);
         return;
     }
-    if (editMode == 1) enableDialogButtons(libraryDialogId);
+    if (editMode == editFromLibraryDialog) enableDialogButtons(libraryDialogId);
     hideEditWindow();
     requestNotification(NOTE_DOCUMENT_CLOSE, 0);
     setCallbackReturn(ANSWER_CANCEL_ACTION);

@@ -3,15 +3,19 @@
 ** reports the user's keys as notifications with a host function code. */
 #include "app/quick_insert.h"
 
-#include "app/app_state.h"
-#include "app/insert.h"
 #include "app/expression_lists.h"
-#include "app/library_store.h"
+#include "app/insert.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
 #include "support/format.h"
 #include "support/memory.h"
 #include "support/strings.h"
+
+int32_t quickDocId;
+int32_t quickInsertActive;
+int32_t quickIndex = -1;
+char*   quickName;
+char*   quickTyped;
 
 /* The status line text is built in a 256-byte buffer; a longer name is shown
 ** cut to what fits. */
@@ -33,8 +37,10 @@ static void showCandidate(void)
 /* The candidate is kept as its position and a copy of its name, the one the
 ** status line shows.  A store, or a Done in the delete dialog, made through
 ** the modeless dialogs while the mode is on moves the names in the lists:
-** the position is then found again by the name, so the insert key inserts
-** the expression shown or, when it is gone, none. */
+** the position is then found again by the name, where the lists' order
+** puts it (the first of that name), so the insert key inserts the
+** expression shown or, when it is gone, none, and stepping goes on from
+** there. */
 static void setCandidate(int32_t position)
 {
     release(quickName);
@@ -54,8 +60,8 @@ static int32_t currentCandidate(void)
         setCandidate(-1);
     } else if (quickIndex >= expressionNames.len ||
                stringCompare(quickName, expressionNames.val[quickIndex]) != 0) {
-        int32_t at = findNamePosition(quickName);
-        if (at < expressionNames.len && stringCompare(quickName, expressionNames.val[at]) == 0)
+        int32_t at = findName(quickName);
+        if (at >= 0)
             quickIndex = at;
         else
             setCandidate(-1);
@@ -163,6 +169,8 @@ void quickInsertStep(const char* text, int32_t function)
         break;
     case FN_IGNORED:
         break;
+    /* The host reports two functions for each way of stepping (two keys,
+    ** as the host maps them). */
     case FN_NEXT_1:
     case FN_NEXT_2:
         quickNext();
@@ -177,4 +185,13 @@ void quickInsertStep(const char* text, int32_t function)
         endQuickInsert();
         break;
     }
+}
+
+void resetQuickInsert(void)
+{
+    release(quickName);
+    release(quickTyped);
+    quickName = quickTyped = nullptr;
+    quickDocId = quickInsertActive = 0;
+    quickIndex = -1;
 }

@@ -4,14 +4,35 @@
 ** and stored at once. */
 #include "app/quick_new.h"
 
-#include "app/app_state.h"
 #include "app/edit_window.h"
+#include "app/elements.h"
+#include "app/library.h"
+#include "app/new_expression.h"
 #include "app/notices.h"
-#include "app/library_store.h"
 #include "app/save_expression.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
 #include "support/memory.h"
+
+/* Makes the new expression named name in the edit window, its body what
+** the source document's selection holds: 1 when the window holds just
+** that.  The selection goes at the body's end, and only there: the
+** clipboard must hold it and the place must be set. */
+static int makeFromSelection(int32_t source, const char* name)
+{
+    if (editDocId == 0) openEditDocument();
+    if (editDocId == 0) return -1;
+    int32_t flow = editDocumentFlow();   /* a closed edit document is opened afresh */
+    int32_t root = getId(editDocId, flow, PROP_FLOW_ROOT);
+    int32_t expression = startNewExpression(root) ? getId(editDocId, root, PROP_FIRST_CHILD) : 0;
+    if (expression == 0) return 0;
+    TextLocation nameAt = insideElement(editDocId, getId(editDocId, expression, PROP_FIRST_CHILD));
+    int atBodyEnd = nameNewExpression(expression, nameAt, name);
+    HostErrorMark filling = hostErrorMark();
+    if (atBodyEnd) copySelection(source, 0);
+    if (atBodyEnd && !hostFailedSince(filling)) pasteClipboard(editDocId, 0);
+    return atBodyEnd && !hostFailedSince(filling);
+}
 
 void quickNew(void)
 {
@@ -41,43 +62,20 @@ void quickNew(void)
     }
     expressionDirty = 1;
     beginBracket();
-    if (editDocId == 0) openEditDocument();
-    if (editDocId == 0) {
-        endBracket();
-        release(answer);
-        return;
-    }
-    int32_t flow = editDocumentFlow();   /* a closed edit document is opened afresh */
-    int32_t root = getId(editDocId, flow, PROP_FLOW_ROOT);
-    int replaced = replaceWithBlankTemplate(root);
-    if (replaced) forgetLoadedExpression();
-    int32_t expression = replaced ? getId(editDocId, root, PROP_FIRST_CHILD) : 0;
-    if (expression != 0) {
-        TextLocation nameAt =
-            insideElement(editDocId, getId(editDocId, expression, PROP_FIRST_CHILD));
-        lastHostError = 0;
-        addText(editDocId, &nameAt, answer);
-        if (lastHostError != 0) alert(nameNotInsertedNotice, ALERT_NOTICE);
-        /* The selection goes at the body's end, and only there: the
-        ** clipboard must hold it and the place must be set. */
-        lastHostError = 0;
-        selectEndOf(editDocId, getId(editDocId, expression, PROP_LAST_CHILD));
-        if (lastHostError == 0) copySelection(source, 0);
-        if (lastHostError == 0) pasteClipboard(editDocId, 0);
-    }
-    if (expression == 0 || lastHostError != 0) {
+    int made = makeFromSelection(source, answer);
+    endBracket();
+    release(answer);
+    if (made < 0) return;   /* no edit window to make it in */
+    if (made) {
+        /* Declined or failed, the new expression stays in the window, still
+        ** to be stored: whatever replaces it asks first. */
+        saveExpression();
+    } else {
         /* What the edit window holds is not what the user selected. */
-        endBracket();
         expressionDirty = 0;
         alert(quickNewNotMadeNotice, ALERT_NOTICE);
-        release(answer);
-        hostOp51(source);
-        return;
     }
-    endBracket();
-    /* Declined or failed, the new expression stays in the window, still to
-    ** be stored: whatever replaces it asks first. */
-    saveExpression();
-    release(answer);
+    /* The last request on the user's document, whose selection the store
+    ** went through: what the host makes of it is its own affair. */
     hostOp51(source);
 }

@@ -4,24 +4,28 @@
 ** The expression travels through the host's clipboard; the library file is
 ** written once the library document holds it.
 **
+** A store is a sequence of steps inside one bracket of the host's: reading
+** the window's expression, choosing its place (asking before it overwrites
+** another expression), making room (clearing the old element of a replace),
+** pasting the new one and learning which element it became.  Each step goes
+** on only when the ones before it succeeded; the first that does not stops
+** the sequence, and finishStore, the one way out, ends the bracket,
+** releases what the store holds and tells the user.
+**
 ** What the user stored must never depend on a choice between the library
-** document and a file that lacks what the document holds.  A replace that
-** fails half-way is undone by reading the library again from its file, so:
-** - while an earlier save of the library failed (the document holds stores
-**   or deletions its file lacks), a store first saves them; when they still
-**   cannot be saved, it is refused and the expression stays in the window.
-**   A store on which nothing failed makes no request more.
-** - the library is read again from the very file it came from or was last
-**   saved as, never from whatever the search for a library finds then;
-** - a library document the host closed under a store is opened again from
-**   that file and the store is made there once more. */
-#include "app/app_state.h"
-#include "app/dialogs.h"
-#include "app/notices.h"
-#include "app/edit_document.h"
+** document and a file that lacks what the document holds: the library
+** (library.h) repairs what earlier failures left before a store begins, and
+** a replace that fails half-way is undone by reading the library again from
+** its file.  A library document the host closed under a store is opened
+** again from that file and the store is made there once more. */
 #include "app/save_expression.h"
+
+#include "app/dialogs.h"
+#include "app/edit_window.h"
+#include "app/elements.h"
 #include "app/expression_lists.h"
-#include "app/library_store.h"
+#include "app/library.h"
+#include "app/notices.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
 #include "support/format.h"
@@ -31,6 +35,30 @@
 /* The overwrite question is built in a prompt-sized buffer; a long name is
 ** shown cut. */
 enum { questionSize = 256 };
+
+/* How far a store came: the step that stopped it, or stored. */
+enum StoreStep {
+    storeGoingOn = 0,
+    windowEmpty,         /* the window holds no expression: nothing to store */
+    windowUnreadable,    /* the window's expression could not be found */
+    nameUnreadable,      /* its name could not be read */
+    overwriteRefused,    /* the user would not overwrite the other expression */
+    questionNotPut,      /* the host could not ask */
+    clearFailed,         /* the old element of a replace may or may not be cleared */
+    copyFailed,          /* the window's expression is not on the clipboard */
+    pasteFailed,         /* the library did not take it */
+    storedInLibrary,
+};
+
+/* One store in progress. */
+struct Store {
+    int32_t expression;   /* the window's expression element */
+    char*   name;         /* its name, the store's own; null for a name without text */
+    int32_t position;     /* its place in the lists */
+    int     replacing;    /* it takes the place of the expression there */
+    int32_t stored;       /* the library element it became, 0 while not known */
+    int     storedKnown;  /* the host said which element that is */
+};
 
 /* A request failed on the way: the library file is not written with the
 ** library document in a state nobody asked for, and the expression stays in
@@ -47,8 +75,7 @@ static void storeFailed(const char* notice)
 ** old one, so no later save can write the library without it. */
 static void replaceFailed(void)
 {
-    int restored = reopenLibrary();
-    refreshDialogLists();
+    int restored = readLibraryAgain();
     storeFailed(restored ? notReplacedKeptOldNotice : notReplacedOldInFileNotice);
 }
 
@@ -66,166 +93,81 @@ static int32_t loadedPosition(const char* name)
     return at >= 0 && stringCompare(name, expressionNames.val[at]) == 0 ? at : -1;
 }
 
-static int storeExpression(int mayRetry);
-
-/* A request on the library failed: when the host had closed the library
-** document, it is opened again from its file and the store is made there
-** once more.  -1 when that is not the case (the caller goes on with its
-** failure), else what the second try gave. */
-static int storeInReopenedLibrary(int mayRetry)
+/* Step: the window's expression and its name. */
+static enum StoreStep readWindowExpression(Store* store)
 {
-    if (!mayRetry || !libraryDocumentClosed()) return -1;
-    int fresh = reopenLibrary();
-    refreshDialogLists();
-    if (!fresh || libraryIncomplete) return -1;
-    return storeExpression(0);
-}
-
-/* Earlier changes the library file lacks are saved before anything else goes
-** into the library: 1 when there are none left to save. */
-static int earlierChangesSaved(void)
-{
-    if (!librarySavePending) return 1;
-    if (saveLibrary()) return 1;
-    /* The host closed the library, and what it held the file lacks went
-    ** with it: the file is what there is now. */
-    if (libraryDocumentClosed() && reopenLibrary()) {
-        refreshDialogLists();
-        return !libraryIncomplete;
-    }
-    return 0;
-}
-
-int saveExpression(void)
-{
-    return storeExpression(1);
-}
-
-static int storeExpression(int mayRetry)
-{
-    if (editDocId == 0) return expressionDirty ? storeNotDone : storeDone;
-    if (libraryIncomplete) {
-        /* The library lost an expression on an earlier try: it is read from
-        ** its file again before anything goes into it. */
-        int fresh = reopenLibrary();
-        refreshDialogLists();
-        if (libraryIncomplete) {
-            storeFailed(fresh ? notStoredNotice : notReplacedOldInFileNotice);
-            return storeNotDone;
-        }
-    }
-    if (expressionListsShort) {
-        /* A store into lists that miss some of the library could add a name
-        ** the rest holds: they are read whole first. */
-        buildExpressionLists();
-        refreshDialogLists();
-        if (expressionListsShort) {
-            storeFailed(notStoredNotice);
-            return storeNotDone;
-        }
-    }
-    if (!earlierChangesSaved()) {
-        storeFailed(notStoredUnsavedNotice);
-        return storeNotDone;
-    }
-    beginBracket();
-    lastHostError = 0;
+    HostErrorMark reading = hostErrorMark();
     int32_t flow = getId(0, editDocId, PROP_MAIN_FLOW);
     int32_t root = getId(editDocId, flow, PROP_FLOW_ROOT);
-    int32_t expression = getId(editDocId, root, PROP_FIRST_CHILD);
-    if (expression == 0) {
-        endBracket();
-        /* An empty edit window has nothing to lose; one that could not be
-        ** read may.  One the host closed has nothing left to store: the
-        ** next need opens a fresh one. */
-        if (lastHostError == 0) {
-            expressionDirty = 0;
-        } else if (editDocumentClosed()) {
-            expressionDirty = 0;
-            alert(editWindowClosedNotice, ALERT_NOTICE);
-        } else {
-            storeFailed(notStoredNotice);
-            return storeNotDone;
-        }
-        return storeDone;
-    }
+    store->expression = getId(editDocId, root, PROP_FIRST_CHILD);
+    /* An empty edit window has nothing to lose; one that could not be read
+    ** may. */
+    if (store->expression == 0) return hostFailedSince(reading) ? windowUnreadable : windowEmpty;
     int exhausted = 0;
-    char* name = readExpressionName(editDocId, expression, &exhausted);
-    if (lastHostError != 0 || exhausted) {
-        /* Not under a name the window does not show. */
-        endBracket();
-        release(name);
-        storeFailed(notStoredNotice);
-        return storeNotDone;
-    }
-    /* The one loaded goes back in place silently, also when an earlier try
-    ** to store it failed.  Any other expression of that name, wherever the
-    ** library holds it, is overwritten only after the question: for a new
-    ** expression, and for one renamed in the window onto a name the library
-    ** has. */
-    int32_t position = loadedPosition(name);
-    int replacing = position >= 0;
-    if (!replacing) {
-        position = findName(name);
-        replacing = position >= 0;
-        if (replacing) {
-            char question[questionSize];
-            formatStringBounded(question, questionSize,
-                                overwriteQuestionFormat, name);
-            lastHostError = 0;
-            int32_t answer = alert(question, ALERT_OK_CANCEL);
-            if (answer != 0) {
-                endBracket();
-                release(name);
-                /* A question the host could not put is not the user's
-                ** answer.  A "no" keeps the other expression, and the
-                ** window's expression stays as unsaved as it was: the user
-                ** refused an overwrite, not their own work. */
-                if (lastHostError != 0) {
-                    storeFailed(notStoredNotice);
-                    return storeNotDone;
-                }
-                return storeDeclined;
-            }
-        }
-    }
-    if (!replacing) {
-        position = findNamePosition(name);
-        insertListEntry(position, name, 0);
-        refreshDialogLists();
-    }
+    store->name = readExpressionName(editDocId, store->expression, &exhausted);
+    /* Not under a name the window does not show. */
+    if (hostFailedSince(reading) || exhausted) return nameUnreadable;
+    return storeGoingOn;
+}
 
-    /* A replaced expression's old element is cleared first, then the new
-    ** one is pasted in its place.  Each change is made only when every
-    ** request it rests on succeeded: a failure never clears a range that was
-    ** not set, never pastes what the clipboard held before, and never lets
-    ** the library file be written without an expression it held. */
-    lastHostError = 0;
-    if (replacing) {
-        selectElement(libraryDocId, expressionIds.val[position]);
-        if (lastHostError == 0) clearSelection(libraryDocId, 0);
-        if (lastHostError != 0) {
-            endBracket();
-            release(name);
-            int again = storeInReopenedLibrary(mayRetry);
-            if (again >= 0) return again;
-            /* Whether the clear took is not known: the library is read from
-            ** its file again all the same. */
-            replaceFailed();
-            return storeNotDone;
-        }
+/* Step: the place the expression goes.  The one loaded goes back in place
+** silently, also when an earlier try to store it failed.  Any other
+** expression of that name, wherever the library holds it, is overwritten
+** only after the question: for a new expression, and for one renamed in the
+** window onto a name the library has. */
+static enum StoreStep choosePlace(Store* store)
+{
+    store->position = loadedPosition(store->name);
+    store->replacing = store->position >= 0;
+    if (store->replacing) return storeGoingOn;
+    store->position = findName(store->name);
+    store->replacing = store->position >= 0;
+    if (!store->replacing) return storeGoingOn;
+    char question[questionSize];
+    formatStringBounded(question, questionSize, overwriteQuestionFormat, store->name);
+    HostErrorMark asking = hostErrorMark();
+    int32_t answer = alert(question, ALERT_OK_CANCEL);
+    /* A question the host could not put is not the user's answer. */
+    if (hostFailedSince(asking)) return questionNotPut;
+    return answer != 0 ? overwriteRefused : storeGoingOn;
+}
+
+/* Step: room for the expression.  A new one gets its entry in the lists at
+** once (the dialogs show it); a replaced one's old element is cleared, and
+** only once selecting it succeeded, so a failure never clears a range that
+** was not set. */
+static enum StoreStep makeRoom(Store* store)
+{
+    if (!store->replacing) {
+        store->position = findNamePosition(store->name);
+        insertListEntry(store->position, store->name, 0);
+        refreshDialogLists();
+        return storeGoingOn;
     }
-    selectElement(editDocId, expression);
-    if (lastHostError == 0) copySelection(editDocId, 0);
-    int copied = lastHostError == 0;
+    HostErrorMark clearing = hostErrorMark();
+    selectElement(libraryDocId, expressionIds.val[store->position]);
+    if (!hostFailedSince(clearing)) clearSelection(libraryDocId, 0);
+    return hostFailedSince(clearing) ? clearFailed : storeGoingOn;
+}
+
+/* Step: the window's expression onto the clipboard and into the library.
+** The pasted element goes between positions - 1 and + 1: right after the
+** blank template at position 0, at the root's end when last.  The paste is
+** made only when the copy and the place both succeeded: it never pastes
+** what the clipboard held before, nor anywhere else. */
+static enum StoreStep pasteExpression(Store* store)
+{
+    HostErrorMark copying = hostErrorMark();
+    selectElement(editDocId, store->expression);
+    if (!hostFailedSince(copying)) copySelection(editDocId, 0);
+    int copied = !hostFailedSince(copying);
     /* The edit window's selection collapses to the end of the expression. */
-    int32_t nameElement = getId(editDocId, expression, PROP_FIRST_CHILD);
+    int32_t nameElement = getId(editDocId, store->expression, PROP_FIRST_CHILD);
     int32_t body = getId(editDocId, nameElement, PROP_NEXT_SIBLING);
     selectEndOf(editDocId, getId(editDocId, body, PROP_PARENT));
 
-    /* The pasted element goes between positions - 1 and + 1: right after
-    ** the blank template at position 0, at the root's end when last. */
-    lastHostError = 0;
+    HostErrorMark pasting = hostErrorMark();
+    int32_t position = store->position;
     int32_t libraryRoot = getId(libraryDocId, getId(0, libraryDocId, PROP_MAIN_FLOW),
                                 PROP_FLOW_ROOT);
     int32_t blank = getId(libraryDocId, libraryRoot, PROP_FIRST_CHILD);
@@ -233,52 +175,137 @@ static int storeExpression(int mayRetry)
     int32_t following = isLast           ? 0
                         : position == 0 ? getId(libraryDocId, blank, PROP_NEXT_SIBLING)
                                         : expressionIds.val[position + 1];
-    if (copied && lastHostError == 0) {
+    if (copied && !hostFailedSince(pasting)) {
         ElementRange at = {{libraryRoot, following, 0}, {libraryRoot, following, 0}};
         setElementRange(0, libraryDocId, PROP_ELEMENT_SELECTION, &at);
     }
-    if (copied && lastHostError == 0) pasteClipboard(libraryDocId, 0);
-    if (!copied || lastHostError != 0) {
-        endBracket();
-        release(name);
-        if (!replacing) {
-            removeListEntry(position);
-            refreshDialogLists();
-        }
-        int again = copied ? storeInReopenedLibrary(mayRetry) : -1;
-        if (again >= 0) return again;
-        if (replacing) {
-            replaceFailed();
-        } else {
-            storeFailed(notStoredNotice);
-        }
-        return storeNotDone;
-    }
+    if (copied && !hostFailedSince(pasting)) pasteClipboard(libraryDocId, 0);
+    if (!copied) return copyFailed;
+    if (hostFailedSince(pasting)) return pasteFailed;
 
     /* Stored: only which element it became is still to learn. */
-    lastHostError = 0;
-    int32_t stored = position == 0 ? getId(libraryDocId, blank, PROP_NEXT_SIBLING)
-                     : isLast      ? getId(libraryDocId, libraryRoot, PROP_LAST_CHILD)
-                                   : getId(libraryDocId, expressionIds.val[position + 1],
-                                           PROP_PREVIOUS_SIBLING);
-    endBracket();
-    if (lastHostError == 0 && stored != 0) {
-        expressionIds.val[position] = stored;
+    HostErrorMark learning = hostErrorMark();
+    store->stored = position == 0 ? getId(libraryDocId, blank, PROP_NEXT_SIBLING)
+                    : isLast      ? getId(libraryDocId, libraryRoot, PROP_LAST_CHILD)
+                                  : getId(libraryDocId, expressionIds.val[position + 1],
+                                          PROP_PREVIOUS_SIBLING);
+    store->storedKnown = !hostFailedSince(learning) && store->stored != 0;
+    return storedInLibrary;
+}
+
+/* The expression is in the library: the lists learn its element, the file
+** is written, and the window holds that library expression from now on. */
+static void keepStored(Store* store)
+{
+    if (store->storedKnown) {
+        expressionIds.val[store->position] = store->stored;
     } else {
         /* The host did not say which element it is: the lists are read
         ** from the library again, and it is the first of its name there. */
         buildExpressionLists();
         refreshDialogLists();
-        position = findName(name);
-        stored = position >= 0 ? expressionIds.val[position] : 0;
+        store->position = findName(store->name);
+        store->stored = store->position >= 0 ? expressionIds.val[store->position] : 0;
     }
-
     saveLibrary();
-    /* The window now holds that library expression. */
+    /* A name without text is the empty name: the window's expression is
+    ** still the library's, and its next store asks nothing. */
     release(loadedExpressionName);
-    loadedExpressionName = name;
-    loadedExpressionId = stored;
+    loadedExpressionName = store->name != nullptr ? store->name : stringDuplicate("");
+    store->name = nullptr;
+    loadedExpressionId = store->stored;
     expressionDirty = 0;
-    setInt(editDialogId, editList, PROP_LIST_SELECTION, position);
-    return storeDone;
+    setInt(editDialogId, editList, PROP_LIST_SELECTION, store->position);
+}
+
+/* The one way out of a store, after the bracket ended: what became of it. */
+static int finishStore(Store* store, enum StoreStep step)
+{
+    int outcome = storeNotDone;
+    switch (step) {
+    case windowEmpty:
+        expressionDirty = 0;
+        outcome = storeDone;
+        break;
+    case windowUnreadable:
+        /* One the host closed has nothing left to store: the next need
+        ** opens a fresh one. */
+        if (editDocumentClosed()) {
+            expressionDirty = 0;
+            alert(editWindowClosedNotice, ALERT_NOTICE);
+            outcome = storeDone;
+        } else {
+            storeFailed(notStoredNotice);
+        }
+        break;
+    case nameUnreadable:
+    case questionNotPut:
+        storeFailed(notStoredNotice);
+        break;
+    case overwriteRefused:
+        /* A "no" keeps the other expression, and the window's expression
+        ** stays as unsaved as it was: the user refused an overwrite, not
+        ** their own work. */
+        outcome = storeDeclined;
+        break;
+    case clearFailed:
+    case copyFailed:
+    case pasteFailed:
+        if (!store->replacing) {
+            removeListEntry(store->position);
+            refreshDialogLists();
+        }
+        /* Whether a clear took is not known: the library is read from its
+        ** file again all the same, unless the host had closed it and the
+        ** store can be made once more there. */
+        if (step != copyFailed && libraryRequestFailed() == libraryReadAgain) {
+            outcome = libraryTryAgain;
+        } else if (store->replacing) {
+            replaceFailed();
+        } else {
+            storeFailed(notStoredNotice);
+        }
+        break;
+    case storedInLibrary:
+        keepStored(store);
+        outcome = storeDone;
+        break;
+    case storeGoingOn:
+        break;
+    }
+    release(store->name);
+    return outcome;
+}
+
+/* The notice for a library that is not ready for a store. */
+static const char* unreadyNotice(enum LibraryReadiness readiness)
+{
+    switch (readiness) {
+    case libraryNotReadAgain: return notReplacedOldInFileNotice;
+    case libraryChangesUnsaved: return notStoredUnsavedNotice;
+    default: return notStoredNotice;
+    }
+}
+
+static int storeOnce(void*)
+{
+    if (editDocId == 0) return expressionDirty ? storeNotDone : storeDone;
+    enum LibraryReadiness readiness = libraryReadyToChange();
+    if (readiness != libraryReady) {
+        storeFailed(unreadyNotice(readiness));
+        return storeNotDone;
+    }
+    Store store = {};
+    beginBracket();
+    enum StoreStep step = readWindowExpression(&store);
+    if (step == storeGoingOn) step = choosePlace(&store);
+    if (step == storeGoingOn) step = makeRoom(&store);
+    if (step == storeGoingOn) step = pasteExpression(&store);
+    endBracket();
+    return finishStore(&store, step);
+}
+
+int saveExpression(void)
+{
+    return runOnLibrary(storeOnce, nullptr);
 }

@@ -1,17 +1,12 @@
-/* Start-up and command routing: the banner, the library, the four commands
-** with their menu places, and the notifications the edit window needs. */
-#include "app/app_state.h"
+/* Start-up: the banner, the library, the four commands with their menu
+** places, and the notifications the edit window needs. */
 #include "app/dialogs.h"
-#include "app/notices.h"
-#include "app/edit_dialog.h"
-#include "app/edit_window.h"
 #include "app/handlers.h"
-#include "app/library_store.h"
-#include "app/quick_insert.h"
-#include "app/quick_new.h"
-#include "host/file_service_session.h"
+#include "app/library.h"
+#include "app/notices.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
+#include "support/file_service_session.h"
 #include "support/format.h"
 #include "support/memory.h"
 
@@ -27,13 +22,13 @@ void initializeClient(int32_t code)
                    clientReleaseDate);
     release(clientName);
 
+    /* Open already since the start-up entry point: this changes nothing. */
     openFileServiceSession();
     libraryDialogId = 0;
     deleteDialogId = 0;
     editDialogId = 0;
 
-    libraryDocId = openLibrary();
-    buildExpressionLists();
+    startLibrary();
 
     int32_t menu = getNamedObject(0, OBJ_MENU, "SpecialMenu");
     if (menu == 0) {
@@ -62,26 +57,4 @@ void initializeClient(int32_t code)
 
     requestNotification(NOTE_FUNCTION_BEFORE, 1);
     requestNotification(NOTE_FUNCTION_AFTER, 1);
-}
-
-void handleCommand(int32_t command)
-{
-    switch (command) {
-    case CMD_EXPRESSION_LIB:
-        showLibraryDialog();
-        break;
-    case CMD_EXPRESSION_EDIT:
-        showEditDialog(0);
-        setInt(0, editDocId, PROP_ON_SCREEN, 1);
-        loadExpression(0);
-        break;
-    case CMD_QUICK_INSERT:
-        startQuickInsert();
-        break;
-    case CMD_QUICK_NEW:
-        quickNew();
-        break;
-    default:
-        break;
-    }
 }

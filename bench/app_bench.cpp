@@ -53,8 +53,8 @@
 #include "app/app_state.h"
 #include "app/expression_lists.h"
 #include "bench/generated_library.h"
-#include "host/entry_points.h"
-#include "host/file_service_session.h"
+#include "module/entry_points.h"
+#include "support/file_service_session.h"
 #include "hostsim/build_paths.h"
 #include "hostsim/host_sim.h"
 #include "hostsim/platform/sim_console.h"
@@ -280,9 +280,7 @@ void freshSession(int expressions)
     std::string saved;
     if (simMapPath("C:\\Home\\vorn.lib", &saved)) std::filesystem::remove(saved);
     if (simSession.started) simShutdown();
-    resetApplicationState();
-    closeFileServiceSession();
-    forgetConsoleWindow();
+    resetLoadedModule();
     resetSimConsole();
     resetSimFiles();
     simReset();

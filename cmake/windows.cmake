@@ -10,19 +10,19 @@ set(TESSIVAR_WINE_DLL "" CACHE FILEPATH
     "The Tessivar.dll the Windows test host loads (the shipped one); empty: the one this build makes")
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  set(FMDBMS32_DEF ${CMAKE_SOURCE_DIR}/host/fmdbms32.def)
-  set(TESSIVAR_DEF ${CMAKE_SOURCE_DIR}/host/tessivar.def)
+  set(FMDBMS32_DEF ${CMAKE_SOURCE_DIR}/support/fmdbms32.def)
+  set(TESSIVAR_DEF ${CMAKE_SOURCE_DIR}/module/tessivar.def)
 else()
-  file(READ ${CMAKE_SOURCE_DIR}/host/fmdbms32.def def)
+  file(READ ${CMAKE_SOURCE_DIR}/support/fmdbms32.def def)
   string(REGEX REPLACE "(Filter[A-Za-z]+)@[0-9]+" "\\1" def "${def}")
   set(FMDBMS32_DEF ${CMAKE_BINARY_DIR}/fmdbms32.def)
   file(WRITE ${FMDBMS32_DEF} "${def}")
-  file(READ ${CMAKE_SOURCE_DIR}/host/tessivar.def def)
+  file(READ ${CMAKE_SOURCE_DIR}/module/tessivar.def def)
   string(REGEX REPLACE "= (ApiClient[A-Za-z]+)@[0-9]+" "= \\1" def "${def}")
   set(TESSIVAR_DEF ${CMAKE_BINARY_DIR}/tessivar.def)
   file(WRITE ${TESSIVAR_DEF} "${def}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               ${CMAKE_SOURCE_DIR}/host/fmdbms32.def ${CMAKE_SOURCE_DIR}/host/tessivar.def)
+               ${CMAKE_SOURCE_DIR}/support/fmdbms32.def ${CMAKE_SOURCE_DIR}/module/tessivar.def)
 endif()
 
 # The host's file-service library: an import library made from our own

@@ -45,8 +45,8 @@
 
 #include "app/app_state.h"
 #include "fuzz/host_fuzz_input.h"
-#include "host/entry_points.h"
-#include "host/file_service_session.h"
+#include "module/entry_points.h"
+#include "support/file_service_session.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
 #include "hostsim/model/host_protocol.h"
@@ -814,13 +814,7 @@ intptr_t HOSTCALL answer(HostRequest* request)
 /* The module as the host finds it after loading it, and a fresh machine. */
 void resetModule()
 {
-    closeFileServiceSession();
-    hostLink = HostLink{};
-    resetApplicationState();
-    lastHostError = 0;
-    freePropertyValueList(&openReturnList);
-    freePropertyValueList(&saveReturnList);
-    forgetConsoleWindow();
+    resetLoadedModule();
     resetSimConsole();
     resetSimFiles();
     simReleaseHostBlocks();

@@ -77,8 +77,7 @@ void checkLists(const std::vector<std::string>& names, const std::vector<int32_t
     if ((expressionListsOrdered != 0) != ascending) abort();
     if (expressionNames.len != (int32_t)names.size() || expressionIds.len != (int32_t)ids.size())
         abort();
-    if (expressionListsFront < 0 || expressionNamesRoom < expressionListsFront + expressionNames.len ||
-        expressionIdsRoom < expressionListsFront + expressionIds.len)
+    if (expressionListsFront < 0 || expressionListsRoom < expressionListsFront + expressionNames.len)
         abort();
     for (size_t i = 0; i < names.size(); i++)
         if (names[i] != expressionNames.val[i] || ids[i] != expressionIds.val[i]) abort();

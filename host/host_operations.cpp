@@ -186,7 +186,7 @@ static int32_t showDialog(int32_t opcode, int32_t dialogCode, int32_t dialogId)
     request.args[0] = dialogCode;
     request.args[1] = dialogId;
     sendHostRequest(opcode, &request);
-    if (replyValue(&request) != 0) lastHostError = -1;
+    if (replyValue(&request) != 0) latchFailure(-1);
     return 0;
 }
 

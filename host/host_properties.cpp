@@ -9,6 +9,7 @@
 
 #include "host/host_codes.h"
 #include "host/request_sequence.h"
+#include "support/memory.h"
 
 /* The arguments every property request starts with. */
 static void addressProperty(HostRequest* request, int32_t container, int32_t object,
@@ -51,6 +52,19 @@ char* getString(int32_t container, int32_t object, int32_t property)
     sendHostRequest(OP_GET_STRING, &request);
     if (latchFailure(error)) return NULL;
     return copyValueString((const char*)request.reply);
+}
+
+int documentClosed(int32_t docId)
+{
+    if (docId == 0) return 0;
+    /* Every document the host holds has a name; a closed one's id names
+    ** nothing. */
+    HostErrorState before = saveHostErrorState();
+    char* name = getString(0, docId, PROP_NAME);
+    int closed = hostFailedSince(before.failures);
+    release(name);
+    restoreHostErrorState(before);
+    return closed;
 }
 
 void setString(int32_t container, int32_t object, int32_t property, const char* value)

@@ -3,18 +3,20 @@
 ** save operations with the parameter lists the host returns.
 **
 ** State owned here (zero at load, never reset by start-up nor released at
-** shut-down): lastHostError, promptBuffer, openReturnList, saveReturnList.
+** shut-down; resetHostRequests for a process that loads the module anew):
+** hostLink, lastHostError, hostFailures, promptBuffer, openReturnList, saveReturnList.
 */
 #include "host/host_requests.h"
 
 #include <string.h>
 
-#include "host/entry_points.h"
 #include "host/host_codes.h"
 #include "host/request_sequence.h"
 #include "support/foreign_call.h"
 
+HostLink          hostLink;
 int32_t           lastHostError;
+static uint32_t   hostFailures;   /* failed requests since load; wraps harmlessly */
 char              promptBuffer[256];
 PropertyValueList openReturnList;
 PropertyValueList saveReturnList;
@@ -35,8 +37,42 @@ void sendHostRequest(int32_t opcode, HostRequest* request)
 int32_t latchFailure(intptr_t word)
 {
     int32_t failure = (int32_t)word;
-    if (failure != 0) lastHostError = failure;
+    if (failure != 0) {
+        lastHostError = failure;
+        hostFailures++;
+    }
     return failure;
+}
+
+HostErrorMark hostErrorMark(void)
+{
+    return hostFailures;
+}
+
+int hostFailedSince(HostErrorMark mark)
+{
+    return hostFailures != mark;
+}
+
+HostErrorState saveHostErrorState(void)
+{
+    return HostErrorState{lastHostError, hostFailures};
+}
+
+void restoreHostErrorState(HostErrorState state)
+{
+    lastHostError = state.latched;
+    hostFailures = state.failures;
+}
+
+void resetHostRequests(void)
+{
+    hostLink = HostLink{};
+    lastHostError = 0;
+    hostFailures = 0;
+    memset(promptBuffer, 0, sizeof promptBuffer);
+    freePropertyValueList(&openReturnList);
+    freePropertyValueList(&saveReturnList);
 }
 
 /* ------------------------------------------------------------------------

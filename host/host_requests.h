@@ -27,9 +27,37 @@ struct HostRequest {
 
 typedef intptr_t (HOSTCALL *HostRequestFunction)(HostRequest* request);
 
-/* The last nonzero failure word of any request.  Never cleared here: a caller
-** that must know whether one request failed sets it to 0 just before. */
+/* The start-up record, as the host lays it out: four pointer-wide words. */
+struct StartupRecord {
+    HostRequestFunction callback;
+    intptr_t            clientId;
+    intptr_t            reserved1;
+    intptr_t            reserved2;
+};
+
+/* The module-wide copy of the start-up record: the link to the host's
+** request function every request goes through.  Empty at load, filled by a
+** successful ApiClientStartup, never cleared by the host's calls. */
+typedef StartupRecord HostLink;
+extern HostLink hostLink;
+
+/* The error latch: the last nonzero failure word of any request, and how
+** many requests have failed since load.  A caller that must know whether its
+** own requests failed takes a mark before them and asks after; nobody sets,
+** saves or clears the latch. */
 extern int32_t lastHostError;
+typedef uint32_t HostErrorMark;
+HostErrorMark hostErrorMark(void);
+/* 1 when a request failed after the mark was taken. */
+int           hostFailedSince(HostErrorMark mark);
+/* Asked after a request on a document failed: 1 when the document is gone
+** (the host no longer gives its name), 0 when it is there, or for id 0.
+** The question's own failure is its answer, not a failure of the caller's
+** requests: the latch is as it was before it. */
+int           documentClosed(int32_t docId);
+/* The state this file owns back to what it is at load, the lists it holds
+** released. */
+void          resetHostRequests(void);
 
 /* Where promptString puts the default answer and the host the user's. */
 extern char promptBuffer[256];

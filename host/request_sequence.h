@@ -21,6 +21,16 @@ void sendHostRequest(int32_t opcode, HostRequest* request);
 ** latched into lastHostError; either way it is given back. */
 int32_t latchFailure(intptr_t word);
 
+/* A request whose failure is its answer, not a failure of the caller's:
+** the latch and the count of failures taken before it, and put back after
+** it. */
+struct HostErrorState {
+    int32_t       latched;
+    HostErrorMark failures;
+};
+HostErrorState saveHostErrorState(void);
+void           restoreHostErrorState(HostErrorState state);
+
 /* The reply word as the 32-bit value it stands for. */
 static inline int32_t replyValue(const HostRequest* request)
 {

@@ -3,7 +3,7 @@
 ** records take the natural layout of their fields and nothing is checked. */
 #include <stddef.h>
 
-#include "host/entry_points.h"
+#include "host/host_requests.h"
 #include "host/host_requests.h"
 #include "host/value_records.h"
 

@@ -5,7 +5,7 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "host/file_service_session.h"
+#include "support/file_service_session.h"
 #include "support/memory.h"
 #include "support/platform.h"
 #include "support/strings.h"

@@ -9,7 +9,7 @@
 #include "tests/edit_window_fixture.h"
 #include "tests/library_invariants.h"
 
-#include "app/library_store.h"
+#include "app/library.h"
 #include "host/host_codes.h"
 
 namespace {

@@ -35,7 +35,7 @@ struct AppTest : HostSimTest {
     {
         if (simSession.started) simShutdown();
         libraryRun = LibraryRun{};
-        resetApplicationState();
+        resetLoadedModule();
         HostSimTest::TearDown();
     }
 

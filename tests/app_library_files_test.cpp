@@ -5,11 +5,13 @@
 #include "tests/keeping_fixture.h"
 
 #include "app/expression_lists.h"
+#include "app/notices.h"
 
 namespace {
 
 enum { LIB_INSERT = 0, LIB_NEW = 1, LIB_DELETE = 2, LIB_CHANGE = 3 };
 enum { EDIT_NEW = 0, EDIT_SAVE = 1, EDIT_CHANGE = 2, EDIT_CANCEL = 3, EDIT_CLOSE = 4 };
+enum { DELETE_DELETE = 0, DELETE_DONE = 2 };
 
 struct Expression {
     std::string name, body;
@@ -149,6 +151,90 @@ TEST_F(LibraryFiles, AFileOutOfOrderKeepsOneExpressionOfEachName)
         }
     }
     expectNoInvariantBroken();
+}
+
+// Change... on the second of two Betas, Save while the paste into the
+// library fails (told, the old second Beta read back from the file), then
+// Save again: the second Beta is replaced, without a question, and the
+// first keeps its content.  The library read again is the same file, so the
+// window's expression is the element at the same place in it.
+TEST_F(LibraryFiles, AFailedReplaceOfTheSecondOfTwoNamesReplacesTheSecondOnTheNextSave)
+{
+    start(twice);
+    change(2);
+    appendToBody("second", " edited");
+    simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
+    size_t alerts = simAlerts.alerts.size();
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    simClearFaults();
+    EXPECT_EQ(std::vector<std::string>{notReplacedKeptOldNotice}, noticesSince(alerts));
+
+    alerts = simAlerts.alerts.size();
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    EXPECT_EQ(std::vector<std::string>{}, questionsSince(alerts));
+    EXPECT_EQ((std::vector<std::string>{"Alpha: a", "Beta: first", "Beta: second edited", "Gamma: g"}),
+              savedExpressions());
+    expectListsMatchLibrary();
+    expectNoInvariantBroken();
+}
+
+// An expression whose name element holds no text, loaded by the edit
+// command and saved twice: neither save asks, since it is the window's own
+// expression both times.
+TEST_F(LibraryFiles, AnExpressionWithoutANameIsNotAskedAboutOnItsSecondSave)
+{
+    start({{"", "nameless"}, {"Alpha", "a"}});
+    ASSERT_TRUE(simUserCommand(CMD_EXPRESSION_EDIT));
+    appendToBody("nameless", " edited");
+    for (const char* save : {"first", "second"}) {
+        SCOPED_TRACE(save);
+        size_t alerts = simAlerts.alerts.size();
+        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+        EXPECT_EQ(std::vector<std::string>{}, questionsSince(alerts));
+        EXPECT_EQ((std::vector<std::string>{": nameless edited", "Alpha: a"}), savedExpressions());
+    }
+    expectListsMatchLibrary();
+    expectNoInvariantBroken();
+}
+
+// Quick Insert shows Echo (typed "Ec") in a file not in byte order ("Echo"
+// sorts before "e-mail"); a Done in the delete dialog takes Alpha out.  The
+// candidate is still Echo where the file's order puts it: the next one is
+// Zulu, and the insert key inserts Echo.
+TEST_F(LibraryFiles, QuickInsertKeepsItsCandidateWhenTheListsChangeOnAFileOutOfOrder)
+{
+    struct Case {
+        const char* what;
+        int32_t key;
+        std::string shown;    // the status line after the key
+        std::string letter;   // the letter's text after the key
+    } cases[] = {
+        {"next", FN_NEXT_1, "Exp: Zulu", "Dear reader, thanks."},
+        {"insert", FN_INSERT, "", "Dear old echoreader, thanks."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        start(outOfOrder);
+        int32_t letter = openLetter();
+        ASSERT_TRUE(simUserCommand(CMD_QUICK_INSERT));
+        EXPECT_FALSE(simUserTypeText("Ec"));
+        ASSERT_EQ("Exp: Echo", status(letter));
+
+        simUserCommand(CMD_EXPRESSION_LIB);
+        simQueueModalAction(simSelectAction(0));
+        simQueueModalAction(simClickAction(DELETE_DELETE));
+        simQueueModalAction(simClickAction(DELETE_DONE));
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_DELETE));
+        ASSERT_EQ((std::vector<std::string>{"e-mail", "Echo", "Zulu"}), names());
+
+        simSetActiveDocument(letter);
+        EXPECT_FALSE(simUserFunction(c.key));
+        EXPECT_EQ(c.shown, status(letter));
+        EXPECT_EQ(c.letter, simFlowText(letter));
+        expectNoInvariantBroken();
+    }
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 #include "tests/app_fixture.h"
 
 #include "app/expression_lists.h"
-#include "app/library_store.h"
+#include "app/elements.h"
+#include "app/library.h"
 #include "host/host_codes.h"
 #include "host/value_records_test_hooks.h"
 #include "tests/library_invariants.h"

@@ -207,10 +207,8 @@ TEST_F(ListsTest, LookupsOfTheLibraryCases)
 static void expectRoomFor(int most)
 {
     ASSERT_GE(expressionListsFront, 0);
-    ASSERT_GE(expressionNamesRoom, expressionListsFront + expressionNames.len);
-    ASSERT_GE(expressionIdsRoom, expressionListsFront + expressionIds.len);
-    ASSERT_LE(expressionNamesRoom, std::max(4, 2 * most));
-    ASSERT_LE(expressionIdsRoom, std::max(4, 2 * most));
+    ASSERT_GE(expressionListsRoom, expressionListsFront + expressionNames.len);
+    ASSERT_LE(expressionListsRoom, std::max(4, 2 * most));
 }
 
 // Stores that all go to one place use up the room on that side first: the

@@ -263,6 +263,24 @@ TEST_F(PairedFailures, ASecondInitialisationThatCannotOpenTheLibraryKeepsTheOneH
     expectNoInvariantBroken();
 }
 
+// A second initialisation whose search opens another library file (the
+// user's copy, written meanwhile) while the document the module holds has a
+// store its file lacks: the held document stays the library, and the other
+// one, which the module opened, is closed again.
+TEST_F(PairedFailures, ASecondInitialisationClosesTheLibraryItDoesNotKeep)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithAStoreTheFileLacks());
+    int32_t held = libraryDocId;
+    installLibrary(savedLibraryPath, {"Zeta"});
+    size_t mark = simLogMark();
+    ASSERT_EQ(0, simInitialize(1));
+    EXPECT_EQ(held, libraryDocId);
+    EXPECT_EQ(0, simFindDocumentByName(savedLibraryPath));
+    EXPECT_EQ(1, simLogCount("closeObject", mark));
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), libraryNames());
+    expectNoInvariantBroken();
+}
+
 // An insert from a library the host closed, whose file cannot be opened
 // again: the lists are read afresh (empty), nothing is inserted, and the
 // position the user clicked is not read in lists that no longer hold it.

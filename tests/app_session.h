@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "host/entry_points.h"
-#include "host/file_service_session.h"
+#include "module/entry_points.h"
+#include "support/file_service_session.h"
 #include "host/host_requests.h"
 #include "hostsim/host_sim.h"
 #include "hostsim/platform/sim_charset.h"
@@ -63,11 +63,7 @@ constexpr const char* editorXml =
 // session; this brings it back to what the host finds after loading it.
 inline void resetLinkedModule()
 {
-    closeFileServiceSession();
-    hostLink = HostLink{};
-    resetApplicationState();
-    lastHostError = 0;
-    forgetConsoleWindow();
+    resetLoadedModule();
     resetSimConsole();
     resetSimFiles();
 }

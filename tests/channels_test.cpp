@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/entry_points.h"
-#include "host/file_service_session.h"
+#include "module/entry_points.h"
+#include "support/file_service_session.h"
 #include "hostsim/platform/sim_dirs.h"
 #include "hostsim/platform/sim_files.h"
 #include "hostsim/platform/sim_sandbox.h"

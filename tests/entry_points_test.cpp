@@ -2,8 +2,8 @@
 // shut-down against the simulated file service.
 #include <gtest/gtest.h>
 
-#include "host/entry_points.h"
-#include "host/file_service_session.h"
+#include "module/entry_points.h"
+#include "support/file_service_session.h"
 #include "hostsim/platform/sim_files.h"
 #include "hostsim/platform/sim_system.h"
 #include "tests/fake_host.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/entry_points.h"
+#include "module/entry_points.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
 #include "hostsim/platform/sim_files.h"
@@ -231,6 +231,36 @@ TEST_F(HostRequests, LatchHoldsTheLastFailureAndSuccessLeavesIt)
 
     fakeHost.answer.reply = 8;
     setInt(1, 2, 110, 1);
+    EXPECT_EQ(8, lastHostError);
+}
+
+// A mark sees the failures after it and none before; asking whether a
+// document is closed answers by its own request's failure and leaves the
+// latch and every mark as they were.
+TEST_F(HostRequests, AMarkSeesOnlyLaterFailuresAndTheClosedQuestionLeavesNoTrace)
+{
+    fakeHost.answer.errorSlot = 3;
+    getInt(1, 2, 110);
+    HostErrorMark mark = hostErrorMark();
+    EXPECT_FALSE(hostFailedSince(mark));
+    fakeHost.answer = FakeAnswer{};
+    getInt(1, 2, 110);
+    EXPECT_FALSE(hostFailedSince(mark));
+
+    fakeHost.answer.errorSlot = 5;   // the name of a closed document
+    EXPECT_EQ(1, documentClosed(7));
+    expectRequest(OP_GET_STRING, {0, 7, 20, SLOT});
+    EXPECT_FALSE(hostFailedSince(mark));
+    EXPECT_EQ(3, lastHostError);
+    fakeHost.answer = FakeAnswer{};
+    EXPECT_EQ(0, documentClosed(7));
+    size_t requests = fakeHost.seen.size();
+    EXPECT_EQ(0, documentClosed(0));   // no document: no question
+    EXPECT_EQ(requests, fakeHost.seen.size());
+
+    fakeHost.answer.reply = 8;
+    setInt(1, 2, 110, 1);
+    EXPECT_TRUE(hostFailedSince(mark));
     EXPECT_EQ(8, lastHostError);
 }
 

@@ -1,6 +1,6 @@
 // The module driven through its entry points against the simulated host:
 // linked into this executable, and as the dlopen()ed libtessivar.so.
-#include "host/file_service_session.h"
+#include "support/file_service_session.h"
 #include "hostsim/build_paths.h"
 #include "tests/hostsim_fixture.h"
 

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "host/entry_points.h"
+#include "module/entry_points.h"
 #include "hostsim/build_paths.h"
 #include "hostsim/platform/sim_files.h"
 

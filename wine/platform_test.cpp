@@ -9,8 +9,8 @@
 
 #include <stdio.h>
 
-#include "host/entry_points.h"
-#include "host/file_service_session.h"
+#include "module/entry_points.h"
+#include "support/file_service_session.h"
 #include "host/param_lists.h"
 #include "support/channels.h"
 #include "support/format.h"

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "host/entry_points.h"
+#include "module/entry_points.h"
 
 struct SimModule {
     int32_t (*startup)(const StartupRecord* record);

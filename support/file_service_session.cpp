@@ -1,5 +1,5 @@
 /* The file-service session: opened once, kept until shut-down. */
-#include "host/file_service_session.h"
+#include "support/file_service_session.h"
 
 #include "support/platform.h"
 
@@ -23,4 +23,5 @@ void closeFileServiceSession(void)
     if (sessionOpen == 0) return;
     FilterDestroySession(fileServiceSession);   /* a refusal still ends the session */
     sessionOpen = 0;
+    fileServiceSession = 0;
 }

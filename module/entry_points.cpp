@@ -1,11 +1,12 @@
-/* The eight entry points and the start-up record. */
-#include "host/entry_points.h"
+/* The eight entry points and the module's reset. */
+#include "module/entry_points.h"
 
+#include "app/app_state.h"
 #include "app/handlers.h"
-#include "host/file_service_session.h"
+#include "host/host_requests.h"
+#include "support/format.h"
+#include "support/file_service_session.h"
 #include "support/platform.h"
-
-HostLink hostLink;
 
 TESSIVAR_ENTRY ApiClientStartup(const StartupRecord* record)
 {
@@ -66,6 +67,14 @@ TESSIVAR_ENTRY ApiClientShutdown(void)
 {
     closeFileServiceSession();
     return 0;
+}
+
+void resetLoadedModule(void)
+{
+    closeFileServiceSession();
+    resetApplicationState();
+    resetHostRequests();
+    forgetConsoleWindow();
 }
 
 #if defined(_WIN32)

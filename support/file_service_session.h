@@ -2,10 +2,11 @@
 ** file channels read and write through.  Opened by ApiClientStartup (and
 ** again, harmlessly, by start-up), closed by ApiClientShutdown.
 **
-** State owned here (zero at load): sessionOpen, fileServiceSession.
+** State owned here (zero at load; closing the session brings it back):
+** sessionOpen, fileServiceSession.
 */
-#ifndef TESSIVAR_HOST_FILE_SERVICE_SESSION_H
-#define TESSIVAR_HOST_FILE_SERVICE_SESSION_H
+#ifndef TESSIVAR_SUPPORT_FILE_SERVICE_SESSION_H
+#define TESSIVAR_SUPPORT_FILE_SERVICE_SESSION_H
 
 #include <stdint.h>
 

@@ -1,27 +1,12 @@
-/* The module's surface towards the host: the eight entry points and the
-** link to the host's request function.
-**
-** State owned here (zero at load): hostLink.
-*/
-#ifndef TESSIVAR_HOST_ENTRY_POINTS_H
-#define TESSIVAR_HOST_ENTRY_POINTS_H
+/* The module's surface towards the host: the eight entry points, which call
+** the application's handlers, and the reset that brings the whole module
+** back to what the host finds after loading it. */
+#ifndef TESSIVAR_MODULE_ENTRY_POINTS_H
+#define TESSIVAR_MODULE_ENTRY_POINTS_H
 
 #include <stdint.h>
 
 #include "host/host_requests.h"
-
-/* The start-up record, as the host lays it out: four pointer-wide words. */
-struct StartupRecord {
-    HostRequestFunction callback;
-    intptr_t            clientId;
-    intptr_t            reserved1;
-    intptr_t            reserved2;
-};
-
-/* The module-wide copy of the start-up record.  Empty at load, filled by a
-** successful ApiClientStartup, never cleared. */
-typedef StartupRecord HostLink;
-extern HostLink hostLink;
 
 #if defined(_WIN32)
 #define TESSIVAR_ENTRY extern "C" int32_t __stdcall
@@ -38,5 +23,11 @@ TESSIVAR_ENTRY ApiClientNotify(int32_t notification, int32_t objectId, const cha
 TESSIVAR_ENTRY ApiClientMessage(int32_t first, int32_t second, int32_t third);
 TESSIVAR_ENTRY ApiClientDialog(int32_t dialogCode, int32_t itemNumber, int32_t extra);
 TESSIVAR_ENTRY ApiClientShutdown(void);
+
+/* Everything the module keeps from call to call back to what it is at load,
+** what it holds released: for a process that drives the module linked into
+** it through many sessions (the tests, the fuzzed host, the benchmarks).
+** The host never calls it; the DLL does not export it. */
+void resetLoadedModule(void);
 
 #endif

@@ -1,0 +1,95 @@
+/* New: a new expression in the edit window. */
+#include "app/new_expression.h"
+
+#include "app/dialogs.h"
+#include "app/edit_window.h"
+#include "app/elements.h"
+#include "app/library.h"
+#include "app/notices.h"
+#include "host/host_codes.h"
+#include "host/host_requests.h"
+#include "support/memory.h"
+
+int startNewExpression(int32_t root)
+{
+    if (!replaceWithBlankTemplate(root)) return 0;
+    forgetLoadedExpression();
+    return 1;
+}
+
+int nameNewExpression(int32_t expression, TextLocation nameAt, const char* name)
+{
+    HostErrorMark naming = hostErrorMark();
+    addText(editDocId, &nameAt, name);
+    if (hostFailedSince(naming)) alert(nameNotInsertedNotice, ALERT_NOTICE);
+    HostErrorMark placing = hostErrorMark();
+    selectEndOf(editDocId, getId(editDocId, expression, PROP_LAST_CHILD));
+    return !hostFailedSince(placing);
+}
+
+/* The name prompt cancelled: the blank template stays, still to be stored.
+** From the library dialog, the user goes back to it. */
+static void newExpressionCancelled(void)
+{
+    if (editMode != editFromLibraryDialog) return;
+    if (editDocId != 0) setInt(0, editDocId, PROP_ON_SCREEN, 0);
+    if (editDialogId != 0) {
+        closeObject(editDialogId, 0);
+        /* The dialog is gone: the next showing opens a fresh one. */
+        editDialogId = 0;
+    }
+    if (libraryDialogId == 0) showLibraryDialog();
+    enableDialogButtons(libraryDialogId);
+}
+
+void newExpression(void)
+{
+    if (editDocId == 0) return;
+    if (!offerToSave()) return;
+    expressionDirty = 1;
+    beginBracket();
+    int32_t source = getId(0, 0, PROP_ACTIVE_DOCUMENT);
+    int32_t root = checkEditRoot();
+    int started = startNewExpression(root);
+    endBracket();
+    if (!started) {
+        /* What the window holds is not a new expression: a name typed now
+        ** would go into it. */
+        expressionDirty = 0;
+        alert(newExpressionNotStartedNotice, ALERT_NOTICE);
+        return;
+    }
+
+    int32_t expression = getId(editDocId, root, PROP_FIRST_CHILD);
+    TextLocation nameAt = insideElement(editDocId, getId(editDocId, expression, PROP_FIRST_CHILD));
+    char* answer = nullptr;
+    if (promptString(&answer, expressionNamePrompt, nullptr) != 0) {
+        newExpressionCancelled();
+        release(answer);
+        return;
+    }
+
+    setInt(0, editDocId, PROP_ON_SCREEN, 1);
+    int atBodyEnd = nameNewExpression(expression, nameAt, answer);
+
+    /* The active document's selection becomes the body, and is given back
+    ** to it as it was.  The library and the edit window give nothing.  The
+    ** paste needs both the copy and the place at the body's end: else the
+    ** blank template still on the clipboard, or a paste beside the
+    ** expression, would end up in the window. */
+    if (source != 0 && source != libraryDocId && source != editDocId) {
+        HostErrorMark copying = hostErrorMark();
+        TextRange selected = getTextRange(0, source, PROP_TEXT_SELECTION);
+        if (!hostFailedSince(copying) && (selected.begin.objectId != selected.end.objectId ||
+                                          selected.begin.offset != selected.end.offset)) {
+            copySelection(source, 0);
+            if (!hostFailedSince(copying) && atBodyEnd) pasteClipboard(editDocId, 0);
+            setTextRange(0, source, PROP_TEXT_SELECTION, &selected);
+        }
+        /* The last request on the user's document, whose selection the
+        ** module set: what the host makes of it is its own affair. */
+        hostOp51(source);
+    }
+    release(answer);
+    setId(0, 0, PROP_ACTIVE_DOCUMENT, editDocId);
+}
