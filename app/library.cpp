@@ -235,9 +235,10 @@ int runOnLibrary(int (*action)(void* context), void* context)
 {
     int result = action(context);
     if (result != libraryTryAgain) return result;
+    int32_t outer = libraryRetrying;
     libraryRetrying = 1;
     result = action(context);
-    libraryRetrying = 0;
+    libraryRetrying = outer;
     return result;
 }
 
