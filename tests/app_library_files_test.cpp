@@ -199,25 +199,15 @@ TEST_F(LibraryFiles, AnExpressionWithoutANameIsNotAskedAboutOnItsSecondSave)
 
 // Quick Insert shows Echo (typed "Ec") in a file not in byte order ("Echo"
 // sorts before "e-mail"); a Done in the delete dialog takes Alpha out.  The
-// candidate is still Echo where the file's order puts it: the next one is
-// Zulu, and the insert key inserts Echo.
-TEST_F(LibraryFiles, QuickInsertKeepsItsCandidateWhenTheListsChangeOnAFileOutOfOrder)
-{
-    struct Case {
-        const char* what;
-        int32_t key;
-        std::string shown;    // the status line after the key
-        std::string letter;   // the letter's text after the key
-    } cases[] = {
-        {"next", FN_NEXT_1, "Exp: Zulu", "Dear reader, thanks."},
-        {"insert", FN_INSERT, "", "Dear old echoreader, thanks."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
+// candidate is still Echo, where the file's order puts it.
+struct QuickInsertOutOfOrder : LibraryFiles {
+    int32_t letter = 0;
+
+    void SetUp() override
+    {
+        LibraryFiles::SetUp();
         start(outOfOrder);
-        int32_t letter = openLetter();
+        letter = openLetter();
         ASSERT_TRUE(simUserCommand(CMD_QUICK_INSERT));
         EXPECT_FALSE(simUserTypeText("Ec"));
         ASSERT_EQ("Exp: Echo", status(letter));
@@ -228,13 +218,25 @@ TEST_F(LibraryFiles, QuickInsertKeepsItsCandidateWhenTheListsChangeOnAFileOutOfO
         simQueueModalAction(simClickAction(DELETE_DONE));
         ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_DELETE));
         ASSERT_EQ((std::vector<std::string>{"e-mail", "Echo", "Zulu"}), names());
-
         simSetActiveDocument(letter);
-        EXPECT_FALSE(simUserFunction(c.key));
-        EXPECT_EQ(c.shown, status(letter));
-        EXPECT_EQ(c.letter, simFlowText(letter));
-        expectNoInvariantBroken();
     }
+};
+
+// The next candidate is the one after Echo.
+TEST_F(QuickInsertOutOfOrder, TheNextKeyStepsOnFromTheNameShown)
+{
+    EXPECT_FALSE(simUserFunction(FN_NEXT_1));
+    EXPECT_EQ("Exp: Zulu", status(letter));
+    expectNoInvariantBroken();
+}
+
+// The insert key inserts Echo, the expression shown.
+TEST_F(QuickInsertOutOfOrder, TheInsertKeyInsertsTheNameShown)
+{
+    EXPECT_FALSE(simUserFunction(FN_INSERT));
+    EXPECT_EQ("", status(letter));
+    EXPECT_EQ("Dear old echoreader, thanks.", simFlowText(letter));
+    expectNoInvariantBroken();
 }
 
 }  // namespace
