@@ -492,7 +492,7 @@ void closedThenInsert()
     simUserCommand(CMD_EXPRESSION_LIB);
     hostClosesLibrary();
     simUserSelectListPosition(shown(DIALOG_LIBRARY), 2);
-    simUserClickItem(shown(DIALOG_LIBRARY), LIB_INSERT);
+    simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_INSERT);
     checkLibraryInvariants();
 }
 
@@ -516,9 +516,9 @@ void closedThenDone()
     hostClosesLibrary();
     for (int twice = 0; twice < 2; twice++) {
         simQueueModalAction(simSelectAction(0));
-        simQueueModalAction(simClickAction(DELETE_DELETE));
+        simQueueModalAction(simClickAction(DELETE_MARK));
         simQueueModalAction(simClickAction(DELETE_DONE));
-        simUserClickItem(shown(DIALOG_LIBRARY), LIB_DELETE);
+        simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_DELETE);
     }
     checkLibraryInvariants();
 }

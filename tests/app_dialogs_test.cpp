@@ -1,5 +1,6 @@
 // The library and edit dialogs as the user works them: what each shows,
 // which items can be used, and what each event does to the documents.
+#include "app/dialog_items.h"
 #include "tests/edit_window_fixture.h"
 
 namespace {
@@ -35,11 +36,11 @@ TEST_F(LibraryEditDialogs, LibraryDialogOpensOnceThenComesBackSensitiveWithNewLa
     std::string D = id(dialog);
     std::vector<std::string> expected = {
         "openResource(43, \"exprlib\")",
-        "dialogItemId(" + D + ", 4)",
-        "dialogItemId(" + D + ", 0)",
-        "dialogItemId(" + D + ", 1)",
-        "dialogItemId(" + D + ", 2)",
-        "dialogItemId(" + D + ", 3)",
+        "dialogItemId(" + D + ", " + id(LIBRARY_LIST) + ")",
+        "dialogItemId(" + D + ", " + id(LIBRARY_INSERT) + ")",
+        "dialogItemId(" + D + ", " + id(LIBRARY_NEW) + ")",
+        "dialogItemId(" + D + ", " + id(LIBRARY_DELETE) + ")",
+        "dialogItemId(" + D + ", " + id(LIBRARY_CHANGE) + ")",
         "setString(0, " + D + ", 30, \"Expression Library\")",
         "setStrings(" + D + ", " + id(libraryList) + ", 1703, [\"Alpha\", \"Beta\", \"Gamma\"])",
         "showModelessDialog(301, " + D + ")",
@@ -95,11 +96,11 @@ TEST_F(LibraryEditDialogs, InsertButtonInsertsTheSelectionAndNothingWithoutOne)
     int32_t dialog = showLibrary();
     std::string before = simFlowText(letter);
     size_t alerts = simAlerts.alerts.size();
-    ASSERT_TRUE(simUserClickItem(dialog, 0));
+    ASSERT_TRUE(simUserClickItem(dialog, LIBRARY_INSERT));
     EXPECT_EQ(before, simFlowText(letter));
     EXPECT_EQ(alerts, simAlerts.alerts.size());
     ASSERT_TRUE(simUserSelectListPosition(dialog, 2));
-    ASSERT_TRUE(simUserClickItem(dialog, 0));
+    ASSERT_TRUE(simUserClickItem(dialog, LIBRARY_INSERT));
     EXPECT_NE(std::string::npos, simFlowText(letter).find("Body of Gamma"));
 }
 
@@ -108,7 +109,7 @@ TEST_F(LibraryEditDialogs, ChangeWithoutSelectionAsksForOneAndOpensNothing)
     start();
     int32_t dialog = showLibrary();
     size_t alerts = simAlerts.alerts.size();
-    ASSERT_TRUE(simUserClickItem(dialog, 3));
+    ASSERT_TRUE(simUserClickItem(dialog, LIBRARY_CHANGE));
     ASSERT_EQ(alerts + 1, simAlerts.alerts.size());
     EXPECT_EQ("Select an expression to edit.", simAlerts.alerts.back().text);
     EXPECT_EQ(ALERT_NOTICE, simAlerts.alerts.back().type);
@@ -125,7 +126,7 @@ TEST_F(LibraryEditDialogs, ASelectionTheListDoesNotHoldCountsAsNone)
     int32_t dialog = showLibrary();
     listOf(dialog).labels.push_back("Stale");
     ASSERT_TRUE(simUserSelectListPosition(dialog, 1));
-    ASSERT_TRUE(simUserClickItem(dialog, 3));
+    ASSERT_TRUE(simUserClickItem(dialog, LIBRARY_CHANGE));
     EXPECT_EQ("Select an expression to edit.", simAlerts.alerts.back().text);
     EXPECT_EQ(0, editDialog());
     std::string before = simFlowText(letter);
@@ -139,7 +140,7 @@ TEST_F(LibraryEditDialogs, NewFromTheLibraryGreysItAndOffersSaveAndCancelOnly)
     int32_t library = showLibrary();
     ASSERT_TRUE(simUserSelectListPosition(library, 1));
     simQueuePromptAnswer("Delta");
-    ASSERT_TRUE(simUserClickItem(library, 1));
+    ASSERT_TRUE(simUserClickItem(library, LIBRARY_NEW));
 
     EXPECT_EQ("00000", usable(library));
     int32_t edit = editDialog();
@@ -167,10 +168,10 @@ TEST_F(LibraryEditDialogs, SaveInMode1StoresHidesAndGivesTheLibraryBack)
     start();
     int32_t library = showLibrary();
     simQueuePromptAnswer("Delta");
-    ASSERT_TRUE(simUserClickItem(library, 1));
+    ASSERT_TRUE(simUserClickItem(library, LIBRARY_NEW));
     int32_t edit = editDialog();
     size_t alerts = simAlerts.alerts.size();
-    ASSERT_TRUE(simUserClickItem(edit, 1));
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_SAVE));
 
     EXPECT_EQ(alerts, simAlerts.alerts.size());   // no question: the name is new
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), names());
@@ -189,10 +190,10 @@ TEST_F(LibraryEditDialogs, CancelInMode1StoresNothingAndAsksNothing)
     start();
     int32_t library = showLibrary();
     simQueuePromptAnswer("Delta");
-    ASSERT_TRUE(simUserClickItem(library, 1));
+    ASSERT_TRUE(simUserClickItem(library, LIBRARY_NEW));
     int32_t edit = editDialog();
     size_t alerts = simAlerts.alerts.size();
-    ASSERT_TRUE(simUserClickItem(edit, 3));
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_CANCEL));
 
     EXPECT_EQ(alerts, simAlerts.alerts.size());
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), libraryNames());
@@ -218,7 +219,7 @@ TEST_F(LibraryEditDialogs, ClosingTheEditDialogByItsFrame)
         start();
         int32_t library = showLibrary();
         simQueuePromptAnswer("Delta");
-        ASSERT_TRUE(simUserClickItem(library, 1));
+        ASSERT_TRUE(simUserClickItem(library, LIBRARY_NEW));
         size_t alerts = simAlerts.alerts.size();
         simQueueAlertAnswer(c.answer);
         ASSERT_TRUE(simUserCloseDialog(editDialog()));
@@ -241,7 +242,7 @@ TEST_F(LibraryEditDialogs, ChangeFromTheLibraryLoadsTheSelectedExpression)
     start();
     int32_t library = showLibrary();
     ASSERT_TRUE(simUserSelectListPosition(library, 2));
-    ASSERT_TRUE(simUserClickItem(library, 3));
+    ASSERT_TRUE(simUserClickItem(library, LIBRARY_CHANGE));
     EXPECT_TRUE(onScreen(editDocId));
     EXPECT_EQ("Gamma", editName());
     EXPECT_EQ("Body of Gamma", editBody());
@@ -283,11 +284,11 @@ TEST_F(LibraryEditDialogs, Mode0ListLoadsOnDoubleClickAndChangeNeedsASelection)
     EXPECT_EQ("Beta", editName());
 
     listOf(edit).selection = -1;
-    ASSERT_TRUE(simUserClickItem(edit, 2));
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_CHANGE));
     EXPECT_EQ("Choose an expression to edit.", simAlerts.alerts.back().text);
     EXPECT_EQ("Beta", editName());
     ASSERT_TRUE(simUserSelectListPosition(edit, 2));
-    ASSERT_TRUE(simUserClickItem(edit, 2));
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_CHANGE));
     EXPECT_EQ("Gamma", editName());
 }
 
@@ -301,25 +302,25 @@ TEST_F(LibraryEditDialogs, Mode0CancelReloadsOrHides)
     int32_t edit = editDialog();
     ASSERT_TRUE(simUserSelectListPosition(edit, 1));
     size_t alerts = simAlerts.alerts.size();
-    ASSERT_TRUE(simUserClickItem(edit, 3));
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_CANCEL));
     EXPECT_EQ("Beta", editName());
     EXPECT_EQ(alerts, simAlerts.alerts.size());
 
     simQueuePromptAnswer("Zeta");
-    ASSERT_TRUE(simUserClickItem(edit, 0));   // New: unsaved
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_NEW));   // unsaved
     ASSERT_EQ(1, expressionDirty);
     simQueueAlertAnswer(1);                  // No: dropped
-    ASSERT_TRUE(simUserClickItem(edit, 3));
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_CANCEL));
     EXPECT_EQ("Beta", editName());
     ASSERT_EQ(alerts + 1, simAlerts.alerts.size());
     EXPECT_EQ("Save Expression?", simAlerts.alerts.back().text);
     EXPECT_TRUE(onScreen(editDocId));
 
     simQueuePromptAnswer("Zeta");
-    ASSERT_TRUE(simUserClickItem(edit, 0));
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_NEW));
     listOf(edit).selection = -1;
     alerts = simAlerts.alerts.size();
-    ASSERT_TRUE(simUserClickItem(edit, 3));
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_CANCEL));
     EXPECT_EQ(alerts, simAlerts.alerts.size());
     EXPECT_FALSE(onScreen(editDocId));
     EXPECT_EQ(nullptr, simDialog(edit));
@@ -360,8 +361,8 @@ TEST_F(LibraryEditDialogs, EveryEditEventEndsByMarkingTheEditDocument)
         std::function<bool()> act;
     } steps[] = {
         {"list click", [&] { return simUserSelectListPosition(edit, 1); }},
-        {"Change", [&] { return simUserClickItem(edit, 2); }},
-        {"Save", [&] { return simUserClickItem(edit, 1); }},
+        {"Change", [&] { return simUserClickItem(edit, EDIT_CHANGE); }},
+        {"Save", [&] { return simUserClickItem(edit, EDIT_SAVE); }},
         {"closing", [&] { return simUserCloseDialog(edit); }},
     };
     for (const Step& step : steps) {
@@ -379,7 +380,7 @@ TEST_F(LibraryEditDialogs, EditCommandWhileMode1IsOpenGivesEverythingBack)
     start();
     int32_t library = showLibrary();
     ASSERT_TRUE(simUserSelectListPosition(library, 0));
-    ASSERT_TRUE(simUserClickItem(library, 3));   // Change...: mode 1
+    ASSERT_TRUE(simUserClickItem(library, LIBRARY_CHANGE));   // mode 1
     ASSERT_EQ("00000", usable(library));
     int32_t edit = editDialog();
     simUserCommand(CMD_EXPRESSION_EDIT);

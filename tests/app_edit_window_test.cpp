@@ -1,5 +1,6 @@
 // The edit window: finding its template, the root it must have, starting,
 // loading and storing expressions, and what a failing host leaves behind.
+#include "app/dialog_items.h"
 #include "tests/edit_window_fixture.h"
 
 #include "app/edit_window.h"
@@ -213,7 +214,7 @@ TEST_F(EditWindow, CancelledNameInMode1GoesBackToTheLibrary)
     simUserCommand(CMD_EXPRESSION_LIB);
     int32_t library = libraryDialog();
     simQueuePromptCancel();
-    ASSERT_TRUE(simUserClickItem(library, 1));
+    ASSERT_TRUE(simUserClickItem(library, LIBRARY_NEW));
     EXPECT_EQ(0, editDialog());
     EXPECT_EQ(0, editDialogId);
     EXPECT_FALSE(onScreen(editDocId));
@@ -221,7 +222,7 @@ TEST_F(EditWindow, CancelledNameInMode1GoesBackToTheLibrary)
     EXPECT_EQ(1, expressionDirty);
     // The next New... opens a fresh dialog.
     simQueuePromptAnswer("Gamma");
-    ASSERT_TRUE(simUserClickItem(library, 1));
+    ASSERT_TRUE(simUserClickItem(library, LIBRARY_NEW));
     EXPECT_NE(0, editDialog());
     EXPECT_EQ("Gamma", editName());
 }
@@ -337,7 +338,7 @@ TEST_F(EditWindow, LoadingOverAnUnsavedNewExpressionOffersToStoreItFirst)
     newNamed("Alpha");
     ASSERT_TRUE(simUserSelectListPosition(edit, 1));   // Delta
     simQueueAlertAnswer(0);
-    ASSERT_TRUE(simUserClickItem(edit, 2));
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_CHANGE));
     EXPECT_EQ("Save Expression?", simAlerts.alerts.back().text);
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta"}), savedNames());
     EXPECT_EQ("Delta", editName());
@@ -478,7 +479,7 @@ TEST_F(EditWindow, SaveRequestsForAnInsert)
     save();
 
     std::vector<std::string> expected = {
-        "dialogItemId(" + D + ", 1)",
+        "dialogItemId(" + D + ", " + id(EDIT_SAVE) + ")",
         "beginBracket()",
         "getId(0, " + E + ", 422)",
         "getId(" + E + ", " + id(flow) + ", 1509)",
@@ -534,7 +535,7 @@ TEST_F(EditWindow, SaveRequestsForAReplace)
     save();
 
     std::vector<std::string> expected = {
-        "dialogItemId(" + D + ", 1)",
+        "dialogItemId(" + D + ", " + id(EDIT_SAVE) + ")",
         "beginBracket()",
         "getId(0, " + E + ", 422)",
         "getId(" + E + ", " + id(flow) + ", 1509)",

@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "app/dialog_items.h"
 #include "tests/edit_window_fixture.h"
 #include "tests/library_invariants.h"
 
@@ -14,9 +15,6 @@
 
 namespace {
 
-// The dialogs' item numbers.
-enum { LIB_INSERT = 0, LIB_NEW = 1, LIB_DELETE = 2, LIB_CHANGE = 3 };
-enum { EDIT_NEW = 0, EDIT_SAVE = 1, EDIT_CHANGE = 2, EDIT_CANCEL = 3, EDIT_CLOSE = 4 };
 
 struct AppFaults : AppTest {
     // Each run starts from a fresh host, whose session has its defaults;
@@ -194,7 +192,7 @@ TEST_F(AppFaults, LibraryDialogInsert)
             simArmFaults();
             simUserCommand(CMD_EXPRESSION_LIB);
             simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
-            simUserClickItem(shown(DIALOG_LIBRARY), LIB_INSERT);
+            simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_INSERT);
             simUserDoubleClickListPosition(shown(DIALOG_LIBRARY), 0);
 
             checkLibraryInvariants();
@@ -225,7 +223,7 @@ TEST_F(AppFaults, LibraryNewFromSelection)
             simArmFaults();
             simUserCommand(CMD_EXPRESSION_LIB);
             simQueuePromptAnswer("Beta");
-            simUserClickItem(shown(DIALOG_LIBRARY), LIB_NEW);
+            simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_NEW);
             simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
 
             checkLibraryInvariants();
@@ -253,7 +251,7 @@ TEST_F(AppFaults, LibraryChangeAndSave)
             simArmFaults();
             simUserCommand(CMD_EXPRESSION_LIB);
             simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
-            simUserClickItem(shown(DIALOG_LIBRARY), LIB_CHANGE);
+            simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_CHANGE);
             simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
 
             checkLibraryInvariants();
@@ -335,7 +333,7 @@ TEST_F(AppFaults, CloseEditDialogUnsaved)
             simArmFaults();
             simUserCommand(CMD_EXPRESSION_LIB);
             simQueuePromptAnswer("Beta");
-            simUserClickItem(shown(DIALOG_LIBRARY), LIB_NEW);
+            simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_NEW);
             simQueueAlertAnswer(0);
             simUserCloseDialog(shown(DIALOG_EDIT));
 
@@ -360,10 +358,10 @@ TEST_F(AppFaults, DeleteTwoAndDone)
             simArmFaults();
             simUserCommand(CMD_EXPRESSION_LIB);
             simQueueModalAction(simSelectAction(0));
-            simQueueModalAction(simClickAction(0));
+            simQueueModalAction(simClickAction(DELETE_MARK));
             simQueueModalAction(simDoubleClickAction(1));
-            simQueueModalAction(simClickAction(2));
-            simUserClickItem(shown(DIALOG_LIBRARY), LIB_DELETE);
+            simQueueModalAction(simClickAction(DELETE_DONE));
+            simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_DELETE);
 
             checkLibraryInvariants();
             keptAsInstalled({"Gamma"});
@@ -456,7 +454,7 @@ TEST_F(AppFaults, EditDocumentClosedUnderTheModule)
                 } else if (need == libraryNew) {
                     simUserCommand(CMD_EXPRESSION_LIB);
                     simQueuePromptAnswer("Beta");
-                    simUserClickItem(shown(DIALOG_LIBRARY), LIB_NEW);
+                    simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_NEW);
                 } else {
                     simSetActiveDocument(letter);
                     simSelectText(letter, "reader");
@@ -497,7 +495,7 @@ const WayOut waysOut[] = {
      [](int32_t) {
          simUserClickItem(AppFaults::shown(DIALOG_EDIT), EDIT_CANCEL);
          simUserSelectListPosition(AppFaults::shown(DIALOG_LIBRARY), 0);
-         simUserClickItem(AppFaults::shown(DIALOG_LIBRARY), LIB_CHANGE);
+         simUserClickItem(AppFaults::shown(DIALOG_LIBRARY), LIBRARY_CHANGE);
      }},
     {"Cancel", true, [](int32_t) { simUserClickItem(AppFaults::shown(DIALOG_EDIT), EDIT_CANCEL); }},
     {"Close Editor", false, [](int32_t) { simUserClickItem(AppFaults::shown(DIALOG_EDIT), EDIT_CLOSE); }},
@@ -530,7 +528,7 @@ TEST_P(FailedReplaceWayOut, KeepsBothVersions)
             if (current->fromLibraryDialog) {
                 simUserCommand(CMD_EXPRESSION_LIB);
                 simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
-                simUserClickItem(shown(DIALOG_LIBRARY), LIB_CHANGE);
+                simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_CHANGE);
             } else {
                 simUserCommand(CMD_EXPRESSION_EDIT);
                 simUserSelectListPosition(shown(DIALOG_EDIT), 1);
@@ -579,7 +577,7 @@ TEST_F(AppFaults, InsertWithAnUnreadableSelectionInsertsNothing)
     simUserCommand(CMD_EXPRESSION_LIB);
     ASSERT_TRUE(simUserSelectListPosition(shown(DIALOG_LIBRARY), 1));
     simFailOpcode(OP_GET_INT, SIM_ERR_INJECTED, PROP_LIST_SELECTION);
-    ASSERT_TRUE(simUserClickItem(shown(DIALOG_LIBRARY), LIB_INSERT));
+    ASSERT_TRUE(simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_INSERT));
     EXPECT_EQ("Dear reader, thanks.", simFlowText(letter));
 }
 
@@ -591,7 +589,7 @@ TEST_F(AppFaults, InsertThatCannotSelectTheBodyInsertsNothing)
     int32_t letter = openLetter();
     simUserCommand(CMD_EXPRESSION_LIB);
     simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
-    simUserClickItem(shown(DIALOG_LIBRARY), LIB_INSERT);
+    simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_INSERT);
     ASSERT_EQ("Dear Body of Betareader, thanks.", simFlowText(letter));
     simFailOpcode(OP_SET_TEXT_RANGE, SIM_ERR_INJECTED);
     ASSERT_TRUE(simUserDoubleClickListPosition(shown(DIALOG_LIBRARY), 0));
@@ -614,10 +612,10 @@ struct FailedStore : AppFaults {
         simUserCommand(CMD_EXPRESSION_LIB);
         if (change) {
             simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
-            simUserClickItem(shown(DIALOG_LIBRARY), LIB_CHANGE);
+            simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_CHANGE);
         } else {
             simQueuePromptAnswer("Delta");
-            simUserClickItem(shown(DIALOG_LIBRARY), LIB_NEW);
+            simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_NEW);
         }
         std::string before = simOutline(libraryDocId);
         simFailOpcode(opcode, SIM_ERR_INJECTED);

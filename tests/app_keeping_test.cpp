@@ -2,6 +2,7 @@
 // the edit window is dropped without a question: after a store that did not
 // complete, over an unsaved new expression, and when a loaded expression is
 // renamed onto another one.
+#include "app/dialog_items.h"
 #include "tests/app_scenarios.h"
 #include "tests/keeping_fixture.h"
 
@@ -9,10 +10,6 @@
 
 namespace {
 
-// The dialogs' item numbers.
-enum { LIB_INSERT = 0, LIB_NEW = 1, LIB_DELETE = 2, LIB_CHANGE = 3 };
-enum { EDIT_NEW = 0, EDIT_SAVE = 1, EDIT_CHANGE = 2, EDIT_CANCEL = 3, EDIT_CLOSE = 4 };
-enum { DELETE_DONE = 2 };
 
 const char keptOldNotice[] =
     "Tessivar could not store the expression.\n"
@@ -58,7 +55,7 @@ struct Keeping : KeepingTest {
     {
         simUserCommand(CMD_EXPRESSION_LIB);
         simQueueModalAction(simClickAction(DELETE_DONE));
-        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_DELETE));
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_DELETE));
     }
 
 };
@@ -72,7 +69,7 @@ TEST_F(Keeping, AFailedReplacePutsTheOldExpressionBackAndKeepsTheNewOne)
     start();
     simUserCommand(CMD_EXPRESSION_LIB);
     ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 1));
-    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_CHANGE));
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_CHANGE));
     typeAfter(editDocId, "Body of Beta", " edited");
     simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
     size_t alerts = simAlerts.alerts.size();
@@ -120,14 +117,14 @@ TEST_F(Keeping, EveryWayOutOfAFailedReplaceKeepsTheExpression)
          [](Keeping*) {
              simUserClickItem(editDialog(), EDIT_CANCEL);
              simUserSelectListPosition(libraryDialog(), 0);
-             simUserClickItem(libraryDialog(), LIB_CHANGE);
+             simUserClickItem(libraryDialog(), LIBRARY_CHANGE);
          },
          0, true},
         {"Cancel, then New...", true,
          [](Keeping*) {
              simUserClickItem(editDialog(), EDIT_CANCEL);
              simQueuePromptAnswer("Omega");
-             simUserClickItem(libraryDialog(), LIB_NEW);
+             simUserClickItem(libraryDialog(), LIBRARY_NEW);
          },
          1, false},
         {"the edit document saved (5)", true, [](Keeping*) { simUserSaveDocument(editDocId); }, -1, true},
@@ -159,7 +156,7 @@ TEST_F(Keeping, EveryWayOutOfAFailedReplaceKeepsTheExpression)
         if (c.fromLibraryDialog) {
             simUserCommand(CMD_EXPRESSION_LIB);
             ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 1));
-            ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_CHANGE));
+            ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_CHANGE));
         } else {
             simUserCommand(CMD_EXPRESSION_EDIT);
             ASSERT_TRUE(simUserSelectListPosition(editDialog(), 1));
@@ -224,13 +221,13 @@ TEST_F(Keeping, AnUnsavedNewExpressionIsAskedAboutBeforeItIsReplaced)
          [] {
              simUserCommand(CMD_EXPRESSION_LIB);
              simQueuePromptAnswer("Omega");
-             simUserClickItem(libraryDialog(), LIB_NEW);
+             simUserClickItem(libraryDialog(), LIBRARY_NEW);
          }},
         {"Change...",
          [] {
              simUserCommand(CMD_EXPRESSION_LIB);
              simUserSelectListPosition(libraryDialog(), 2);
-             simUserClickItem(libraryDialog(), LIB_CHANGE);
+             simUserClickItem(libraryDialog(), LIBRARY_CHANGE);
          }},
     };
     for (const Case& c : cases) {
@@ -285,7 +282,7 @@ TEST_F(Keeping, RenamingOntoAnotherExpressionAsksBeforeOverwritingIt)
         start({"Alpha", "Beta", "Delta"});
         simUserCommand(CMD_EXPRESSION_LIB);
         ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 1));
-        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_CHANGE));
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_CHANGE));
         retype(editDocId, "Beta", c.name);
         ASSERT_EQ(c.name, editName());
         if (c.answer >= 0) simQueueAlertAnswer(c.answer);
@@ -367,7 +364,7 @@ TEST_F(Keeping, NewPastesTheSelectionOnlyWithTheCopyAndTheBodyEnd)
     simUserCommand(CMD_EXPRESSION_LIB);
     simQueuePromptAnswer("Zeta");
     simArmFaults();
-    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_NEW));
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_NEW));
     ASSERT_EQ("Edit Document(Expression(Name(\"Zeta\") Body(\"reader\")))", simOutline(editDocId));
     int copyAt = 0, bodyEndAt = 0, addTextAt = 0;
     for (const SimLogEntry& entry : simLog.entries) {
@@ -388,7 +385,7 @@ TEST_F(Keeping, NewPastesTheSelectionOnlyWithTheCopyAndTheBodyEnd)
         simQueuePromptAnswer("Zeta");
         simArmFaults();
         simFailNthRequest(failing, SIM_ERR_INJECTED);
-        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_NEW));
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_NEW));
         simClearFaults();
         EXPECT_EQ("Edit Document(Expression(Name(\"Zeta\") Body()))", simOutline(editDocId));
         EXPECT_EQ("Dear reader, thanks.", simFlowText(letter));
@@ -423,7 +420,7 @@ TEST_F(Keeping, DecliningTheOverwriteKeepsTheNewExpressionAndStopsWhatWantedItsP
          [](Keeping*) {
              simUserCommand(CMD_EXPRESSION_LIB);
              simUserSelectListPosition(libraryDialog(), 2);
-             simUserClickItem(libraryDialog(), LIB_CHANGE);
+             simUserClickItem(libraryDialog(), LIBRARY_CHANGE);
          }},
         {"Quick New",
          [](Keeping* test) {
@@ -475,7 +472,7 @@ TEST_F(Keeping, DecliningTheOverwriteInTheLibrarysEditWindowKeepsItUp)
     start();
     simUserCommand(CMD_EXPRESSION_LIB);
     simQueuePromptAnswer("Gamma");
-    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_NEW));
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_NEW));
     simQueueAlertAnswer(1);
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
     EXPECT_NE(0, editDialog());

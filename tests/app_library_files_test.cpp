@@ -2,14 +2,13 @@
 // by an older copy, not in byte order or holding a name twice.  The module
 // keeps their order, and still never stores an expression twice nor puts one
 // in the place of another.
+#include "app/dialog_items.h"
 #include "tests/keeping_fixture.h"
 
 #include "app/expression_lists.h"
 
 namespace {
 
-enum { LIB_INSERT = 0, LIB_NEW = 1, LIB_DELETE = 2, LIB_CHANGE = 3 };
-enum { EDIT_NEW = 0, EDIT_SAVE = 1, EDIT_CHANGE = 2, EDIT_CANCEL = 3, EDIT_CLOSE = 4 };
 
 struct Expression {
     std::string name, body;
@@ -44,7 +43,7 @@ struct LibraryFiles : KeepingTest {
     {
         simUserCommand(CMD_EXPRESSION_LIB);
         ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), position));
-        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_CHANGE));
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_CHANGE));
     }
 
     static void appendToBody(const std::string& body, const std::string& text)
@@ -135,7 +134,7 @@ TEST_F(LibraryFiles, AFileOutOfOrderKeepsOneExpressionOfEachName)
         SCOPED_TRACE(c.what);
         simUserCommand(CMD_EXPRESSION_LIB);
         simQueuePromptAnswer("Echo");
-        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_NEW));
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_NEW));
         simQueueAlertAnswer(c.answer);
         size_t alerts = simAlerts.alerts.size();
         ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));

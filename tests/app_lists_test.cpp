@@ -3,6 +3,7 @@
 // only in case or accent, and out of order; the lists as stores and
 // removals change them; and Done in the delete dialog, which takes the
 // marks out in one pass, against taking them out one at a time.
+#include "app/dialog_items.h"
 #include "tests/edit_window_fixture.h"
 
 #include <stdio.h>
@@ -286,7 +287,6 @@ TEST_F(ListsTest, StoresAndRemovalsKeepTheListsAndTheirAnswers)
 }
 
 struct DoneInOnePass : EditTest {
-    enum { DELETE = 0, DONE = 2 };
 };
 
 // Done after random marks: the lists, the library and the order of the
@@ -313,15 +313,15 @@ TEST_F(DoneInOnePass, GivesWhatTakingTheMarksOutOneAtATimeGives)
         for (int marks = make.below(12); marks > 0; marks--) {
             int32_t at = make.below((int)names.size());
             simQueueModalAction(simSelectAction(at));
-            simQueueModalAction(simClickAction(DELETE));
+            simQueueModalAction(simClickAction(DELETE_MARK));
             deleted.push_back(ids[(size_t)at]);
             names.erase(names.begin() + at);
             ids.erase(ids.begin() + at);
         }
-        simQueueModalAction(simClickAction(DONE));
+        simQueueModalAction(simClickAction(DELETE_DONE));
         std::string library = std::to_string(libraryDocId);
         size_t mark = simLogMark();
-        ASSERT_TRUE(simUserClickItem(libraryDialogShown, 2));
+        ASSERT_TRUE(simUserClickItem(libraryDialogShown, LIBRARY_DELETE));
 
         EXPECT_EQ(names, AppTest::names());
         EXPECT_EQ(ids, std::vector<int32_t>(expressionIds.val, expressionIds.val + expressionIds.len));

@@ -2,15 +2,13 @@
 // the module: a library save that failed and then a replace that failed, a
 // folder that cannot be read when the library is read again or saved, and a
 // library the host closed.  What the user stored stays theirs.
+#include "app/dialog_items.h"
 #include "tests/keeping_fixture.h"
 
 #include <functional>
 
 namespace {
 
-enum { LIB_INSERT = 0, LIB_NEW = 1, LIB_DELETE = 2, LIB_CHANGE = 3 };
-enum { EDIT_NEW = 0, EDIT_SAVE = 1, EDIT_CHANGE = 2, EDIT_CANCEL = 3, EDIT_CLOSE = 4 };
-enum { DELETE_DELETE = 0, DELETE_DONE = 2 };
 
 const char unableToSave[] = "Tessivar is unable to save the expression library.";
 
@@ -169,7 +167,7 @@ TEST_F(PairedFailures, ALibraryTheHostClosedIsOpenedAgainAtTheNextNeed)
              simSetActiveDocument(test->letter);
              simUserCommand(CMD_EXPRESSION_LIB);
              simUserSelectListPosition(libraryDialog(), 2);
-             simUserClickItem(libraryDialog(), LIB_INSERT);
+             simUserClickItem(libraryDialog(), LIBRARY_INSERT);
          },
          {}, "Dear Body of Gammareader, thanks."},
         {"Quick New",
@@ -184,9 +182,9 @@ TEST_F(PairedFailures, ALibraryTheHostClosedIsOpenedAgainAtTheNextNeed)
          [](PairedFailures*) {
              simUserCommand(CMD_EXPRESSION_LIB);
              simQueueModalAction(simSelectAction(0));
-             simQueueModalAction(simClickAction(DELETE_DELETE));
+             simQueueModalAction(simClickAction(DELETE_MARK));
              simQueueModalAction(simClickAction(DELETE_DONE));
-             simUserClickItem(libraryDialog(), LIB_DELETE);
+             simUserClickItem(libraryDialog(), LIBRARY_DELETE);
          },
          {},
          "",
@@ -274,7 +272,7 @@ TEST_F(PairedFailures, AnInsertWhoseLibraryCannotBeOpenedAgainInsertsNothing)
     ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 2));
     simCloseDocument(libraryDocId);
     simFailOpcode(OP_OPEN_DOCUMENT, SIM_ERR_INJECTED);
-    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_INSERT));
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_INSERT));
     simClearFaults();
     EXPECT_EQ("Dear reader, thanks.", simFlowText(letter));
     EXPECT_EQ(0, expressionNames.len);

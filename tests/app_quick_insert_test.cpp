@@ -1,5 +1,6 @@
 // Quick Insert as the user sees it on the status line, the keys the module
 // keeps from the host and the ones it lets through, and the insertion.
+#include "app/dialog_items.h"
 #include "tests/app_fixture.h"
 
 #include "app/quick_insert.h"
@@ -208,7 +209,6 @@ TEST_F(QuickInsert, AccentedCapitalsFold)
 // nothing and ends the mode.
 TEST_F(QuickInsert, TheKeysFollowTheShownNameWhenTheListsMove)
 {
-    enum { LIB_NEW = 1, LIB_DELETE = 2, EDIT_SAVE = 1, DELETE_DELETE = 0, DELETE_DONE = 2 };
     const int32_t storeAardvark = -1;
     struct Case {
         const char* what;
@@ -237,13 +237,13 @@ TEST_F(QuickInsert, TheKeysFollowTheShownNameWhenTheListsMove)
         simUserCommand(CMD_EXPRESSION_LIB);
         if (c.deleted == storeAardvark) {
             simQueuePromptAnswer("Aardvark");
-            simUserClickItem(simShownDialog(DIALOG_LIBRARY), LIB_NEW);
+            simUserClickItem(simShownDialog(DIALOG_LIBRARY), LIBRARY_NEW);
             simUserClickItem(simShownDialog(DIALOG_EDIT), EDIT_SAVE);
         } else {
             simQueueModalAction(simSelectAction(c.deleted));
-            simQueueModalAction(simClickAction(DELETE_DELETE));
+            simQueueModalAction(simClickAction(DELETE_MARK));
             simQueueModalAction(simClickAction(DELETE_DONE));
-            simUserClickItem(simShownDialog(DIALOG_LIBRARY), LIB_DELETE);
+            simUserClickItem(simShownDialog(DIALOG_LIBRARY), LIBRARY_DELETE);
         }
         ASSERT_EQ(c.names, names());
         ASSERT_EQ(1, quickInsertActive);

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/dialog_items.h"
 #include "host/host_codes.h"
 #include "tests/app_session.h"
 #include "tests/library_invariants.h"
@@ -46,11 +47,6 @@ inline bool installScenarioFiles(const AppScenario& scenario)
 }
 
 namespace scenarioSteps {
-
-// The dialogs' item numbers.
-enum { LIB_INSERT = 0, LIB_NEW = 1, LIB_DELETE = 2, LIB_CHANGE = 3 };
-enum { EDIT_NEW = 0, EDIT_SAVE = 1, EDIT_CHANGE = 2, EDIT_CANCEL = 3, EDIT_CLOSE = 4 };
-enum { DELETE_DELETE = 0, DELETE_DONE = 2 };
 
 inline void start()
 {
@@ -103,7 +99,7 @@ inline void insertFromLibraryDialog()
     armScenario();
     simUserCommand(CMD_EXPRESSION_LIB);
     simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
-    simUserClickItem(shown(DIALOG_LIBRARY), LIB_INSERT);
+    simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_INSERT);
     simUserDoubleClickListPosition(shown(DIALOG_LIBRARY), 0);
     checkLibraryInvariants();
 }
@@ -116,7 +112,7 @@ inline void saveLibraryUnchanged()
     armScenario();
     simUserCommand(CMD_EXPRESSION_LIB);
     simQueueModalAction(simClickAction(DELETE_DONE));
-    simUserClickItem(shown(DIALOG_LIBRARY), LIB_DELETE);
+    simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_DELETE);
     checkLibraryInvariants();
 }
 
@@ -129,7 +125,7 @@ inline void libraryNewAndSave()
     armScenario();
     simUserCommand(CMD_EXPRESSION_LIB);
     simQueuePromptAnswer("Beta");
-    simUserClickItem(shown(DIALOG_LIBRARY), LIB_NEW);
+    simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_NEW);
     simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
     checkLibraryInvariants();
 }
@@ -142,7 +138,7 @@ inline void libraryChangeAndSave()
     armScenario();
     simUserCommand(CMD_EXPRESSION_LIB);
     simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
-    simUserClickItem(shown(DIALOG_LIBRARY), LIB_CHANGE);
+    simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_CHANGE);
     simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
     checkLibraryInvariants();
 }
@@ -194,7 +190,7 @@ inline void closeEditDialogUnsaved()
     armScenario();
     simUserCommand(CMD_EXPRESSION_LIB);
     simQueuePromptAnswer("Beta");
-    simUserClickItem(shown(DIALOG_LIBRARY), LIB_NEW);
+    simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_NEW);
     simQueueAlertAnswer(0);
     simUserCloseDialog(shown(DIALOG_EDIT));
     checkLibraryInvariants();
@@ -208,10 +204,10 @@ inline void deleting()
     armScenario();
     simUserCommand(CMD_EXPRESSION_LIB);
     simQueueModalAction(simSelectAction(2));
-    simQueueModalAction(simClickAction(DELETE_DELETE));
+    simQueueModalAction(simClickAction(DELETE_MARK));
     simQueueModalAction(simDoubleClickAction(0));
     simQueueModalAction(simClickAction(DELETE_DONE));
-    simUserClickItem(shown(DIALOG_LIBRARY), LIB_DELETE);
+    simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_DELETE);
     checkLibraryInvariants();
 }
 
@@ -271,14 +267,14 @@ inline void failedReplaceWaysOut()
     int32_t letter = openLetter();
     simUserCommand(CMD_EXPRESSION_LIB);
     simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
-    simUserClickItem(shown(DIALOG_LIBRARY), LIB_CHANGE);
+    simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_CHANGE);
     typeAfter(editDocId, "Body of Beta", " edited");
     armScenario();
     simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
     simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
     simUserCloseDialog(shown(DIALOG_EDIT));
     simUserSelectListPosition(shown(DIALOG_LIBRARY), 0);
-    simUserClickItem(shown(DIALOG_LIBRARY), LIB_CHANGE);
+    simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_CHANGE);
     simUserCloseDocument(editDocId);
     simUserSaveDocument(editDocId);
     simUserClickItem(shown(DIALOG_EDIT), EDIT_CANCEL);
@@ -303,7 +299,7 @@ inline void renameOntoAnother()
     start();
     simUserCommand(CMD_EXPRESSION_LIB);
     simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
-    simUserClickItem(shown(DIALOG_LIBRARY), LIB_CHANGE);
+    simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_CHANGE);
     int32_t begin = 0, end = 0, placed = 0;
     if (simSelectText(editDocId, "Beta") && simSelectionOffsets(simDocument(editDocId), &begin, &end) &&
         simDeleteRange(simDocument(editDocId), begin, end) == SIM_OK)
