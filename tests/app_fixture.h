@@ -80,20 +80,7 @@ struct AppTest : HostSimTest {
 
     // Runs module code the way the host would reach it: inside an entry
     // point (here the command entry point), so the protocol checks apply.
-    static void runInside(const std::function<void()>& action)
-    {
-        static std::function<void()> pending;
-        pending = action;
-        SimModule table = simLinkedModule();
-        table.command = [](int32_t) -> int32_t {
-            pending();
-            return 0;
-        };
-        simUseModule(table);
-        simCommand(0);
-        simUseModule(simLinkedModule());
-        pending = nullptr;
-    }
+    static void runInside(const std::function<void()>& action) { runInsideModule(action); }
 };
 
 #endif
