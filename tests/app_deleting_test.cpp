@@ -2,6 +2,7 @@
 // Done, closing, and what the library document, its file and the lists
 // hold afterwards.
 #include "app/dialog_items.h"
+#include "tests/case_names.h"
 #include "tests/edit_window_fixture.h"
 
 namespace {
@@ -34,37 +35,46 @@ struct Deleting : EditTest {
 
 const std::vector<std::string> fiveNames = {"Alpha", "Beta", "Delta", "Echo", "Gamma"};
 
-TEST_F(Deleting, MarkedPositionsAreThoseOfTheShortenedList)
+struct MarkedPositionsCase {
+    const char* what;
+    std::vector<SimDialogAction> actions;
+    std::vector<std::string> left;
+};
+
+const MarkedPositionsCase markedPositionsCases[] = {
+    {"2, then 0, then 0",
+     {Deleting::pick(2), Deleting::press(DELETE_MARK), Deleting::pick(0), Deleting::press(DELETE_MARK),
+      Deleting::pick(0), Deleting::press(DELETE_MARK), Deleting::press(DELETE_DONE)},
+     {"Echo", "Gamma"}},
+    {"the first twice",
+     {Deleting::pick(0), Deleting::press(DELETE_MARK), Deleting::pick(0), Deleting::press(DELETE_MARK),
+      Deleting::press(DELETE_DONE)},
+     {"Delta", "Echo", "Gamma"}},
+    {"by double-click", {Deleting::twice(4), Deleting::twice(1), Deleting::press(DELETE_DONE)},
+     {"Alpha", "Delta", "Echo"}},
+    {"single clicks mark nothing", {Deleting::pick(1), Deleting::pick(3), Deleting::press(DELETE_DONE)}, fiveNames},
+    {"Delete with nothing selected", {Deleting::press(DELETE_MARK), Deleting::press(DELETE_DONE)}, fiveNames},
+};
+
+struct MarkedPositionsAreThoseOfTheShortenedList : Deleting,
+    ::testing::WithParamInterface<MarkedPositionsCase> {};
+
+TEST_P(MarkedPositionsAreThoseOfTheShortenedList, Case)
 {
-    struct Case {
-        const char* what;
-        std::vector<SimDialogAction> actions;
-        std::vector<std::string> left;
-    } cases[] = {
-        {"2, then 0, then 0",
-         {pick(2), press(DELETE_MARK), pick(0), press(DELETE_MARK), pick(0), press(DELETE_MARK), press(DELETE_DONE)},
-         {"Echo", "Gamma"}},
-        {"the first twice", {pick(0), press(DELETE_MARK), pick(0), press(DELETE_MARK), press(DELETE_DONE)},
-         {"Delta", "Echo", "Gamma"}},
-        {"by double-click", {twice(4), twice(1), press(DELETE_DONE)}, {"Alpha", "Delta", "Echo"}},
-        {"single clicks mark nothing", {pick(1), pick(3), press(DELETE_DONE)}, fiveNames},
-        {"Delete with nothing selected", {press(DELETE_MARK), press(DELETE_DONE)}, fiveNames},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start();
-        deleteWith(c.actions);
-        EXPECT_EQ(c.left, names());
-        expectListsMatchLibrary();
-        EXPECT_EQ(c.left, savedNames());
-        EXPECT_EQ(c.left, listOf(library).labels);
-        EXPECT_EQ(0, simShownDialog(DIALOG_DELETE));
-        EXPECT_NE(0, deleteDialogId);
-        EXPECT_TRUE(simDialogs.modalActions.empty());
-    }
+    const MarkedPositionsCase& c = GetParam();
+    start();
+    deleteWith(c.actions);
+    EXPECT_EQ(c.left, names());
+    expectListsMatchLibrary();
+    EXPECT_EQ(c.left, savedNames());
+    EXPECT_EQ(c.left, listOf(library).labels);
+    EXPECT_EQ(0, simShownDialog(DIALOG_DELETE));
+    EXPECT_NE(0, deleteDialogId);
+    EXPECT_TRUE(simDialogs.modalActions.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Deleting, MarkedPositionsAreThoseOfTheShortenedList,
+                         ::testing::ValuesIn(markedPositionsCases), CaseNameOfWhat());
 
 TEST_F(Deleting, TheDialogShowsTheNamesAndShrinksWithEachMark)
 {
@@ -178,33 +188,38 @@ TEST_F(Deleting, AnElementThatCannotBeFoundStopsWithoutSaving)
     EXPECT_EQ(0, simSession.bracketDepth);
 }
 
-TEST_F(Deleting, AFailedClearLeavesTheFileAndTheListsAsTheLibrary)
+struct FailedClearCase {
+    const char* what;
+    int32_t opcode;
+    int32_t property;
+};
+
+const FailedClearCase failedClearCases[] = {{"clear fails", OP_CLEAR_SELECTION, -1},
+                                            {"selection fails", OP_SET_ELEMENT_RANGE, -1}};
+
+struct AFailedClearLeavesTheFileAndTheListsAsTheLibrary : Deleting,
+    ::testing::WithParamInterface<FailedClearCase> {};
+
+TEST_P(AFailedClearLeavesTheFileAndTheListsAsTheLibrary, Case)
 {
-    struct Case {
-        const char* what;
-        int32_t opcode;
-        int32_t property;
-    } cases[] = {{"clear fails", OP_CLEAR_SELECTION, -1},
-                 {"selection fails", OP_SET_ELEMENT_RANGE, -1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start();
-        size_t alerts = simAlerts.alerts.size();
-        size_t mark = simLogMark();
-        simFailOpcode(c.opcode, SIM_ERR_INJECTED, c.property);
-        deleteWith({pick(1), press(DELETE_MARK), press(DELETE_DONE)});
-        simClearFaults();
-        EXPECT_EQ(alerts + 1, simAlerts.alerts.size());
-        EXPECT_TRUE(savedNames().empty());
-        expectListsMatchLibrary();
-        EXPECT_EQ(names(), listOf(library).labels);
-        // Nothing else is cleared in place of the marked expression.
-        EXPECT_EQ(fiveNames, libraryNames());
-        EXPECT_EQ(c.opcode == OP_CLEAR_SELECTION ? 1 : 0, simLogCount("clearSelection", mark));
-    }
+    const FailedClearCase& c = GetParam();
+    start();
+    size_t alerts = simAlerts.alerts.size();
+    size_t mark = simLogMark();
+    simFailOpcode(c.opcode, SIM_ERR_INJECTED, c.property);
+    deleteWith({pick(1), press(DELETE_MARK), press(DELETE_DONE)});
+    simClearFaults();
+    EXPECT_EQ(alerts + 1, simAlerts.alerts.size());
+    EXPECT_TRUE(savedNames().empty());
+    expectListsMatchLibrary();
+    EXPECT_EQ(names(), listOf(library).labels);
+    // Nothing else is cleared in place of the marked expression.
+    EXPECT_EQ(fiveNames, libraryNames());
+    EXPECT_EQ(c.opcode == OP_CLEAR_SELECTION ? 1 : 0, simLogCount("clearSelection", mark));
 }
+
+INSTANTIATE_TEST_SUITE_P(Deleting, AFailedClearLeavesTheFileAndTheListsAsTheLibrary,
+                         ::testing::ValuesIn(failedClearCases), CaseNameOfWhat());
 
 TEST_F(Deleting, AMarkThatFindsNoMemoryIsRefusedAndLosesNothing)
 {

@@ -1,6 +1,7 @@
 // The library and edit dialogs as the user works them: what each shows,
 // which items can be used, and what each event does to the documents.
 #include "app/dialog_items.h"
+#include "tests/case_names.h"
 #include "tests/edit_window_fixture.h"
 
 namespace {
@@ -205,37 +206,41 @@ TEST_F(LibraryEditDialogs, CancelInMode1StoresNothingAndAsksNothing)
     EXPECT_EQ(1, expressionDirty);
 }
 
-TEST_F(LibraryEditDialogs, ClosingTheEditDialogByItsFrame)
-{
-    struct Case {
-        const char* what;
-        int32_t     answer;   // to "Save Expression?"
-        bool        stored;
-    } cases[] = {{"answered yes", 0, true}, {"answered no", 1, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start();
-        int32_t library = showLibrary();
-        simQueuePromptAnswer("Delta");
-        ASSERT_TRUE(simUserClickItem(library, LIBRARY_NEW));
-        size_t alerts = simAlerts.alerts.size();
-        simQueueAlertAnswer(c.answer);
-        ASSERT_TRUE(simUserCloseDialog(editDialog()));
+struct FrameCloseCase {
+    const char* what;
+    int32_t     answer;   // to "Save Expression?"
+    bool        stored;
+};
 
-        std::vector<SimAlert> asked = alertsSince(alerts);
-        ASSERT_EQ(1u, asked.size());
-        EXPECT_EQ("Save Expression?", asked[0].text);
-        EXPECT_EQ(ALERT_YES_NO, asked[0].type);
-        EXPECT_EQ(c.stored, libraryNames().size() == 4);
-        EXPECT_FALSE(onScreen(editDocId));
-        EXPECT_EQ(0, editDialogId);
-        EXPECT_EQ(library, libraryDialog());
-        EXPECT_EQ("11111", usable(library));
-        EXPECT_EQ(0, expressionDirty);
-    }
+const FrameCloseCase frameCloseCases[] = {{"answered yes", 0, true}, {"answered no", 1, false}};
+
+struct ClosingTheEditDialogByItsFrame : LibraryEditDialogs, ::testing::WithParamInterface<FrameCloseCase> {};
+
+TEST_P(ClosingTheEditDialogByItsFrame, Case)
+{
+    const FrameCloseCase& c = GetParam();
+    start();
+    int32_t library = showLibrary();
+    simQueuePromptAnswer("Delta");
+    ASSERT_TRUE(simUserClickItem(library, LIBRARY_NEW));
+    size_t alerts = simAlerts.alerts.size();
+    simQueueAlertAnswer(c.answer);
+    ASSERT_TRUE(simUserCloseDialog(editDialog()));
+
+    std::vector<SimAlert> asked = alertsSince(alerts);
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ("Save Expression?", asked[0].text);
+    EXPECT_EQ(ALERT_YES_NO, asked[0].type);
+    EXPECT_EQ(c.stored, libraryNames().size() == 4);
+    EXPECT_FALSE(onScreen(editDocId));
+    EXPECT_EQ(0, editDialogId);
+    EXPECT_EQ(library, libraryDialog());
+    EXPECT_EQ("11111", usable(library));
+    EXPECT_EQ(0, expressionDirty);
 }
+
+INSTANTIATE_TEST_SUITE_P(LibraryEditDialogs, ClosingTheEditDialogByItsFrame, ::testing::ValuesIn(frameCloseCases),
+                         CaseNameOfWhat());
 
 TEST_F(LibraryEditDialogs, ChangeFromTheLibraryLoadsTheSelectedExpression)
 {
@@ -251,7 +256,7 @@ TEST_F(LibraryEditDialogs, ChangeFromTheLibraryLoadsTheSelectedExpression)
     EXPECT_EQ(2, listOf(editDialog()).selection);
     // Saved unchanged: put in place of itself, no question, no new entry.
     size_t alerts = simAlerts.alerts.size();
-    ASSERT_TRUE(simUserClickItem(editDialog(), 1));
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
     EXPECT_EQ(alerts, simAlerts.alerts.size());
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), names());
     expectListsMatchLibrary();
@@ -334,16 +339,16 @@ TEST_F(LibraryEditDialogs, CloseEditorAsksOnlyForAnUnsavedNewExpression)
     start();
     simUserCommand(CMD_EXPRESSION_EDIT);
     size_t alerts = simAlerts.alerts.size();
-    ASSERT_TRUE(simUserClickItem(editDialog(), 4));
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CLOSE));
     EXPECT_EQ(alerts, simAlerts.alerts.size());
     EXPECT_FALSE(onScreen(editDocId));
     EXPECT_EQ(0, editDialogId);
 
     simUserCommand(CMD_EXPRESSION_EDIT);
     simQueuePromptAnswer("Delta");
-    ASSERT_TRUE(simUserClickItem(editDialog(), 0));
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
     simQueueAlertAnswer(0);
-    ASSERT_TRUE(simUserClickItem(editDialog(), 4));
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CLOSE));
     ASSERT_EQ(alerts + 1, simAlerts.alerts.size());
     EXPECT_EQ("Save Expression?", simAlerts.alerts.back().text);
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), savedNames());

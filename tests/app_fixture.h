@@ -39,6 +39,16 @@ struct AppTest : HostSimTest {
         HostSimTest::TearDown();
     }
 
+    // A second session within one test: the host and the module as the
+    // next start of the host finds them, on a fresh disk.  For a test that
+    // compares two sessions, or learns in a first run what the second
+    // sets up; the cases of a table are parameters of the test instead.
+    void newSession()
+    {
+        TearDown();
+        SetUp();
+    }
+
     static void installLibrary(const std::string& windowsPath, const std::vector<std::string>& names)
     {
         writeFile(windowsPath, libraryXml(names));

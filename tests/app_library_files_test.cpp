@@ -3,6 +3,7 @@
 // keeps their order, and still never stores an expression twice nor puts one
 // in the place of another.
 #include "app/dialog_items.h"
+#include "tests/case_names.h"
 #include "tests/keeping_fixture.h"
 
 #include "app/expression_lists.h"
@@ -63,34 +64,39 @@ const std::vector<Expression> outOfOrder = {
 
 // Listing keeps the file's order and tells the console once, naming the
 // first name out of place; a file in order gets no word.
-TEST_F(LibraryFiles, TheListingKeepsTheFilesOrderAndTellsOnce)
+struct ListingKeepsCase {
+    const char* what;
+    std::vector<Expression> library;
+    std::vector<std::string> listed;
+    std::string told;   // the console's note, or empty
+};
+
+const ListingKeepsCase listingKeepsCases[] = {
+    {"in byte order", {{"Alpha", "a"}, {"Zeta", "z"}, {"alpha", "l"}}, {"Alpha", "Zeta", "alpha"}, ""},
+    {"a name twice", twice, {"Alpha", "Beta", "Beta", "Gamma"},
+     "Note: the expression library holds the name <Beta> more than once; a new expression of "
+     "that name replaces the first.\n"},
+    {"not in byte order", outOfOrder, {"Alpha", "e-mail", "Echo", "Zulu"},
+     "Note: the expression library is not in name order from <Echo> on; its expressions are "
+     "kept in the file's order.\n"},
+};
+
+struct TheListingKeepsTheFilesOrderAndTellsOnce : LibraryFiles,
+    ::testing::WithParamInterface<ListingKeepsCase> {};
+
+TEST_P(TheListingKeepsTheFilesOrderAndTellsOnce, Case)
 {
-    struct Case {
-        const char* what;
-        std::vector<Expression> library;
-        std::vector<std::string> listed;
-        std::string told;   // the console's note, or empty
-    } cases[] = {
-        {"in byte order", {{"Alpha", "a"}, {"Zeta", "z"}, {"alpha", "l"}}, {"Alpha", "Zeta", "alpha"}, ""},
-        {"a name twice", twice, {"Alpha", "Beta", "Beta", "Gamma"},
-         "Note: the expression library holds the name <Beta> more than once; a new expression of "
-         "that name replaces the first.\n"},
-        {"not in byte order", outOfOrder, {"Alpha", "e-mail", "Echo", "Zulu"},
-         "Note: the expression library is not in name order from <Echo> on; its expressions are "
-         "kept in the file's order.\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start(c.library);
-        EXPECT_EQ(c.listed, names());
-        std::string console = simConsoleText();
-        size_t at = console.find("Note: ");
-        EXPECT_EQ(c.told, at == std::string::npos ? "" : console.substr(at));
-        expectNoInvariantBroken();
-    }
+    const ListingKeepsCase& c = GetParam();
+    start(c.library);
+    EXPECT_EQ(c.listed, names());
+    std::string console = simConsoleText();
+    size_t at = console.find("Note: ");
+    EXPECT_EQ(c.told, at == std::string::npos ? "" : console.substr(at));
+    expectNoInvariantBroken();
 }
+
+INSTANTIATE_TEST_SUITE_P(LibraryFiles, TheListingKeepsTheFilesOrderAndTellsOnce,
+                         ::testing::ValuesIn(listingKeepsCases), CaseNameOfWhat());
 
 // Change... on the second of two Betas and Save replaces that Beta, without
 // a question; the first keeps its content.

@@ -3,6 +3,7 @@
 // folder that cannot be read when the library is read again or saved, and a
 // library the host closed.  What the user stored stays theirs.
 #include "app/dialog_items.h"
+#include "tests/case_names.h"
 #include "tests/keeping_fixture.h"
 
 #include <functional>
@@ -149,70 +150,75 @@ TEST_F(PairedFailures, AFolderThatCannotBeReadLosesNothing)
 // it again from its file, and the action goes through; a Done, whose marks
 // name elements of the closed document, is told to fail and can be done
 // again at once.
-TEST_F(PairedFailures, ALibraryTheHostClosedIsOpenedAgainAtTheNextNeed)
+struct ClosedLibraryCase {
+    const char* what;
+    std::function<void(PairedFailures*)> need;
+    std::vector<std::string> saved;   // the library file afterwards; empty: not written
+    std::string letter;               // the letter afterwards; empty: unchanged
+    std::vector<std::string> notices = {};
+};
+
+const ClosedLibraryCase closedLibraryCases[] = {
+    {"a new expression stored", [](PairedFailures*) { PairedFailures::storeNew("Delta"); },
+     {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: ", "Gamma: Body of Gamma"}, ""},
+    {"a loaded one stored", [](PairedFailures*) { PairedFailures::storeChanged(1, "Body of Beta"); },
+     {"Alpha: Body of Alpha", "Beta: Body of Beta edited", "Gamma: Body of Gamma"}, ""},
+    {"an insert",
+     [](PairedFailures* test) {
+         simSetActiveDocument(test->letter);
+         simUserCommand(CMD_EXPRESSION_LIB);
+         simUserSelectListPosition(PairedFailures::libraryDialog(), 2);
+         simUserClickItem(PairedFailures::libraryDialog(), LIBRARY_INSERT);
+     },
+     {}, "Dear Body of Gammareader, thanks."},
+    {"Quick New",
+     [](PairedFailures* test) {
+         simSelectText(test->letter, "reader");
+         simSetActiveDocument(test->letter);
+         simQueuePromptAnswer("Delta");
+         simUserCommand(CMD_QUICK_NEW);
+     },
+     {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: reader", "Gamma: Body of Gamma"}, ""},
+    {"a Done",
+     [](PairedFailures*) {
+         simUserCommand(CMD_EXPRESSION_LIB);
+         simQueueModalAction(simSelectAction(0));
+         simQueueModalAction(simClickAction(DELETE_MARK));
+         simQueueModalAction(simClickAction(DELETE_DONE));
+         simUserClickItem(PairedFailures::libraryDialog(), LIBRARY_DELETE);
+     },
+     {},
+     "",
+     {"Tessivar could not delete every marked expression.\nThe expression library was not saved."}},
+};
+
+struct ALibraryTheHostClosedIsOpenedAgainAtTheNextNeed : PairedFailures,
+    ::testing::WithParamInterface<ClosedLibraryCase> {};
+
+TEST_P(ALibraryTheHostClosedIsOpenedAgainAtTheNextNeed, Case)
 {
-    struct Case {
-        const char* what;
-        std::function<void(PairedFailures*)> need;
-        std::vector<std::string> saved;   // the library file afterwards; empty: not written
-        std::string letter;               // the letter afterwards; empty: unchanged
-        std::vector<std::string> notices = {};
-    } cases[] = {
-        {"a new expression stored", [](PairedFailures*) { storeNew("Delta"); },
-         {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: ", "Gamma: Body of Gamma"}, ""},
-        {"a loaded one stored", [](PairedFailures*) { storeChanged(1, "Body of Beta"); },
-         {"Alpha: Body of Alpha", "Beta: Body of Beta edited", "Gamma: Body of Gamma"}, ""},
-        {"an insert",
-         [](PairedFailures* test) {
-             simSetActiveDocument(test->letter);
-             simUserCommand(CMD_EXPRESSION_LIB);
-             simUserSelectListPosition(libraryDialog(), 2);
-             simUserClickItem(libraryDialog(), LIBRARY_INSERT);
-         },
-         {}, "Dear Body of Gammareader, thanks."},
-        {"Quick New",
-         [](PairedFailures* test) {
-             simSelectText(test->letter, "reader");
-             simSetActiveDocument(test->letter);
-             simQueuePromptAnswer("Delta");
-             simUserCommand(CMD_QUICK_NEW);
-         },
-         {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: reader", "Gamma: Body of Gamma"}, ""},
-        {"a Done",
-         [](PairedFailures*) {
-             simUserCommand(CMD_EXPRESSION_LIB);
-             simQueueModalAction(simSelectAction(0));
-             simQueueModalAction(simClickAction(DELETE_MARK));
-             simQueueModalAction(simClickAction(DELETE_DONE));
-             simUserClickItem(libraryDialog(), LIBRARY_DELETE);
-         },
-         {},
-         "",
-         {"Tessivar could not delete every marked expression.\nThe expression library was not saved."}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start();
-        simSetActiveDocument(letter);
-        simUserCommand(CMD_EXPRESSION_EDIT);   // the edit window, opened before the close
-        int32_t closed = libraryDocId;
-        simCloseDocument(closed);
-        size_t alerts = simAlerts.alerts.size();
+    const ClosedLibraryCase& c = GetParam();
+    start();
+    simSetActiveDocument(letter);
+    simUserCommand(CMD_EXPRESSION_EDIT);   // the edit window, opened before the close
+    int32_t closed = libraryDocId;
+    simCloseDocument(closed);
+    size_t alerts = simAlerts.alerts.size();
+    c.need(this);
+    EXPECT_EQ(c.notices, noticesSince(alerts));
+    EXPECT_NE(closed, libraryDocId);
+    EXPECT_EQ(c.saved, savedExpressions());
+    if (!c.letter.empty()) EXPECT_EQ(c.letter, simFlowText(letter));
+    expectListsMatchLibrary();
+    if (!c.notices.empty()) {
         c.need(this);
-        EXPECT_EQ(c.notices, noticesSince(alerts));
-        EXPECT_NE(closed, libraryDocId);
-        EXPECT_EQ(c.saved, savedExpressions());
-        if (!c.letter.empty()) EXPECT_EQ(c.letter, simFlowText(letter));
-        expectListsMatchLibrary();
-        if (!c.notices.empty()) {
-            c.need(this);
-            EXPECT_EQ((std::vector<std::string>{"Beta: Body of Beta", "Gamma: Body of Gamma"}), savedExpressions());
-        }
-        expectNoInvariantBroken();
+        EXPECT_EQ((std::vector<std::string>{"Beta: Body of Beta", "Gamma: Body of Gamma"}), savedExpressions());
     }
+    expectNoInvariantBroken();
 }
+
+INSTANTIATE_TEST_SUITE_P(PairedFailures, ALibraryTheHostClosedIsOpenedAgainAtTheNextNeed,
+                         ::testing::ValuesIn(closedLibraryCases), CaseNameOfWhat());
 
 }  // namespace
 

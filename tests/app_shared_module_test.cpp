@@ -68,8 +68,7 @@ TEST_F(SharedModule, SameRequestsAsTheLinkedModule)
     auto linked = session();
     EXPECT_EQ("Dear Body of Betareader, thanks.", linked.second);
 
-    TearDown();
-    SetUp();
+    newSession();
     SimModule module{};
     std::string error;
     ASSERT_TRUE(simLoadModule(buildModulePath, &module, &error)) << error;
@@ -91,8 +90,7 @@ TEST_F(SharedModule, SameRequestsAsTheLinkedModuleWhileEditing)
     auto linked = editingSession();
     EXPECT_NE(std::string::npos, linked.second.find("Echo"));
 
-    TearDown();
-    SetUp();
+    newSession();
     SimModule module{};
     std::string error;
     ASSERT_TRUE(simLoadModule(buildModulePath, &module, &error)) << error;
