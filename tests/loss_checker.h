@@ -24,17 +24,18 @@
 // The edit window's work not yet in the library:
 // - a new expression (the library's blank template pasted into the window)
 //   is the window's work until a paste into the library, of a copy last
-//   taken from the window, is reported done, or the user answers no to "Save Expression?"
-//   (saveExpressionQuestion), or a Quick New that could not be made gives up
-//   what it built itself (quickNewNotMadeNotice);
+//   taken from the window, is reported done, or the user answers no to
+//   "Save Expression?" (saveExpressionQuestion);
 // - [tests only: windowStoreIsWork] so is any expression a store takes out
 //   of the window, from the copy on: a store that fails leaves work in the
 //   window, new or loaded.  The fuzzed host's answers can make a copy of
 //   the window out of a request that is no store;
 // - [fuzzed host only: hostCanLoseWindow] the work is gone with the window
 //   when the host says the window has no name (it closed it) or holds
-//   nothing.  The simulated host never loses the window unasked; the tests
-//   look at the window's document at the end instead;
+//   nothing, and a Quick New that could not be made gives up what it built
+//   itself (quickNewNotMadeNotice).  The simulated host never loses the
+//   window unasked, and the tests hold a Quick New to the rule above; they
+//   look at the window's document at the end besides;
 // - until then the module never clears the window's expression: a clear of
 //   the window is a broken rule as soon as it is asked for.
 #ifndef TESSIVAR_TESTS_LOSS_CHECKER_H
@@ -57,7 +58,7 @@ struct LossChecker {
     void (*broken)(const std::string& rule) = nullptr;   // reports a broken rule
     bool (*doneMayDelete)(void) = nullptr;   // a Done of the delete dialog is under way
     bool windowStoreIsWork = false;          // the tests' side: see above
-    bool hostCanLoseWindow = false;          // the fuzzed host's side: see above
+    bool hostCanLoseWindow = false;          // the fuzzed host's side: see above (both rules)
     bool followsInitialisations = false;     // the side calls begin/endInitialisation
 
     // What the requests have shown so far.
@@ -218,7 +219,8 @@ struct LossChecker {
             if (strcmp((const char*)a[0], saveExpressionQuestion) == 0 && request->hostError == 0 &&
                 (int32_t)reply != 0)
                 windowUnstored = false;
-            if (strcmp((const char*)a[0], quickNewNotMadeNotice) == 0) windowUnstored = false;
+            if (hostCanLoseWindow && strcmp((const char*)a[0], quickNewNotMadeNotice) == 0)
+                windowUnstored = false;
             break;
         case OP_GET_STRING: {
             bool failed = *(const int32_t*)a[3] != 0;

@@ -118,13 +118,20 @@ const Case cases[] = {
          f.clear(window);
      },
      "replaced before it was stored"},
-    {"QuickNewGivesUpWhatItBuilt", either,
+    {"QuickNewGivesUpWhatItBuilt", fuzzedHost,
      [](Feed& f) {
          f.newExpression();
          f.alert(quickNewNotMadeNotice, 0);
          f.clear(window);
      },
      ""},
+    {"QuickNewHeldToTheRuleInTheTests", tests,
+     [](Feed& f) {
+         f.newExpression();
+         f.alert(quickNewNotMadeNotice, 0);
+         f.clear(window);
+     },
+     "replaced before it was stored"},
     {"PasteOfWhatTheWindowDidNotGiveStoresNothing", either,
      [](Feed& f) {
          f.newExpression();
