@@ -3,7 +3,9 @@
 // answers it, by the tests on the simulated host (library_invariants.h) and
 // by the fuzzed host, which has no documents behind its answers
 // (fuzz/host_fuzz.cpp).  It knows the module's questions and notices by the
-// names app/notices.h gives them, never by their wording.
+// names app/notices.h gives them, never by their wording.  The tests check
+// on top of it what only documents show: how many expressions of each name
+// the library file holds at the end, and their contents.
 //
 // The library:
 // - an element cleared outside a Done of the delete dialog (a replace making
@@ -13,7 +15,8 @@
 // - a paste into the library reported done is a store its file lacks until a
 //   save of that document goes through; the module never closes the document
 //   before, and after every call into it the module knows that a save is
-//   still owed;
+//   still owed (callReturned: the tests, which do not see each call
+//   return, ask once at the end of a run);
 // - the library is saved only under a name with a folder in front;
 // - [fuzzed host only] the library's file is the one an initialisation
 //   opened, or the last save wrote: an open of a library file outside an
@@ -28,8 +31,8 @@
 //   "Save Expression?" (saveExpressionQuestion);
 // - [tests only: windowStoreIsWork] so is any expression a store takes out
 //   of the window, from the copy on: a store that fails leaves work in the
-//   window, new or loaded.  The fuzzed host's answers can make a copy of
-//   the window out of a request that is no store;
+//   window, new or loaded.  The tests held the module to this before the
+//   checker was shared; the fuzzed host has not been run under it yet;
 // - [fuzzed host only: hostCanLoseWindow] the work is gone with the window
 //   when the host says the window has no name (it closed it) or holds
 //   nothing, and a Quick New that could not be made gives up what it built
