@@ -3,6 +3,7 @@
 ** set; a dialog that is open already is not opened again. */
 #include "app/dialogs.h"
 
+#include "app/dialog_items.h"
 #include "app/expression_lists.h"
 #include "app/notices.h"
 #include "host/host_codes.h"
@@ -25,18 +26,19 @@ struct DialogItem {
 };
 
 static const DialogItem libraryItems[] = {
-    {&libraryList, 4},         {&libraryInsertButton, 0}, {&libraryNewButton, 1},
-    {&libraryDeleteButton, 2}, {&libraryChangeButton, 3},
+    {&libraryList, LIBRARY_LIST},           {&libraryInsertButton, LIBRARY_INSERT},
+    {&libraryNewButton, LIBRARY_NEW},       {&libraryDeleteButton, LIBRARY_DELETE},
+    {&libraryChangeButton, LIBRARY_CHANGE},
 };
 static const DialogItem editItems[] = {
-    {&editList, 5},         {&editNewButton, 0},    {&editSaveButton, 1},
-    {&editChangeButton, 2}, {&editCancelButton, 3}, {&editCloseButton, 4},
+    {&editList, EDIT_LIST},           {&editNewButton, EDIT_NEW},       {&editSaveButton, EDIT_SAVE},
+    {&editChangeButton, EDIT_CHANGE}, {&editCancelButton, EDIT_CANCEL}, {&editCloseButton, EDIT_CLOSE},
 };
 static const DialogItem deleteItems[] = {
-    {&deleteList, 3},
-    {&deleteDeleteButton, 0},
-    {&deleteCancelButton, 1},
-    {&deleteDoneButton, 2},
+    {&deleteList, DELETE_LIST},
+    {&deleteDeleteButton, DELETE_MARK},
+    {&deleteCancelButton, DELETE_CANCEL},
+    {&deleteDoneButton, DELETE_DONE},
 };
 
 struct DialogKind {

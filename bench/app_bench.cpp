@@ -50,6 +50,7 @@
 #include <x86intrin.h>
 #endif
 
+#include "app/dialog_items.h"
 #include "app/app_state.h"
 #include "app/expression_lists.h"
 #include "bench/generated_library.h"
@@ -523,10 +524,10 @@ void BM_SaveExpression(benchmark::State& state)
         else
             snprintf(name, sizeof name, "%.40s~%06d", middle.c_str(), stored);
         simQueuePromptAnswer(name);
-        simUserClickItem(dialog, 0);   /* New */
+        simUserClickItem(dialog, EDIT_NEW);
         timing = Timing{};
         state.ResumeTiming();
-        simUserClickItem(dialog, 1);   /* Save */
+        simUserClickItem(dialog, EDIT_SAVE);
         addTiming(&samples);
         stored++;
         int32_t at = place == FIRST ? 0 : place == LAST ? expressionNames.len - 1 : findName(name);
@@ -601,7 +602,7 @@ void BM_DeleteHundred(benchmark::State& state)
         timing = Timing{};
         deleteDialogEvents.clear();
         state.ResumeTiming();
-        simUserClickItem(library, 2);   /* Delete... */
+        simUserClickItem(library, LIBRARY_DELETE);
         addTiming(&samples);
         Timing show = timing;
         for (const DialogEvent& event : deleteDialogEvents) {

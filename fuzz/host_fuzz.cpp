@@ -27,11 +27,9 @@
 // one given at start-up; every bracket an entry point opens is closed when
 // it returns; after each call the expression lists are parallel and hold no
 // null name; and no expression leaves the library, as far as the requests
-// show it (below, at followLibrary): no store is dropped with a library
-// document the module closes, the library is read again only from its own
-// file, it is saved only under a name in a folder, and the edit window's
-// new expression is replaced only once stored or given up by the user.  A
-// broken rule aborts with its reason.
+// show it: the loss checker the tests use too (tests/loss_checker.h) follows
+// every request, with the rules that need the requests alone.  A broken
+// rule aborts with its reason.
 #include "fuzz/host_fuzz.h"
 
 #include <stdio.h>
@@ -54,6 +52,7 @@
 #include "hostsim/platform/sim_files.h"
 #include "hostsim/platform/sim_sandbox.h"
 #include "support/format.h"
+#include "tests/loss_checker.h"
 
 namespace {
 
@@ -80,14 +79,8 @@ struct FuzzHost {
     int32_t  itemsLeft = itemBudget;
     std::vector<int32_t> opcodes;
     int      deleteEvents = 0;   // delete-dialog events in progress: a Done deletes
-    int32_t  missingIn = 0;      // a library document a replace cleared an element of
-    bool     initializing = false;   // in an initialisation: the library is found afresh
     std::vector<int32_t> closed;     // documents the host closed, whose ids name nothing
-    std::vector<int32_t> unsaved;    // library documents holding stores their file lacks
-    std::string libraryPath;     // the library's file: opened at start-up, or last saved as
-    bool     templateSelected = false;    // the library's selection is its blank template
-    bool     templateOnClipboard = false;
-    bool     windowUnstored = false;      // the edit window holds a new expression, not stored
+    LossChecker loss;            // what the requests show of the library and the edit window
 };
 
 FuzzHost host;
@@ -350,27 +343,7 @@ void checkState()
 
 bool holds(const std::vector<int32_t>& ids, int32_t id)
 {
-    for (int32_t each : ids)
-        if (each == id) return true;
-    return false;
-}
-
-void drop(std::vector<int32_t>* ids, int32_t id)
-{
-    for (size_t i = 0; i < ids->size(); i++)
-        if ((*ids)[i] == id) {
-            ids->erase(ids->begin() + (long)i);
-            return;
-        }
-}
-
-/* After each call from the host: a store the library file lacks is one the
-** module knows it has still to save. */
-void checkLibrary()
-{
-    if (libraryDocId != 0 && holds(host.unsaved, libraryDocId) && !librarySavePending)
-        violation("the library document holds a store its file lacks, and the module takes it "
-                  "for saved");
+    return LossChecker::holds(ids, id);
 }
 
 template <typename Call>
@@ -384,7 +357,7 @@ void enter(Call call)
     if (host.depth == 0) {
         simReleaseHostBlocks();
         checkState();
-        checkLibrary();
+        host.loss.callReturned();
     }
 }
 
@@ -402,9 +375,7 @@ void closeLibraryDocument()
     int32_t doc = libraryDocId;
     if (doc == 0 || holds(host.closed, doc)) return;
     host.closed.push_back(doc);
-    drop(&host.unsaved, doc);
-    if (host.missingIn == doc) host.missingIn = 0;
-    host.templateSelected = false;
+    host.loss.hostClosedLibrary(doc);
 }
 
 /* Whether the request names a document the host closed, as the object it
@@ -453,172 +424,24 @@ void failOnClosedDocument(int32_t opcode, HostRequest* request)
     if (*failure == 0) *failure = noSuchObject;
 }
 
-bool endsWith(const std::string& text, const char* end)
-{
-    size_t length = strlen(end);
-    return text.size() >= length && text.compare(text.size() - length, length, end) == 0;
-}
-
-/* A library file by its name, as the module names them: the user's copy,
-** or the shipped template.  The edit window's template is editor.tpl. */
-bool libraryFile(const std::string& path)
-{
-    return endsWith(path, "vorn.lib") || endsWith(path, "exprlib.tpl");
-}
-
-/* A name with a folder in front of the file: a separator, and something
-** before it. */
-bool inFolder(const std::string& path)
-{
-    size_t at = path.find_last_of("\\/:");
-    return at != std::string::npos && at > 0 && at + 1 < path.size();
-}
-
-/* The answers gave the blank template's id to a listed expression too: a
-** copy of that element may be a load, not a new expression. */
-bool listsTemplate()
-{
-    for (int32_t i = 0; expressionIds.val != nullptr && i < expressionIds.len; i++)
-        if (expressionIds.val[i] == templateExpressionId) return true;
-    return false;
-}
-
-/* Before the host answers: the requests that would lose an expression. */
-void checkRequest(int32_t opcode, const intptr_t* a)
-{
-    int32_t doc = (int32_t)a[0];
-    bool dialog = doc == libraryDialogId || doc == editDialogId || doc == deleteDialogId;
-    if (opcode == OP_CLOSE_OBJECT && doc != 0 && !dialog && holds(host.unsaved, doc))
-        violation("the library document closed while it holds a store its file lacks");
-    if (opcode == OP_SAVE_DOCUMENT && doc != 0 && doc == libraryDocId) {
-        std::string path = (const char*)a[1];
-        if (!inFolder(path)) violation("the library saved under a name with no folder: \"" + path + "\"");
-    }
-    if (opcode == OP_OPEN_DOCUMENT && !host.initializing) {
-        std::string path = (const char*)a[0];
-        if (libraryFile(path) && path != host.libraryPath)
-            violation("the library read again from \"" + path + "\", not from its file \"" +
-                      host.libraryPath + "\"");
-    }
-    if (opcode == OP_CLEAR_SELECTION && doc != 0 && doc == editDocId && doc != libraryDocId &&
-        host.windowUnstored)
-        violation("the edit window's new expression replaced before it was stored or the "
-                  "user answered no to \"Save Expression?\"");
-}
-
-/* The library file keeps every expression a Done did not delete.  With no
-** document behind the answers, that is followed through the requests that
-** change the library:
-** - an element cleared outside the delete dialog's events (a replace
-**   making room for the new version) is missing from that document until
-**   a paste into it is reported done, or another document takes the
-**   library's place (read again from the file); the document is never
-**   saved in between.  A close of that document that the host reports done
-**   ends it: a document opened later under the same id is another one,
-**   read from a file, as hosts hand ids out again.
-** - a paste into the library reported done is a store its file lacks until
-**   a save of that document goes through; the module never closes the
-**   document before, and knows that the last save failed.
-** - the library's file is the one start-up opened, or the last save wrote:
-**   an open of a library file outside an initialisation is of that one.
-**
-** The edit window's new expression is the library's blank template pasted
-** into it; it is stored by a paste into the library, or given up by the
-** user's "no" to "Save Expression?", by the host closing the window, or by
-** the host saying that the window holds nothing; and a Quick New that could
-** not be made gives up what it built itself.  Until then the window's
-** expression is never cleared. */
-void followLibrary(int32_t opcode, const HostRequest* request)
+/* What the host does besides answering: a save that went through leaves
+** its file on the disk, so the library can be read again from where it was
+** saved; an open that went through hands out an id that names a document
+** again (a closed document's id: a fresh document, read from the file; an
+** open document's id is that document, as a host answers an open of a file
+** it has open); a failed read of the library's name says it is closed. */
+void followHost(int32_t opcode, const HostRequest* request)
 {
     const intptr_t* a = request->args;
-    intptr_t reply = request->reply;
-    int32_t doc = (int32_t)a[0];
-    /* Where the answers gave the library and the edit window one id, a
-    ** paste into it cannot be told for a store or a load. */
-    bool library = doc != 0 && doc == libraryDocId && doc != editDocId;
-    bool window = doc != 0 && doc == editDocId && doc != libraryDocId;
-    if (opcode == OP_CLEAR_SELECTION && library && host.deleteEvents == 0)
-        host.missingIn = doc;
-    if ((opcode == OP_PASTE_CLIPBOARD || opcode == OP_CLOSE_OBJECT) && doc != 0 &&
-        doc == host.missingIn && (int32_t)reply == 0)
-        host.missingIn = 0;
-    if (opcode == OP_SAVE_DOCUMENT && doc != 0 && doc == host.missingIn)
-        violation("the library saved without an expression a replace cleared from it");
-
-    switch (opcode) {
-    case OP_PASTE_CLIPBOARD:
-        if ((int32_t)reply != 0) break;
-        if (library) {
-            if (!holds(host.unsaved, doc)) host.unsaved.push_back(doc);
-            host.windowUnstored = false;
-        }
-        if (window && host.templateOnClipboard) host.windowUnstored = true;
-        break;
-    case OP_CLOSE_OBJECT:
-        if ((int32_t)reply == 0) drop(&host.unsaved, doc);
-        break;
-    case OP_SAVE_DOCUMENT: {
-        int32_t saved = (int32_t)reply;
-        if (*(const int32_t*)a[4] != 0 || saved == 0) break;
+    if (opcode == OP_OPEN_DOCUMENT && *(const int32_t*)a[3] == 0 && (int32_t)request->reply != 0)
+        LossChecker::drop(&host.closed, (int32_t)request->reply);
+    if (opcode == OP_SAVE_DOCUMENT && *(const int32_t*)a[4] == 0 && (int32_t)request->reply != 0) {
         diskWritten = true;
         simWriteFile((const char*)a[1], "library");
-        if (!library) break;
-        drop(&host.unsaved, doc);
-        drop(&host.unsaved, saved);
-        host.libraryPath = (const char*)a[1];
-        break;
     }
-    case OP_OPEN_DOCUMENT: {
-        int32_t opened = (int32_t)reply;
-        if (*(const int32_t*)a[3] != 0 || opened == 0) break;
-        /* A closed document's id handed out again: a fresh document, read
-        ** from the file.  An open document's id is that document, as a host
-        ** answers an open of a file it has open. */
-        drop(&host.closed, opened);
-        /* An initialisation handed back the document the module holds: its
-        ** file is still the one it was read from or saved as. */
-        if (host.initializing && libraryFile((const char*)a[0]) && opened != libraryDocId)
-            host.libraryPath = (const char*)a[0];
-        break;
-    }
-    case OP_SET_ELEMENT_RANGE:
-    case OP_SET_TEXT_RANGE:
-        /* The selection of a document the module names as the object. */
-        if ((int32_t)a[1] == libraryDocId && libraryDocId != 0) {
-            const ElementRange* range = (const ElementRange*)a[3];
-            host.templateSelected = opcode == OP_SET_ELEMENT_RANGE && (int32_t)reply == 0 &&
-                                    templateExpressionId != 0 &&
-                                    range->begin.child == templateExpressionId &&
-                                    !listsTemplate();
-        }
-        break;
-    case OP_COPY_SELECTION:
-        if ((int32_t)reply == 0) host.templateOnClipboard = library && host.templateSelected;
-        break;
-    case OP_ALERT:
-        if (strcmp((const char*)a[0], "Save Expression?") == 0 && request->hostError == 0 &&
-            (int32_t)reply != 0)
-            host.windowUnstored = false;
-        if (strncmp((const char*)a[0], "Tessivar could not make the new expression", 42) == 0)
-            host.windowUnstored = false;
-        break;
-    case OP_GET_STRING: {
-        bool failed = *(const int32_t*)a[3] != 0;
-        int32_t object = (int32_t)a[1];
-        if (!failed || a[0] != 0 || a[2] != PROP_NAME || object == 0) break;
-        /* A document the host holds has a name: one without is closed. */
-        if (object == libraryDocId) closeLibraryDocument();
-        if (object == editDocId) host.windowUnstored = false;
-        break;
-    }
-    case OP_GET_ID:
-        /* The host says there is nothing there: the window is empty. */
-        if (window && a[2] == PROP_FIRST_CHILD && *(const int32_t*)a[3] == 0 && (int32_t)reply == 0)
-            host.windowUnstored = false;
-        break;
-    default:
-        break;
-    }
+    if (opcode == OP_GET_STRING && *(const int32_t*)a[3] != 0 && a[0] == 0 && a[2] == PROP_NAME &&
+        a[1] != 0 && (int32_t)a[1] == libraryDocId)
+        closeLibraryDocument();
 }
 
 /* The modal loop: the shown dialog's events, then the show's status. */
@@ -646,7 +469,7 @@ intptr_t HOSTCALL answer(HostRequest* request)
     intptr_t* a = request->args;
     request->hostError = poison;
     if (host.in->take(CLOSE_LIBRARY_MARK)) closeLibraryDocument();
-    checkRequest(opcode, a);
+    host.loss.requested(request);
     switch (opcode) {
     case OP_REQUEST_NOTIFICATION:
     case OP_HOST_OP_89:
@@ -807,7 +630,8 @@ intptr_t HOSTCALL answer(HostRequest* request)
         violation("opcode " + std::to_string(opcode) + " is not in the catalogue");
     }
     failOnClosedDocument(opcode, request);
-    followLibrary(opcode, request);
+    host.loss.answered(request);
+    followHost(opcode, request);
     return 0;
 }
 
@@ -883,15 +707,9 @@ void step(Reader& in)
     }
     case ACTION_INITIALIZE: {
         int32_t code = word();
-        /* A library document the module keeps through the initialisation
-        ** (one with stores its file lacks) keeps its file, whatever else the
-        ** search opened. */
-        int32_t held = libraryDocId;
-        std::string heldPath = host.libraryPath;
-        host.initializing = true;
+        LossChecker::Initialisation before = host.loss.beginInitialisation();
         enter([&] { ApiClientInitialize(code); });
-        host.initializing = false;
-        if (held != 0 && libraryDocId == held) host.libraryPath = heldPath;
+        host.loss.endInitialisation(before);
         break;
     }
     case ACTION_SHUTDOWN:
@@ -930,6 +748,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Reader in(data, size);
     host = FuzzHost{};
     host.in = &in;
+    host.loss.broken = violation;
+    host.loss.doneMayDelete = [] { return host.deleteEvents > 0; };
+    host.loss.hostCanLoseWindow = true;
+    host.loss.followsInitialisations = true;
     /* The machine: a console window or none; a file service that finds the
     ** files or none. */
     uint8_t machine = in.byte();

@@ -4,15 +4,17 @@
 // is written down in the fuzzed host's input format (host_fuzz_input.h).
 // Each seed is then replayed by the fuzzed host, which must make the same
 // requests in the same order, so a seed leads the fuzzer down its scenario.
-// One scenario is recorded a second time with odd answers where the module
+// The rows of the table that name a seed (SEED) are recorded; those that
+// name SEED_ODD_ANSWERS a second time with odd answers where the module
 // only copies what it gets: lists of every value type in the parameter
 // lists open and save return, text items of every kind after a name, and a
-// long client name of high bytes.  The scenarios that store, replace,
-// delete and insert are recorded again on library files of the other two
-// kinds a user may have: one holding a name twice, one not in byte order,
-// so the fuzzer starts from stores, loads and Dones over such listings.
-// A few more scenarios have the host close the library document before the
-// user's next action needs it.
+// long client name of high bytes.  Those that name SEED_OTHER_LIBRARIES
+// (they store, replace, delete and insert) are recorded again on library
+// files of the other two kinds a user may have: one holding a name twice,
+// one not in byte order, so the fuzzer starts from stores, loads and Dones
+// over such listings.  A few more scenarios, kept here since only the
+// recorder can mark where the host closes the library document, have the
+// host close it before the user's next action needs it.
 //
 //   host_fuzz_seeds FOLDER     writes FOLDER/<scenario> for each scenario
 #include <stdio.h>
@@ -455,6 +457,7 @@ std::string recordScenario(const AppScenario& scenario, const std::string& name)
 ** store while an earlier one is still unsaved. */
 void hostClosesLibrary()
 {
+    libraryRun.loss.hostClosedLibrary(libraryDocId);   // what it held unsaved goes with it
     simCloseDocument(libraryDocId);
     closeMarkDue = true;
 }
@@ -492,7 +495,7 @@ void closedThenInsert()
     simUserCommand(CMD_EXPRESSION_LIB);
     hostClosesLibrary();
     simUserSelectListPosition(shown(DIALOG_LIBRARY), 2);
-    simUserClickItem(shown(DIALOG_LIBRARY), LIB_INSERT);
+    simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_INSERT);
     checkLibraryInvariants();
 }
 
@@ -516,9 +519,9 @@ void closedThenDone()
     hostClosesLibrary();
     for (int twice = 0; twice < 2; twice++) {
         simQueueModalAction(simSelectAction(0));
-        simQueueModalAction(simClickAction(DELETE_DELETE));
+        simQueueModalAction(simClickAction(DELETE_MARK));
         simQueueModalAction(simClickAction(DELETE_DONE));
-        simUserClickItem(shown(DIALOG_LIBRARY), LIB_DELETE);
+        simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_DELETE);
     }
     checkLibraryInvariants();
 }
@@ -543,12 +546,12 @@ void closedWithAStoreUnsaved()
 const std::vector<AppScenario>& closedLibraryScenarios()
 {
     static const std::vector<AppScenario> scenarios = {
-        {"LibraryClosedThenNewAndSave", {"Alpha", "Beta", "Gamma"}, closedThenNewAndSave},
-        {"LibraryClosedThenChangeAndSave", {"Alpha", "Beta", "Beta", "Gamma"}, closedThenChangeAndSave},
-        {"LibraryClosedThenInsert", {"Gamma", "Beta", "Alpha"}, closedThenInsert},
-        {"LibraryClosedThenQuickNew", {"Alpha", "Beta", "Gamma"}, closedThenQuickNew},
-        {"LibraryClosedThenDone", {"Alpha", "Beta", "Gamma"}, closedThenDone},
-        {"LibraryClosedWithAStoreUnsaved", {"Alpha", "Beta", "Gamma"}, closedWithAStoreUnsaved},
+        {"LibraryClosedThenNewAndSave", {"Alpha", "Beta", "Gamma"}, closedThenNewAndSave, SEED, nullptr},
+        {"LibraryClosedThenChangeAndSave", {"Alpha", "Beta", "Beta", "Gamma"}, closedThenChangeAndSave, SEED, nullptr},
+        {"LibraryClosedThenInsert", {"Gamma", "Beta", "Alpha"}, closedThenInsert, SEED, nullptr},
+        {"LibraryClosedThenQuickNew", {"Alpha", "Beta", "Gamma"}, closedThenQuickNew, SEED, nullptr},
+        {"LibraryClosedThenDone", {"Alpha", "Beta", "Gamma"}, closedThenDone, SEED, nullptr},
+        {"LibraryClosedWithAStoreUnsaved", {"Alpha", "Beta", "Gamma"}, closedWithAStoreUnsaved, SEED, nullptr},
     };
     return scenarios;
 }
@@ -581,25 +584,21 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: host_fuzz_seeds FOLDER\n");
         return 2;
     }
-    static const char* const overOtherLibraries[] = {
-        "LibraryChangeAndSave", "EditWindowNewAndSave", "EditWindowOverwrite", "Deleting",
-        "QuickNew",             "RenameOntoAnother",    "InsertFromLibraryDialog",
-    };
     std::vector<Seed> seeds;
-    for (const AppScenario& scenario : appScenarios()) seeds.push_back({scenario, scenario.name, false});
     for (const AppScenario& scenario : appScenarios())
-        if (std::string(scenario.name) == "QuickNew")
+        if (scenario.uses & SEED) seeds.push_back({scenario, scenario.name, false});
+    for (const AppScenario& scenario : appScenarios())
+        if (scenario.uses & SEED_ODD_ANSWERS)
             seeds.push_back({scenario, std::string(scenario.name) + "OddAnswers", true});
-    for (const char* wanted : overOtherLibraries)
-        for (const AppScenario& scenario : appScenarios()) {
-            if (std::string(scenario.name) != wanted) continue;
-            AppScenario twice = scenario;
-            twice.library = nameTwice(scenario.library);
-            seeds.push_back({twice, std::string(scenario.name) + "NameTwice", false});
-            AppScenario unordered = scenario;
-            unordered.library = outOfOrder(scenario.library);
-            seeds.push_back({unordered, std::string(scenario.name) + "OutOfOrder", false});
-        }
+    for (const AppScenario& scenario : appScenarios()) {
+        if (!(scenario.uses & SEED_OTHER_LIBRARIES)) continue;
+        AppScenario twice = scenario;
+        twice.library = nameTwice(scenario.library);
+        seeds.push_back({twice, std::string(scenario.name) + "NameTwice", false});
+        AppScenario unordered = scenario;
+        unordered.library = outOfOrder(scenario.library);
+        seeds.push_back({unordered, std::string(scenario.name) + "OutOfOrder", false});
+    }
     for (const AppScenario& scenario : closedLibraryScenarios()) seeds.push_back({scenario, scenario.name, false});
     for (Seed& each : seeds) {
         const AppScenario& scenario = each.scenario;

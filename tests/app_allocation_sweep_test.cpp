@@ -132,7 +132,15 @@ TEST_P(AllocationSweep, EveryAllocationFailingInTurn)
            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, AllocationSweep, ::testing::ValuesIn(appScenarios()),
+// The rows of the scenario table that name this sweep.
+std::vector<AppScenario> allocationScenarios()
+{
+    std::vector<AppScenario> rows;
+    for (size_t i : scenariosFor(SWEEP_ALLOCATIONS)) rows.push_back(appScenarios()[i]);
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, AllocationSweep, ::testing::ValuesIn(allocationScenarios()),
                          [](const ::testing::TestParamInfo<AppScenario>& info) {
                              return std::string(info.param.name);
                          });
@@ -141,22 +149,26 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, AllocationSweep, ::testing::ValuesIn(appScen
 // stop where the scenario stops allocating.
 TEST_F(AppTest, AllocationSweepTellsTheFatalStopFromOtherEnds)
 {
-    AppScenario fatalOnSecond = {"fatal", {}, [] {
+    AppScenario fatalOnSecond = {"fatal", {},
+                                 [] {
                                      armScenario();
                                      release(allocate(8, 0));
                                      release(allocate(8, fatalOnFailure));
-                                 }};
+                                 },
+                                 0, nullptr};
     HeapSweep sweep = sweepHeap(fatalOnSecond, moduleHeap);
     EXPECT_EQ(2, sweep.tried);
     EXPECT_EQ(1, sweep.fatal);
     EXPECT_TRUE(sweep.problems.empty());
 
-    AppScenario crashes = {"crash", {}, [] {
+    AppScenario crashes = {"crash", {},
+                           [] {
                                armScenario();
                                void* block = allocate(8, 0);
                                if (block == nullptr) abort();
                                release(block);
-                           }};
+                           },
+                           0, nullptr};
     sweep = sweepHeap(crashes, moduleHeap);
     EXPECT_EQ(1, sweep.tried);
     EXPECT_EQ(0, sweep.fatal);

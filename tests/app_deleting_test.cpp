@@ -1,6 +1,8 @@
 // Deleting expressions through the modal delete dialog: marks, Cancel,
 // Done, closing, and what the library document, its file and the lists
 // hold afterwards.
+#include "app/dialog_items.h"
+#include "tests/case_names.h"
 #include "tests/edit_window_fixture.h"
 
 namespace {
@@ -23,54 +25,62 @@ struct Deleting : EditTest {
     void deleteWith(const std::vector<SimDialogAction>& actions)
     {
         for (const SimDialogAction& action : actions) simQueueModalAction(action);
-        ASSERT_TRUE(simUserClickItem(library, 2));
+        ASSERT_TRUE(simUserClickItem(library, LIBRARY_DELETE));
     }
 
     static SimDialogAction pick(int32_t position) { return simSelectAction(position); }
     static SimDialogAction twice(int32_t position) { return simDoubleClickAction(position); }
     static SimDialogAction press(int32_t item) { return simClickAction(item); }
-    enum { DELETE = 0, CANCEL = 1, DONE = 2 };
 };
 
 const std::vector<std::string> fiveNames = {"Alpha", "Beta", "Delta", "Echo", "Gamma"};
 
-TEST_F(Deleting, MarkedPositionsAreThoseOfTheShortenedList)
+struct MarkedPositionsCase {
+    const char* what;
+    std::vector<SimDialogAction> actions;
+    std::vector<std::string> left;
+};
+
+const MarkedPositionsCase markedPositionsCases[] = {
+    {"2, then 0, then 0",
+     {Deleting::pick(2), Deleting::press(DELETE_MARK), Deleting::pick(0), Deleting::press(DELETE_MARK),
+      Deleting::pick(0), Deleting::press(DELETE_MARK), Deleting::press(DELETE_DONE)},
+     {"Echo", "Gamma"}},
+    {"the first twice",
+     {Deleting::pick(0), Deleting::press(DELETE_MARK), Deleting::pick(0), Deleting::press(DELETE_MARK),
+      Deleting::press(DELETE_DONE)},
+     {"Delta", "Echo", "Gamma"}},
+    {"by double-click", {Deleting::twice(4), Deleting::twice(1), Deleting::press(DELETE_DONE)},
+     {"Alpha", "Delta", "Echo"}},
+    {"single clicks mark nothing", {Deleting::pick(1), Deleting::pick(3), Deleting::press(DELETE_DONE)}, fiveNames},
+    {"Delete with nothing selected", {Deleting::press(DELETE_MARK), Deleting::press(DELETE_DONE)}, fiveNames},
+};
+
+struct MarkedPositionsAreThoseOfTheShortenedList : Deleting,
+    ::testing::WithParamInterface<MarkedPositionsCase> {};
+
+TEST_P(MarkedPositionsAreThoseOfTheShortenedList, Case)
 {
-    struct Case {
-        const char* what;
-        std::vector<SimDialogAction> actions;
-        std::vector<std::string> left;
-    } cases[] = {
-        {"2, then 0, then 0",
-         {pick(2), press(DELETE), pick(0), press(DELETE), pick(0), press(DELETE), press(DONE)},
-         {"Echo", "Gamma"}},
-        {"the first twice", {pick(0), press(DELETE), pick(0), press(DELETE), press(DONE)},
-         {"Delta", "Echo", "Gamma"}},
-        {"by double-click", {twice(4), twice(1), press(DONE)}, {"Alpha", "Delta", "Echo"}},
-        {"single clicks mark nothing", {pick(1), pick(3), press(DONE)}, fiveNames},
-        {"Delete with nothing selected", {press(DELETE), press(DONE)}, fiveNames},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start();
-        deleteWith(c.actions);
-        EXPECT_EQ(c.left, names());
-        expectListsMatchLibrary();
-        EXPECT_EQ(c.left, savedNames());
-        EXPECT_EQ(c.left, listOf(library).labels);
-        EXPECT_EQ(0, simShownDialog(DIALOG_DELETE));
-        EXPECT_NE(0, deleteDialogId);
-        EXPECT_TRUE(simDialogs.modalActions.empty());
-    }
+    const MarkedPositionsCase& c = GetParam();
+    start();
+    deleteWith(c.actions);
+    EXPECT_EQ(c.left, names());
+    expectListsMatchLibrary();
+    EXPECT_EQ(c.left, savedNames());
+    EXPECT_EQ(c.left, listOf(library).labels);
+    EXPECT_EQ(0, simShownDialog(DIALOG_DELETE));
+    EXPECT_NE(0, deleteDialogId);
+    EXPECT_TRUE(simDialogs.modalActions.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Deleting, MarkedPositionsAreThoseOfTheShortenedList,
+                         ::testing::ValuesIn(markedPositionsCases), CaseNameOfWhat());
 
 TEST_F(Deleting, TheDialogShowsTheNamesAndShrinksWithEachMark)
 {
     start();
     // What the dialog shows when shown and after the mark.
-    deleteWith({pick(1), press(DELETE), press(CANCEL)});
+    deleteWith({pick(1), press(DELETE_MARK), press(DELETE_CANCEL)});
     std::vector<std::string> labels;
     for (const std::string& call : simLogCallsOf({"setStrings"}))
         if (call.find("setStrings(" + std::to_string(deleteDialogId) + ",") == 0) labels.push_back(call);
@@ -84,7 +94,7 @@ TEST_F(Deleting, CancelForgetsTheMarks)
 {
     start();
     size_t mark = simLogMark();
-    deleteWith({pick(0), press(DELETE), twice(0), press(CANCEL)});
+    deleteWith({pick(0), press(DELETE_MARK), twice(0), press(DELETE_CANCEL)});
     EXPECT_EQ(fiveNames, names());
     expectListsMatchLibrary();
     EXPECT_TRUE(savedNames().empty());
@@ -95,7 +105,7 @@ TEST_F(Deleting, CancelForgetsTheMarks)
 TEST_F(Deleting, DoneWithoutMarksStillSaves)
 {
     start();
-    deleteWith({press(DONE)});
+    deleteWith({press(DELETE_DONE)});
     EXPECT_EQ(fiveNames, savedNames());
     EXPECT_EQ(fiveNames, listOf(library).labels);
 }
@@ -107,10 +117,10 @@ TEST_F(Deleting, RequestsOfDone)
     int32_t delta = expressionIds.val[2];
     int32_t root = simRootElement(libraryDocId);
     std::string L = std::to_string(libraryDocId);
-    deleteWith({pick(1), press(DELETE)});   // then closed by its frame: nothing deleted
+    deleteWith({pick(1), press(DELETE_MARK)});   // then closed by its frame: nothing deleted
     ASSERT_EQ(fiveNames, names());
     size_t mark = simLogMark();
-    deleteWith({pick(1), press(DELETE), press(DONE)});
+    deleteWith({pick(1), press(DELETE_MARK), press(DELETE_DONE)});
     std::vector<std::string> calls = simLogCalls(mark);
     // From the last event, Done.
     auto last = std::find(calls.rbegin(), calls.rend(), "dialogItemId(" + std::to_string(deleteDialogId) + ", 2)");
@@ -138,11 +148,11 @@ TEST_F(Deleting, RequestsOfDone)
 TEST_F(Deleting, ClosingByTheFrameDropsTheMarksAndTheDialog)
 {
     start();
-    deleteWith({pick(0), press(DELETE), simCloseAction()});
+    deleteWith({pick(0), press(DELETE_MARK), simCloseAction()});
     EXPECT_EQ(0, deleteDialogId);
     EXPECT_EQ(fiveNames, names());
     size_t mark = simLogMark();
-    deleteWith({press(DONE)});
+    deleteWith({press(DELETE_DONE)});
     EXPECT_EQ(1, simLogCount("openResource", mark));
     EXPECT_EQ(fiveNames, savedNames());
 }
@@ -150,10 +160,10 @@ TEST_F(Deleting, ClosingByTheFrameDropsTheMarksAndTheDialog)
 TEST_F(Deleting, AShowingReusesTheDialogAndStartsWithNoMarks)
 {
     start();
-    deleteWith({pick(0), press(DELETE), press(CANCEL)});
+    deleteWith({pick(0), press(DELETE_MARK), press(DELETE_CANCEL)});
     int32_t dialog = deleteDialogId;
     size_t mark = simLogMark();
-    deleteWith({pick(4), press(DELETE), press(DONE)});
+    deleteWith({pick(4), press(DELETE_MARK), press(DELETE_DONE)});
     EXPECT_EQ(dialog, deleteDialogId);
     EXPECT_EQ(0, simLogCount("openResource", mark));
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Echo"}), savedNames());
@@ -165,7 +175,7 @@ TEST_F(Deleting, AnElementThatCannotBeFoundStopsWithoutSaving)
     // The second mark's expression has lost its element.
     expressionIds.val[3] = 0;
     size_t alerts = simAlerts.alerts.size();
-    deleteWith({pick(0), press(DELETE), pick(2), press(DELETE), press(DONE)});
+    deleteWith({pick(0), press(DELETE_MARK), pick(2), press(DELETE_MARK), press(DELETE_DONE)});
     std::vector<SimAlert> told = alertsSince(alerts);
     ASSERT_EQ(1u, told.size());
     EXPECT_EQ("ERROR finding element to delete.", told[0].text);
@@ -178,33 +188,38 @@ TEST_F(Deleting, AnElementThatCannotBeFoundStopsWithoutSaving)
     EXPECT_EQ(0, simSession.bracketDepth);
 }
 
-TEST_F(Deleting, AFailedClearLeavesTheFileAndTheListsAsTheLibrary)
+struct FailedClearCase {
+    const char* what;
+    int32_t opcode;
+    int32_t property;
+};
+
+const FailedClearCase failedClearCases[] = {{"clear fails", OP_CLEAR_SELECTION, -1},
+                                            {"selection fails", OP_SET_ELEMENT_RANGE, -1}};
+
+struct AFailedClearLeavesTheFileAndTheListsAsTheLibrary : Deleting,
+    ::testing::WithParamInterface<FailedClearCase> {};
+
+TEST_P(AFailedClearLeavesTheFileAndTheListsAsTheLibrary, Case)
 {
-    struct Case {
-        const char* what;
-        int32_t opcode;
-        int32_t property;
-    } cases[] = {{"clear fails", OP_CLEAR_SELECTION, -1},
-                 {"selection fails", OP_SET_ELEMENT_RANGE, -1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start();
-        size_t alerts = simAlerts.alerts.size();
-        size_t mark = simLogMark();
-        simFailOpcode(c.opcode, SIM_ERR_INJECTED, c.property);
-        deleteWith({pick(1), press(DELETE), press(DONE)});
-        simClearFaults();
-        EXPECT_EQ(alerts + 1, simAlerts.alerts.size());
-        EXPECT_TRUE(savedNames().empty());
-        expectListsMatchLibrary();
-        EXPECT_EQ(names(), listOf(library).labels);
-        // Nothing else is cleared in place of the marked expression.
-        EXPECT_EQ(fiveNames, libraryNames());
-        EXPECT_EQ(c.opcode == OP_CLEAR_SELECTION ? 1 : 0, simLogCount("clearSelection", mark));
-    }
+    const FailedClearCase& c = GetParam();
+    start();
+    size_t alerts = simAlerts.alerts.size();
+    size_t mark = simLogMark();
+    simFailOpcode(c.opcode, SIM_ERR_INJECTED, c.property);
+    deleteWith({pick(1), press(DELETE_MARK), press(DELETE_DONE)});
+    simClearFaults();
+    EXPECT_EQ(alerts + 1, simAlerts.alerts.size());
+    EXPECT_TRUE(savedNames().empty());
+    expectListsMatchLibrary();
+    EXPECT_EQ(names(), listOf(library).labels);
+    // Nothing else is cleared in place of the marked expression.
+    EXPECT_EQ(fiveNames, libraryNames());
+    EXPECT_EQ(c.opcode == OP_CLEAR_SELECTION ? 1 : 0, simLogCount("clearSelection", mark));
 }
+
+INSTANTIATE_TEST_SUITE_P(Deleting, AFailedClearLeavesTheFileAndTheListsAsTheLibrary,
+                         ::testing::ValuesIn(failedClearCases), CaseNameOfWhat());
 
 TEST_F(Deleting, AMarkThatFindsNoMemoryIsRefusedAndLosesNothing)
 {
@@ -213,7 +228,7 @@ TEST_F(Deleting, AMarkThatFindsNoMemoryIsRefusedAndLosesNothing)
     // names); the second grows the marks.
     memoryFaultCountdown = 2;
     size_t alerts = simAlerts.alerts.size();
-    deleteWith({pick(1), press(DELETE), pick(3), press(DELETE), press(DONE)});
+    deleteWith({pick(1), press(DELETE_MARK), pick(3), press(DELETE_MARK), press(DELETE_DONE)});
     memoryFaultCountdown = 0;
     std::vector<SimAlert> told = alertsSince(alerts);
     ASSERT_EQ(1u, told.size());
@@ -228,19 +243,19 @@ TEST_F(Deleting, TheEditDialogsListFollows)
     start();
     simUserCommand(CMD_EXPRESSION_EDIT);
     int32_t edit = editDialog();
-    deleteWith({pick(0), press(DELETE), press(DONE)});
+    deleteWith({pick(0), press(DELETE_MARK), press(DELETE_DONE)});
     EXPECT_EQ(names(), listOf(edit).labels);
     // A position chosen in the edit dialog names what it shows.
     ASSERT_TRUE(simUserSelectListPosition(edit, 0));
-    ASSERT_TRUE(simUserClickItem(edit, 2));
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_CHANGE));
     EXPECT_EQ("Beta", editName());
 }
 
 TEST_F(Deleting, ADoneOutOfTurnChangesNothing)
 {
     start();
-    deleteWith({pick(0), press(DELETE), press(CANCEL)});
-    simDialogEvent(DIALOG_DELETE, 2, 0);
+    deleteWith({pick(0), press(DELETE_MARK), press(DELETE_CANCEL)});
+    simDialogEvent(DIALOG_DELETE, DELETE_DONE, 0);
     EXPECT_EQ(fiveNames, names());
     expectListsMatchLibrary();
     EXPECT_TRUE(savedNames().empty());

@@ -1,5 +1,7 @@
 // The library and edit dialogs as the user works them: what each shows,
 // which items can be used, and what each event does to the documents.
+#include "app/dialog_items.h"
+#include "tests/case_names.h"
 #include "tests/edit_window_fixture.h"
 
 namespace {
@@ -35,11 +37,11 @@ TEST_F(LibraryEditDialogs, LibraryDialogOpensOnceThenComesBackSensitiveWithNewLa
     std::string D = id(dialog);
     std::vector<std::string> expected = {
         "openResource(43, \"exprlib\")",
-        "dialogItemId(" + D + ", 4)",
-        "dialogItemId(" + D + ", 0)",
-        "dialogItemId(" + D + ", 1)",
-        "dialogItemId(" + D + ", 2)",
-        "dialogItemId(" + D + ", 3)",
+        "dialogItemId(" + D + ", " + id(LIBRARY_LIST) + ")",
+        "dialogItemId(" + D + ", " + id(LIBRARY_INSERT) + ")",
+        "dialogItemId(" + D + ", " + id(LIBRARY_NEW) + ")",
+        "dialogItemId(" + D + ", " + id(LIBRARY_DELETE) + ")",
+        "dialogItemId(" + D + ", " + id(LIBRARY_CHANGE) + ")",
         "setString(0, " + D + ", 30, \"Expression Library\")",
         "setStrings(" + D + ", " + id(libraryList) + ", 1703, [\"Alpha\", \"Beta\", \"Gamma\"])",
         "showModelessDialog(301, " + D + ")",
@@ -95,11 +97,11 @@ TEST_F(LibraryEditDialogs, InsertButtonInsertsTheSelectionAndNothingWithoutOne)
     int32_t dialog = showLibrary();
     std::string before = simFlowText(letter);
     size_t alerts = simAlerts.alerts.size();
-    ASSERT_TRUE(simUserClickItem(dialog, 0));
+    ASSERT_TRUE(simUserClickItem(dialog, LIBRARY_INSERT));
     EXPECT_EQ(before, simFlowText(letter));
     EXPECT_EQ(alerts, simAlerts.alerts.size());
     ASSERT_TRUE(simUserSelectListPosition(dialog, 2));
-    ASSERT_TRUE(simUserClickItem(dialog, 0));
+    ASSERT_TRUE(simUserClickItem(dialog, LIBRARY_INSERT));
     EXPECT_NE(std::string::npos, simFlowText(letter).find("Body of Gamma"));
 }
 
@@ -108,7 +110,7 @@ TEST_F(LibraryEditDialogs, ChangeWithoutSelectionAsksForOneAndOpensNothing)
     start();
     int32_t dialog = showLibrary();
     size_t alerts = simAlerts.alerts.size();
-    ASSERT_TRUE(simUserClickItem(dialog, 3));
+    ASSERT_TRUE(simUserClickItem(dialog, LIBRARY_CHANGE));
     ASSERT_EQ(alerts + 1, simAlerts.alerts.size());
     EXPECT_EQ("Select an expression to edit.", simAlerts.alerts.back().text);
     EXPECT_EQ(ALERT_NOTICE, simAlerts.alerts.back().type);
@@ -125,7 +127,7 @@ TEST_F(LibraryEditDialogs, ASelectionTheListDoesNotHoldCountsAsNone)
     int32_t dialog = showLibrary();
     listOf(dialog).labels.push_back("Stale");
     ASSERT_TRUE(simUserSelectListPosition(dialog, 1));
-    ASSERT_TRUE(simUserClickItem(dialog, 3));
+    ASSERT_TRUE(simUserClickItem(dialog, LIBRARY_CHANGE));
     EXPECT_EQ("Select an expression to edit.", simAlerts.alerts.back().text);
     EXPECT_EQ(0, editDialog());
     std::string before = simFlowText(letter);
@@ -139,7 +141,7 @@ TEST_F(LibraryEditDialogs, NewFromTheLibraryGreysItAndOffersSaveAndCancelOnly)
     int32_t library = showLibrary();
     ASSERT_TRUE(simUserSelectListPosition(library, 1));
     simQueuePromptAnswer("Delta");
-    ASSERT_TRUE(simUserClickItem(library, 1));
+    ASSERT_TRUE(simUserClickItem(library, LIBRARY_NEW));
 
     EXPECT_EQ("00000", usable(library));
     int32_t edit = editDialog();
@@ -167,10 +169,10 @@ TEST_F(LibraryEditDialogs, SaveInMode1StoresHidesAndGivesTheLibraryBack)
     start();
     int32_t library = showLibrary();
     simQueuePromptAnswer("Delta");
-    ASSERT_TRUE(simUserClickItem(library, 1));
+    ASSERT_TRUE(simUserClickItem(library, LIBRARY_NEW));
     int32_t edit = editDialog();
     size_t alerts = simAlerts.alerts.size();
-    ASSERT_TRUE(simUserClickItem(edit, 1));
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_SAVE));
 
     EXPECT_EQ(alerts, simAlerts.alerts.size());   // no question: the name is new
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), names());
@@ -189,10 +191,10 @@ TEST_F(LibraryEditDialogs, CancelInMode1StoresNothingAndAsksNothing)
     start();
     int32_t library = showLibrary();
     simQueuePromptAnswer("Delta");
-    ASSERT_TRUE(simUserClickItem(library, 1));
+    ASSERT_TRUE(simUserClickItem(library, LIBRARY_NEW));
     int32_t edit = editDialog();
     size_t alerts = simAlerts.alerts.size();
-    ASSERT_TRUE(simUserClickItem(edit, 3));
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_CANCEL));
 
     EXPECT_EQ(alerts, simAlerts.alerts.size());
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), libraryNames());
@@ -204,44 +206,48 @@ TEST_F(LibraryEditDialogs, CancelInMode1StoresNothingAndAsksNothing)
     EXPECT_EQ(1, expressionDirty);
 }
 
-TEST_F(LibraryEditDialogs, ClosingTheEditDialogByItsFrame)
-{
-    struct Case {
-        const char* what;
-        int32_t     answer;   // to "Save Expression?"
-        bool        stored;
-    } cases[] = {{"answered yes", 0, true}, {"answered no", 1, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start();
-        int32_t library = showLibrary();
-        simQueuePromptAnswer("Delta");
-        ASSERT_TRUE(simUserClickItem(library, 1));
-        size_t alerts = simAlerts.alerts.size();
-        simQueueAlertAnswer(c.answer);
-        ASSERT_TRUE(simUserCloseDialog(editDialog()));
+struct FrameCloseCase {
+    const char* what;
+    int32_t     answer;   // to "Save Expression?"
+    bool        stored;
+};
 
-        std::vector<SimAlert> asked = alertsSince(alerts);
-        ASSERT_EQ(1u, asked.size());
-        EXPECT_EQ("Save Expression?", asked[0].text);
-        EXPECT_EQ(ALERT_YES_NO, asked[0].type);
-        EXPECT_EQ(c.stored, libraryNames().size() == 4);
-        EXPECT_FALSE(onScreen(editDocId));
-        EXPECT_EQ(0, editDialogId);
-        EXPECT_EQ(library, libraryDialog());
-        EXPECT_EQ("11111", usable(library));
-        EXPECT_EQ(0, expressionDirty);
-    }
+const FrameCloseCase frameCloseCases[] = {{"answered yes", 0, true}, {"answered no", 1, false}};
+
+struct ClosingTheEditDialogByItsFrame : LibraryEditDialogs, ::testing::WithParamInterface<FrameCloseCase> {};
+
+TEST_P(ClosingTheEditDialogByItsFrame, Case)
+{
+    const FrameCloseCase& c = GetParam();
+    start();
+    int32_t library = showLibrary();
+    simQueuePromptAnswer("Delta");
+    ASSERT_TRUE(simUserClickItem(library, LIBRARY_NEW));
+    size_t alerts = simAlerts.alerts.size();
+    simQueueAlertAnswer(c.answer);
+    ASSERT_TRUE(simUserCloseDialog(editDialog()));
+
+    std::vector<SimAlert> asked = alertsSince(alerts);
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ("Save Expression?", asked[0].text);
+    EXPECT_EQ(ALERT_YES_NO, asked[0].type);
+    EXPECT_EQ(c.stored, libraryNames().size() == 4);
+    EXPECT_FALSE(onScreen(editDocId));
+    EXPECT_EQ(0, editDialogId);
+    EXPECT_EQ(library, libraryDialog());
+    EXPECT_EQ("11111", usable(library));
+    EXPECT_EQ(0, expressionDirty);
 }
+
+INSTANTIATE_TEST_SUITE_P(LibraryEditDialogs, ClosingTheEditDialogByItsFrame, ::testing::ValuesIn(frameCloseCases),
+                         CaseNameOfWhat());
 
 TEST_F(LibraryEditDialogs, ChangeFromTheLibraryLoadsTheSelectedExpression)
 {
     start();
     int32_t library = showLibrary();
     ASSERT_TRUE(simUserSelectListPosition(library, 2));
-    ASSERT_TRUE(simUserClickItem(library, 3));
+    ASSERT_TRUE(simUserClickItem(library, LIBRARY_CHANGE));
     EXPECT_TRUE(onScreen(editDocId));
     EXPECT_EQ("Gamma", editName());
     EXPECT_EQ("Body of Gamma", editBody());
@@ -250,7 +256,7 @@ TEST_F(LibraryEditDialogs, ChangeFromTheLibraryLoadsTheSelectedExpression)
     EXPECT_EQ(2, listOf(editDialog()).selection);
     // Saved unchanged: put in place of itself, no question, no new entry.
     size_t alerts = simAlerts.alerts.size();
-    ASSERT_TRUE(simUserClickItem(editDialog(), 1));
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
     EXPECT_EQ(alerts, simAlerts.alerts.size());
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), names());
     expectListsMatchLibrary();
@@ -283,11 +289,11 @@ TEST_F(LibraryEditDialogs, Mode0ListLoadsOnDoubleClickAndChangeNeedsASelection)
     EXPECT_EQ("Beta", editName());
 
     listOf(edit).selection = -1;
-    ASSERT_TRUE(simUserClickItem(edit, 2));
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_CHANGE));
     EXPECT_EQ("Choose an expression to edit.", simAlerts.alerts.back().text);
     EXPECT_EQ("Beta", editName());
     ASSERT_TRUE(simUserSelectListPosition(edit, 2));
-    ASSERT_TRUE(simUserClickItem(edit, 2));
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_CHANGE));
     EXPECT_EQ("Gamma", editName());
 }
 
@@ -301,25 +307,25 @@ TEST_F(LibraryEditDialogs, Mode0CancelReloadsOrHides)
     int32_t edit = editDialog();
     ASSERT_TRUE(simUserSelectListPosition(edit, 1));
     size_t alerts = simAlerts.alerts.size();
-    ASSERT_TRUE(simUserClickItem(edit, 3));
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_CANCEL));
     EXPECT_EQ("Beta", editName());
     EXPECT_EQ(alerts, simAlerts.alerts.size());
 
     simQueuePromptAnswer("Zeta");
-    ASSERT_TRUE(simUserClickItem(edit, 0));   // New: unsaved
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_NEW));   // unsaved
     ASSERT_EQ(1, expressionDirty);
     simQueueAlertAnswer(1);                  // No: dropped
-    ASSERT_TRUE(simUserClickItem(edit, 3));
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_CANCEL));
     EXPECT_EQ("Beta", editName());
     ASSERT_EQ(alerts + 1, simAlerts.alerts.size());
     EXPECT_EQ("Save Expression?", simAlerts.alerts.back().text);
     EXPECT_TRUE(onScreen(editDocId));
 
     simQueuePromptAnswer("Zeta");
-    ASSERT_TRUE(simUserClickItem(edit, 0));
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_NEW));
     listOf(edit).selection = -1;
     alerts = simAlerts.alerts.size();
-    ASSERT_TRUE(simUserClickItem(edit, 3));
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_CANCEL));
     EXPECT_EQ(alerts, simAlerts.alerts.size());
     EXPECT_FALSE(onScreen(editDocId));
     EXPECT_EQ(nullptr, simDialog(edit));
@@ -333,16 +339,16 @@ TEST_F(LibraryEditDialogs, CloseEditorAsksOnlyForAnUnsavedNewExpression)
     start();
     simUserCommand(CMD_EXPRESSION_EDIT);
     size_t alerts = simAlerts.alerts.size();
-    ASSERT_TRUE(simUserClickItem(editDialog(), 4));
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CLOSE));
     EXPECT_EQ(alerts, simAlerts.alerts.size());
     EXPECT_FALSE(onScreen(editDocId));
     EXPECT_EQ(0, editDialogId);
 
     simUserCommand(CMD_EXPRESSION_EDIT);
     simQueuePromptAnswer("Delta");
-    ASSERT_TRUE(simUserClickItem(editDialog(), 0));
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
     simQueueAlertAnswer(0);
-    ASSERT_TRUE(simUserClickItem(editDialog(), 4));
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CLOSE));
     ASSERT_EQ(alerts + 1, simAlerts.alerts.size());
     EXPECT_EQ("Save Expression?", simAlerts.alerts.back().text);
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), savedNames());
@@ -360,8 +366,8 @@ TEST_F(LibraryEditDialogs, EveryEditEventEndsByMarkingTheEditDocument)
         std::function<bool()> act;
     } steps[] = {
         {"list click", [&] { return simUserSelectListPosition(edit, 1); }},
-        {"Change", [&] { return simUserClickItem(edit, 2); }},
-        {"Save", [&] { return simUserClickItem(edit, 1); }},
+        {"Change", [&] { return simUserClickItem(edit, EDIT_CHANGE); }},
+        {"Save", [&] { return simUserClickItem(edit, EDIT_SAVE); }},
         {"closing", [&] { return simUserCloseDialog(edit); }},
     };
     for (const Step& step : steps) {
@@ -379,7 +385,7 @@ TEST_F(LibraryEditDialogs, EditCommandWhileMode1IsOpenGivesEverythingBack)
     start();
     int32_t library = showLibrary();
     ASSERT_TRUE(simUserSelectListPosition(library, 0));
-    ASSERT_TRUE(simUserClickItem(library, 3));   // Change...: mode 1
+    ASSERT_TRUE(simUserClickItem(library, LIBRARY_CHANGE));   // mode 1
     ASSERT_EQ("00000", usable(library));
     int32_t edit = editDialog();
     simUserCommand(CMD_EXPRESSION_EDIT);

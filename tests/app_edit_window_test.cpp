@@ -1,5 +1,7 @@
 // The edit window: finding its template, the root it must have, starting,
 // loading and storing expressions, and what a failing host leaves behind.
+#include "app/dialog_items.h"
+#include "tests/case_names.h"
 #include "tests/edit_window_fixture.h"
 
 #include "app/edit_window.h"
@@ -28,10 +30,10 @@ struct EditWindow : EditTest {
     void newNamed(const std::string& name)
     {
         simQueuePromptAnswer(name);
-        ASSERT_TRUE(simUserClickItem(editDialog(), 0));
+        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
     }
 
-    void save() { ASSERT_TRUE(simUserClickItem(editDialog(), 1)); }
+    void save() { ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE)); }
 
     // The user selects text in a document and types over it.
     static void typeOver(int32_t doc, const std::string& old, const char* text)
@@ -71,34 +73,41 @@ StoreIds storeIds(int32_t edit)
     return ids;
 }
 
-TEST_F(EditWindow, TemplateSearchOrder)
+// Directories: 84 and 90 are given folders of their own here.
+struct TemplateSearchOrderCase {
+    std::vector<const char*> files;
+    const char* opened;
+};
+
+const TemplateSearchOrderCase templateSearchOrderCases[] = {
+    {{"C:\\H90\\fminit\\editor.tpl", "C:\\H84\\fminit\\editor.tpl", "C:\\Home\\editor.tpl"},
+     "C:\\H90\\fminit\\editor.tpl"},
+    {{"C:\\H84\\fminit\\editor.tpl", "C:\\Home\\editor.tpl"}, "C:\\H84\\fminit\\editor.tpl"},
+    {{"C:\\Home\\editor.tpl", "C:\\Home\\fminit\\editor.tpl"}, "C:\\Home\\editor.tpl"},
+};
+
+struct TemplateSearchOrder : EditWindow, ::testing::WithParamInterface<TemplateSearchOrderCase> {};
+
+TEST_P(TemplateSearchOrder, Case)
 {
-    // Directories: 84 and 90 are given folders of their own here.
-    struct Case {
-        std::vector<const char*> files;
-        const char* opened;
-    } cases[] = {
-        {{"C:\\H90\\fminit\\editor.tpl", "C:\\H84\\fminit\\editor.tpl", "C:\\Home\\editor.tpl"},
-         "C:\\H90\\fminit\\editor.tpl"},
-        {{"C:\\H84\\fminit\\editor.tpl", "C:\\Home\\editor.tpl"}, "C:\\H84\\fminit\\editor.tpl"},
-        {{"C:\\Home\\editor.tpl", "C:\\Home\\fminit\\editor.tpl"}, "C:\\Home\\editor.tpl"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.opened);
-        TearDown();
-        SetUp();
-        installLibrary("C:\\Home\\vorn.lib", {"Alpha"});
-        simSetSessionString(84, "C:\\H84");
-        simSetSessionString(90, "C:\\H90");
-        for (const char* file : c.files) writeFile(file, editorXml);
-        ASSERT_TRUE(simStartModule());
-        simUserCommand(CMD_EXPRESSION_EDIT);
-        ASSERT_NE(0, editDocId);
-        EXPECT_EQ(c.opened, simDocument(editDocId)->name);
-        EXPECT_EQ(std::string(c.opened), editDocName);
-        EXPECT_EQ("Alpha", editName());
-    }
+    const TemplateSearchOrderCase& c = GetParam();
+    installLibrary("C:\\Home\\vorn.lib", {"Alpha"});
+    simSetSessionString(84, "C:\\H84");
+    simSetSessionString(90, "C:\\H90");
+    for (const char* file : c.files) writeFile(file, editorXml);
+    ASSERT_TRUE(simStartModule());
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    ASSERT_NE(0, editDocId);
+    EXPECT_EQ(c.opened, simDocument(editDocId)->name);
+    EXPECT_EQ(std::string(c.opened), editDocName);
+    EXPECT_EQ("Alpha", editName());
 }
+
+// Named after the template opened.
+INSTANTIATE_TEST_SUITE_P(EditWindow, TemplateSearchOrder, ::testing::ValuesIn(templateSearchOrderCases),
+                         [](const ::testing::TestParamInfo<TemplateSearchOrderCase>& info) {
+                             return caseName(info.param.opened);
+                         });
 
 TEST_F(EditWindow, NoTemplateTellsTwiceAndBailsOut)
 {
@@ -213,7 +222,7 @@ TEST_F(EditWindow, CancelledNameInMode1GoesBackToTheLibrary)
     simUserCommand(CMD_EXPRESSION_LIB);
     int32_t library = libraryDialog();
     simQueuePromptCancel();
-    ASSERT_TRUE(simUserClickItem(library, 1));
+    ASSERT_TRUE(simUserClickItem(library, LIBRARY_NEW));
     EXPECT_EQ(0, editDialog());
     EXPECT_EQ(0, editDialogId);
     EXPECT_FALSE(onScreen(editDocId));
@@ -221,42 +230,50 @@ TEST_F(EditWindow, CancelledNameInMode1GoesBackToTheLibrary)
     EXPECT_EQ(1, expressionDirty);
     // The next New... opens a fresh dialog.
     simQueuePromptAnswer("Gamma");
-    ASSERT_TRUE(simUserClickItem(library, 1));
+    ASSERT_TRUE(simUserClickItem(library, LIBRARY_NEW));
     EXPECT_NE(0, editDialog());
     EXPECT_EQ("Gamma", editName());
 }
 
-TEST_F(EditWindow, SavePutsEachNameAtItsSortedPlace)
+struct SortedPlaceCase {
+    const char* name;
+    std::vector<std::string> after;
+    int32_t position;
+};
+
+const SortedPlaceCase sortedPlaceCases[] = {
+    {"Alpha", {"Alpha", "Beta", "Delta"}, 0},
+    {"Charlie", {"Beta", "Charlie", "Delta"}, 1},
+    {"Echo", {"Beta", "Delta", "Echo"}, 2},
+    {"", {"", "Beta", "Delta"}, 0},
+    {"beta", {"Beta", "Delta", "beta"}, 2},   // bytes, not letters
+};
+
+struct SavePutsEachNameAtItsSortedPlace : EditWindow,
+    ::testing::WithParamInterface<SortedPlaceCase> {};
+
+TEST_P(SavePutsEachNameAtItsSortedPlace, Case)
 {
-    struct Case {
-        const char* name;
-        std::vector<std::string> after;
-        int32_t position;
-    } cases[] = {
-        {"Alpha", {"Alpha", "Beta", "Delta"}, 0},
-        {"Charlie", {"Beta", "Charlie", "Delta"}, 1},
-        {"Echo", {"Beta", "Delta", "Echo"}, 2},
-        {"", {"", "Beta", "Delta"}, 0},
-        {"beta", {"Beta", "Delta", "beta"}, 2},   // bytes, not letters
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        start();
-        int32_t edit = openEditor();
-        newNamed(c.name);
-        size_t alerts = simAlerts.alerts.size();
-        save();
-        EXPECT_EQ(alerts, simAlerts.alerts.size());
-        EXPECT_EQ(c.after, names());
-        expectListsMatchLibrary();
-        EXPECT_EQ(c.after, savedNames());
-        EXPECT_EQ(c.after, listOf(edit).labels);
-        EXPECT_EQ(c.position, listOf(edit).selection);
-        EXPECT_EQ(0, expressionDirty);
-    }
+    const SortedPlaceCase& c = GetParam();
+    start();
+    int32_t edit = openEditor();
+    newNamed(c.name);
+    size_t alerts = simAlerts.alerts.size();
+    save();
+    EXPECT_EQ(alerts, simAlerts.alerts.size());
+    EXPECT_EQ(c.after, names());
+    expectListsMatchLibrary();
+    EXPECT_EQ(c.after, savedNames());
+    EXPECT_EQ(c.after, listOf(edit).labels);
+    EXPECT_EQ(c.position, listOf(edit).selection);
+    EXPECT_EQ(0, expressionDirty);
 }
+
+// Named after the name stored.
+INSTANTIATE_TEST_SUITE_P(EditWindow, SavePutsEachNameAtItsSortedPlace, ::testing::ValuesIn(sortedPlaceCases),
+                         [](const ::testing::TestParamInfo<SortedPlaceCase>& info) {
+                             return info.param.name[0] != 0 ? std::string(info.param.name) : "EmptyName";
+                         });
 
 TEST_F(EditWindow, SavingALoadedExpressionReplacesItWithoutAQuestion)
 {
@@ -287,46 +304,51 @@ TEST_F(EditWindow, RenamingALoadedExpressionStoresANewOne)
     expectListsMatchLibrary();
 }
 
-TEST_F(EditWindow, OverwritingANewExpressionAsksFirst)
+struct OverwritingNewCase {
+    const char* what;
+    int32_t answer;
+    bool overwritten;
+};
+
+const OverwritingNewCase overwritingNewCases[] = {{"OK", 0, true}, {"Cancel", 1, false}};
+
+struct OverwritingANewExpressionAsksFirst : EditWindow,
+    ::testing::WithParamInterface<OverwritingNewCase> {};
+
+TEST_P(OverwritingANewExpressionAsksFirst, Case)
 {
-    struct Case {
-        const char* what;
-        int32_t answer;
-        bool overwritten;
-    } cases[] = {{"OK", 0, true}, {"Cancel", 1, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start();
-        openEditor();
-        ASSERT_TRUE(simSelectText(letter, "reader"));
-        simSetActiveDocument(letter);
-        newNamed("Delta");
-        size_t alerts = simAlerts.alerts.size();
-        simQueueAlertAnswer(c.answer);
-        save();
-        std::vector<SimAlert> asked = alertsSince(alerts);
-        ASSERT_EQ(1u, asked.size());
-        EXPECT_EQ("This will overwrite the <Delta> expression", asked[0].text);
-        EXPECT_EQ(ALERT_OK_CANCEL, asked[0].type);
-        EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), names());
-        expectListsMatchLibrary();
-        EXPECT_EQ(c.overwritten ? "reader" : "Body of Delta", bodyOf(expressionIds.val[1]));
-        EXPECT_EQ(c.overwritten, !savedNames().empty());
-        // Declining the overwrite keeps the new expression unsaved: closing
-        // asks about it, and only a "no" there gives it up.
-        EXPECT_EQ(c.overwritten ? 0 : 1, expressionDirty);
-        alerts = simAlerts.alerts.size();
-        if (!c.overwritten) simQueueAlertAnswer(1);
-        ASSERT_TRUE(simUserClickItem(editDialog(), 4));
-        asked = alertsSince(alerts);
-        ASSERT_EQ(c.overwritten ? 0u : 1u, asked.size());
-        if (!c.overwritten) EXPECT_EQ("Save Expression?", asked[0].text);
-        EXPECT_EQ(0, expressionDirty);
-        EXPECT_EQ(c.overwritten ? "reader" : "Body of Delta", bodyOf(expressionIds.val[1]));
-    }
+    const OverwritingNewCase& c = GetParam();
+    start();
+    openEditor();
+    ASSERT_TRUE(simSelectText(letter, "reader"));
+    simSetActiveDocument(letter);
+    newNamed("Delta");
+    size_t alerts = simAlerts.alerts.size();
+    simQueueAlertAnswer(c.answer);
+    save();
+    std::vector<SimAlert> asked = alertsSince(alerts);
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ("This will overwrite the <Delta> expression", asked[0].text);
+    EXPECT_EQ(ALERT_OK_CANCEL, asked[0].type);
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), names());
+    expectListsMatchLibrary();
+    EXPECT_EQ(c.overwritten ? "reader" : "Body of Delta", bodyOf(expressionIds.val[1]));
+    EXPECT_EQ(c.overwritten, !savedNames().empty());
+    // Declining the overwrite keeps the new expression unsaved: closing
+    // asks about it, and only a "no" there gives it up.
+    EXPECT_EQ(c.overwritten ? 0 : 1, expressionDirty);
+    alerts = simAlerts.alerts.size();
+    if (!c.overwritten) simQueueAlertAnswer(1);
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CLOSE));
+    asked = alertsSince(alerts);
+    ASSERT_EQ(c.overwritten ? 0u : 1u, asked.size());
+    if (!c.overwritten) EXPECT_EQ("Save Expression?", asked[0].text);
+    EXPECT_EQ(0, expressionDirty);
+    EXPECT_EQ(c.overwritten ? "reader" : "Body of Delta", bodyOf(expressionIds.val[1]));
 }
+
+INSTANTIATE_TEST_SUITE_P(EditWindow, OverwritingANewExpressionAsksFirst,
+                         ::testing::ValuesIn(overwritingNewCases), CaseNameOfWhat());
 
 TEST_F(EditWindow, LoadingOverAnUnsavedNewExpressionOffersToStoreItFirst)
 {
@@ -337,7 +359,7 @@ TEST_F(EditWindow, LoadingOverAnUnsavedNewExpressionOffersToStoreItFirst)
     newNamed("Alpha");
     ASSERT_TRUE(simUserSelectListPosition(edit, 1));   // Delta
     simQueueAlertAnswer(0);
-    ASSERT_TRUE(simUserClickItem(edit, 2));
+    ASSERT_TRUE(simUserClickItem(edit, EDIT_CHANGE));
     EXPECT_EQ("Save Expression?", simAlerts.alerts.back().text);
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta"}), savedNames());
     EXPECT_EQ("Delta", editName());
@@ -359,42 +381,48 @@ TEST_F(EditWindow, EditCommandOnAnEmptyLibraryLoadsNothingAndNewStillWorks)
     EXPECT_EQ(names(), savedNames());
 }
 
-TEST_F(EditWindow, AFailedCopyOrPasteOnReplaceKeepsTheFileAndTellsTheUser)
+struct FailedCopyOrPasteCase {
+    const char* what;
+    int32_t opcode;
+};
+
+const FailedCopyOrPasteCase failedCopyOrPasteCases[] = {{"copy fails", OP_COPY_SELECTION},
+                                                        {"paste fails", OP_PASTE_CLIPBOARD}};
+
+struct AFailedCopyOrPasteOnReplaceKeepsTheFileAndTellsTheUser : EditWindow,
+    ::testing::WithParamInterface<FailedCopyOrPasteCase> {};
+
+TEST_P(AFailedCopyOrPasteOnReplaceKeepsTheFileAndTellsTheUser, Case)
 {
-    struct Case {
-        const char* what;
-        int32_t opcode;
-    } cases[] = {{"copy fails", OP_COPY_SELECTION}, {"paste fails", OP_PASTE_CLIPBOARD}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start();
-        int32_t edit = openEditor();   // Beta loaded
-        save();                        // written once: the file holds Beta and Delta
-        ASSERT_EQ((std::vector<std::string>{"Beta", "Delta"}), savedNames());
-        std::string file = readFile(savedLibraryPath);
-        size_t alerts = simAlerts.alerts.size();
-        simFailOpcode(c.opcode, SIM_ERR_INJECTED);
-        save();
-        simClearFaults();
+    const FailedCopyOrPasteCase& c = GetParam();
+    start();
+    int32_t edit = openEditor();   // Beta loaded
+    save();                        // written once: the file holds Beta and Delta
+    ASSERT_EQ((std::vector<std::string>{"Beta", "Delta"}), savedNames());
+    std::string file = readFile(savedLibraryPath);
+    size_t alerts = simAlerts.alerts.size();
+    simFailOpcode(c.opcode, SIM_ERR_INJECTED);
+    save();
+    simClearFaults();
 
-        EXPECT_EQ(file, readFile(savedLibraryPath));
-        std::vector<SimAlert> told = alertsSince(alerts);
-        ASSERT_EQ(1u, told.size());
-        EXPECT_EQ(ALERT_NOTICE, told[0].type);
-        EXPECT_NE(std::string::npos, told[0].text.find("still in the edit window"));
-        expectListsMatchLibrary();
-        EXPECT_EQ(names(), listOf(edit).labels);
-        EXPECT_EQ("Beta", editName());
-        EXPECT_EQ(1, expressionDirty);
+    EXPECT_EQ(file, readFile(savedLibraryPath));
+    std::vector<SimAlert> told = alertsSince(alerts);
+    ASSERT_EQ(1u, told.size());
+    EXPECT_EQ(ALERT_NOTICE, told[0].type);
+    EXPECT_NE(std::string::npos, told[0].text.find("still in the edit window"));
+    expectListsMatchLibrary();
+    EXPECT_EQ(names(), listOf(edit).labels);
+    EXPECT_EQ("Beta", editName());
+    EXPECT_EQ(1, expressionDirty);
 
-        // Saving again stores it, and the file holds both again.
-        save();
-        EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), savedNames());
-        expectListsMatchLibrary();
-    }
+    // Saving again stores it, and the file holds both again.
+    save();
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), savedNames());
+    expectListsMatchLibrary();
 }
+
+INSTANTIATE_TEST_SUITE_P(EditWindow, AFailedCopyOrPasteOnReplaceKeepsTheFileAndTellsTheUser,
+                         ::testing::ValuesIn(failedCopyOrPasteCases), CaseNameOfWhat());
 
 TEST_F(EditWindow, AFailedInsertLeavesTheListsAsTheLibrary)
 {
@@ -415,38 +443,43 @@ TEST_F(EditWindow, AFailedInsertLeavesTheListsAsTheLibrary)
 
 // Memory running out while the edit window's name is read: the expression is
 // not stored under the empty name; it stays in the edit window to be stored.
-TEST_F(EditWindow, ANameThatCannotBeCopiedIsNotStored)
+struct UncopiedNameCase {
+    const char* what;
+    int32_t* countdown;
+};
+
+const UncopiedNameCase uncopiedNameCases[] = {
+    {"the name's copy", &memoryFaultCountdown},
+    {"the text items", &rawAllocationFaults.failCountdown},
+};
+
+struct ANameThatCannotBeCopiedIsNotStored : EditWindow,
+    ::testing::WithParamInterface<UncopiedNameCase> {};
+
+TEST_P(ANameThatCannotBeCopiedIsNotStored, Case)
 {
-    struct {
-        const char* what;
-        int32_t* countdown;
-    } cases[] = {
-        {"the name's copy", &memoryFaultCountdown},
-        {"the text items", &rawAllocationFaults.failCountdown},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start();
-        openEditor();
-        newNamed("Charlie");
-        size_t alerts = simAlerts.alerts.size();
-        *c.countdown = 1;   // the first allocation of Save
-        save();
-        memoryFaultCountdown = 0;
-        resetRawAllocationFaults();
-        EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), names());
-        expectListsMatchLibrary();
-        EXPECT_TRUE(savedNames().empty());
-        EXPECT_EQ(1, expressionDirty);
-        std::vector<SimAlert> told = alertsSince(alerts);
-        ASSERT_EQ(1u, told.size());
-        EXPECT_NE(std::string::npos, told[0].text.find("still in the edit window"));
-        save();
-        EXPECT_EQ((std::vector<std::string>{"Beta", "Charlie", "Delta"}), savedNames());
-    }
+    const UncopiedNameCase& c = GetParam();
+    start();
+    openEditor();
+    newNamed("Charlie");
+    size_t alerts = simAlerts.alerts.size();
+    *c.countdown = 1;   // the first allocation of Save
+    save();
+    memoryFaultCountdown = 0;
+    resetRawAllocationFaults();
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), names());
+    expectListsMatchLibrary();
+    EXPECT_TRUE(savedNames().empty());
+    EXPECT_EQ(1, expressionDirty);
+    std::vector<SimAlert> told = alertsSince(alerts);
+    ASSERT_EQ(1u, told.size());
+    EXPECT_NE(std::string::npos, told[0].text.find("still in the edit window"));
+    save();
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Charlie", "Delta"}), savedNames());
 }
+
+INSTANTIATE_TEST_SUITE_P(EditWindow, ANameThatCannotBeCopiedIsNotStored,
+                         ::testing::ValuesIn(uncopiedNameCases), CaseNameOfWhat());
 
 // A host that reports the name element's text as beginning at the largest
 // offset: the name's place one past it wraps round rather than overflow.
@@ -478,7 +511,7 @@ TEST_F(EditWindow, SaveRequestsForAnInsert)
     save();
 
     std::vector<std::string> expected = {
-        "dialogItemId(" + D + ", 1)",
+        "dialogItemId(" + D + ", " + id(EDIT_SAVE) + ")",
         "beginBracket()",
         "getId(0, " + E + ", 422)",
         "getId(" + E + ", " + id(flow) + ", 1509)",
@@ -534,7 +567,7 @@ TEST_F(EditWindow, SaveRequestsForAReplace)
     save();
 
     std::vector<std::string> expected = {
-        "dialogItemId(" + D + ", 1)",
+        "dialogItemId(" + D + ", " + id(EDIT_SAVE) + ")",
         "beginBracket()",
         "getId(0, " + E + ", 422)",
         "getId(" + E + ", " + id(flow) + ", 1509)",

@@ -39,6 +39,16 @@ struct AppTest : HostSimTest {
         HostSimTest::TearDown();
     }
 
+    // A second session within one test: the host and the module as the
+    // next start of the host finds them, on a fresh disk.  For a test that
+    // compares two sessions, or learns in a first run what the second
+    // sets up; the cases of a table are parameters of the test instead.
+    void newSession()
+    {
+        TearDown();
+        SetUp();
+    }
+
     static void installLibrary(const std::string& windowsPath, const std::vector<std::string>& names)
     {
         writeFile(windowsPath, libraryXml(names));
@@ -80,20 +90,7 @@ struct AppTest : HostSimTest {
 
     // Runs module code the way the host would reach it: inside an entry
     // point (here the command entry point), so the protocol checks apply.
-    static void runInside(const std::function<void()>& action)
-    {
-        static std::function<void()> pending;
-        pending = action;
-        SimModule table = simLinkedModule();
-        table.command = [](int32_t) -> int32_t {
-            pending();
-            return 0;
-        };
-        simUseModule(table);
-        simCommand(0);
-        simUseModule(simLinkedModule());
-        pending = nullptr;
-    }
+    static void runInside(const std::function<void()>& action) { runInsideModule(action); }
 };
 
 #endif

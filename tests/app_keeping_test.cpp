@@ -2,6 +2,8 @@
 // the edit window is dropped without a question: after a store that did not
 // complete, over an unsaved new expression, and when a loaded expression is
 // renamed onto another one.
+#include "app/dialog_items.h"
+#include "tests/case_names.h"
 #include "tests/app_scenarios.h"
 #include "tests/keeping_fixture.h"
 
@@ -9,10 +11,6 @@
 
 namespace {
 
-// The dialogs' item numbers.
-enum { LIB_INSERT = 0, LIB_NEW = 1, LIB_DELETE = 2, LIB_CHANGE = 3 };
-enum { EDIT_NEW = 0, EDIT_SAVE = 1, EDIT_CHANGE = 2, EDIT_CANCEL = 3, EDIT_CLOSE = 4 };
-enum { DELETE_DONE = 2 };
 
 const char keptOldNotice[] =
     "Tessivar could not store the expression.\n"
@@ -58,7 +56,7 @@ struct Keeping : KeepingTest {
     {
         simUserCommand(CMD_EXPRESSION_LIB);
         simQueueModalAction(simClickAction(DELETE_DONE));
-        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_DELETE));
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_DELETE));
     }
 
 };
@@ -72,7 +70,7 @@ TEST_F(Keeping, AFailedReplacePutsTheOldExpressionBackAndKeepsTheNewOne)
     start();
     simUserCommand(CMD_EXPRESSION_LIB);
     ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 1));
-    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_CHANGE));
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_CHANGE));
     typeAfter(editDocId, "Body of Beta", " edited");
     simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
     size_t alerts = simAlerts.alerts.size();
@@ -104,95 +102,100 @@ TEST_F(Keeping, AFailedReplacePutsTheOldExpressionBackAndKeepsTheNewOne)
 // Expression?" before the changed Beta leaves it (or keeps it), and no way
 // out loses either version: the library file ends with the changed Beta
 // when the user said yes, the old one when no.
-TEST_F(Keeping, EveryWayOutOfAFailedReplaceKeepsTheExpression)
+struct WayOutCase {
+    const char* what;
+    bool        fromLibraryDialog;   // the failed Save was in mode 1
+    std::function<void(Keeping*)> wayOut;
+    int32_t     answer;              // to "Save Expression?"; -1 asks none
+    bool        stored;              // the changed Beta ends in the file
+};
+
+const WayOutCase wayOutCases[] = {
+    {"Save again", true, [](Keeping*) { simUserClickItem(Keeping::editDialog(), EDIT_SAVE); }, -1, true},
+    {"frame close, yes", true, [](Keeping*) { simUserCloseDialog(Keeping::editDialog()); }, 0, true},
+    {"frame close, no", true, [](Keeping*) { simUserCloseDialog(Keeping::editDialog()); }, 1, false},
+    {"Cancel, then Change... of Alpha", true,
+     [](Keeping*) {
+         simUserClickItem(Keeping::editDialog(), EDIT_CANCEL);
+         simUserSelectListPosition(Keeping::libraryDialog(), 0);
+         simUserClickItem(Keeping::libraryDialog(), LIBRARY_CHANGE);
+     },
+     0, true},
+    {"Cancel, then New...", true,
+     [](Keeping*) {
+         simUserClickItem(Keeping::editDialog(), EDIT_CANCEL);
+         simQueuePromptAnswer("Omega");
+         simUserClickItem(Keeping::libraryDialog(), LIBRARY_NEW);
+     },
+     1, false},
+    {"the edit document saved (5)", true, [](Keeping*) { simUserSaveDocument(editDocId); }, -1, true},
+    {"the edit document closed (11)", true, [](Keeping*) { simUserCloseDocument(editDocId); }, 0, true},
+    {"a load by double-click", false,
+     [](Keeping*) { simUserDoubleClickListPosition(Keeping::editDialog(), 2); }, 0, true},
+    {"New", false,
+     [](Keeping*) {
+         simQueuePromptAnswer("Omega");
+         simUserClickItem(Keeping::editDialog(), EDIT_NEW);
+     },
+     0, true},
+    {"Close Editor", false, [](Keeping*) { simUserClickItem(Keeping::editDialog(), EDIT_CLOSE); }, 1, false},
+    {"the edit command", false, [](Keeping*) { simUserCommand(CMD_EXPRESSION_EDIT); }, 0, true},
+    {"Quick New", false,
+     [](Keeping* test) {
+         simSetActiveDocument(test->letter);
+         simSelectText(test->letter, "reader");
+         simQueuePromptAnswer("Omega");
+         simUserCommand(CMD_QUICK_NEW);
+     },
+     0, true},
+};
+
+struct EveryWayOutOfAFailedReplaceKeepsTheExpression : Keeping,
+    ::testing::WithParamInterface<WayOutCase> {};
+
+TEST_P(EveryWayOutOfAFailedReplaceKeepsTheExpression, Case)
 {
-    struct Case {
-        const char* what;
-        bool        fromLibraryDialog;   // the failed Save was in mode 1
-        std::function<void(Keeping*)> wayOut;
-        int32_t     answer;              // to "Save Expression?"; -1 asks none
-        bool        stored;              // the changed Beta ends in the file
-    } cases[] = {
-        {"Save again", true, [](Keeping*) { simUserClickItem(editDialog(), EDIT_SAVE); }, -1, true},
-        {"frame close, yes", true, [](Keeping*) { simUserCloseDialog(editDialog()); }, 0, true},
-        {"frame close, no", true, [](Keeping*) { simUserCloseDialog(editDialog()); }, 1, false},
-        {"Cancel, then Change... of Alpha", true,
-         [](Keeping*) {
-             simUserClickItem(editDialog(), EDIT_CANCEL);
-             simUserSelectListPosition(libraryDialog(), 0);
-             simUserClickItem(libraryDialog(), LIB_CHANGE);
-         },
-         0, true},
-        {"Cancel, then New...", true,
-         [](Keeping*) {
-             simUserClickItem(editDialog(), EDIT_CANCEL);
-             simQueuePromptAnswer("Omega");
-             simUserClickItem(libraryDialog(), LIB_NEW);
-         },
-         1, false},
-        {"the edit document saved (5)", true, [](Keeping*) { simUserSaveDocument(editDocId); }, -1, true},
-        {"the edit document closed (11)", true, [](Keeping*) { simUserCloseDocument(editDocId); }, 0, true},
-        {"a load by double-click", false,
-         [](Keeping*) { simUserDoubleClickListPosition(editDialog(), 2); }, 0, true},
-        {"New", false,
-         [](Keeping*) {
-             simQueuePromptAnswer("Omega");
-             simUserClickItem(editDialog(), EDIT_NEW);
-         },
-         0, true},
-        {"Close Editor", false, [](Keeping*) { simUserClickItem(editDialog(), EDIT_CLOSE); }, 1, false},
-        {"the edit command", false, [](Keeping*) { simUserCommand(CMD_EXPRESSION_EDIT); }, 0, true},
-        {"Quick New", false,
-         [](Keeping* test) {
-             simSetActiveDocument(test->letter);
-             simSelectText(test->letter, "reader");
-             simQueuePromptAnswer("Omega");
-             simUserCommand(CMD_QUICK_NEW);
-         },
-         0, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start();
-        if (c.fromLibraryDialog) {
-            simUserCommand(CMD_EXPRESSION_LIB);
-            ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 1));
-            ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_CHANGE));
-        } else {
-            simUserCommand(CMD_EXPRESSION_EDIT);
-            ASSERT_TRUE(simUserSelectListPosition(editDialog(), 1));
-            ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CHANGE));
-        }
-        typeAfter(editDocId, "Body of Beta", " edited");
-        simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
-        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
-        simClearFaults();
-        ASSERT_EQ(keptOldNotice, simAlerts.alerts.back().text);
-
-        if (c.answer >= 0) simQueueAlertAnswer(c.answer);
-        size_t alerts = simAlerts.alerts.size();
-        c.wayOut(this);
-        std::vector<std::string> asked = questionsSince(alerts);
-        if (c.answer >= 0) {
-            ASSERT_FALSE(asked.empty());
-            EXPECT_EQ("Save Expression?", asked[0]);
-        } else {
-            EXPECT_EQ(std::vector<std::string>{}, asked);
-        }
-
-        if (simShownDialog(DIALOG_EDIT) != 0) simUserCloseDialog(editDialog());
-        if (expressionDirty) simQueueAlertAnswer(1);
-        writeLibraryAsItIs();
-        std::vector<std::string> saved = savedExpressions();
-        EXPECT_NE(saved.end(), std::find(saved.begin(), saved.end(),
-                                         c.stored ? "Beta: Body of Beta edited" : "Beta: Body of Beta"));
-        EXPECT_NE(saved.end(), std::find(saved.begin(), saved.end(), "Alpha: Body of Alpha"));
-        EXPECT_NE(saved.end(), std::find(saved.begin(), saved.end(), "Gamma: Body of Gamma"));
-        expectNoInvariantBroken();
+    const WayOutCase& c = GetParam();
+    start();
+    if (c.fromLibraryDialog) {
+        simUserCommand(CMD_EXPRESSION_LIB);
+        ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 1));
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_CHANGE));
+    } else {
+        simUserCommand(CMD_EXPRESSION_EDIT);
+        ASSERT_TRUE(simUserSelectListPosition(editDialog(), 1));
+        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CHANGE));
     }
+    typeAfter(editDocId, "Body of Beta", " edited");
+    simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    simClearFaults();
+    ASSERT_EQ(keptOldNotice, simAlerts.alerts.back().text);
+
+    if (c.answer >= 0) simQueueAlertAnswer(c.answer);
+    size_t alerts = simAlerts.alerts.size();
+    c.wayOut(this);
+    std::vector<std::string> asked = questionsSince(alerts);
+    if (c.answer >= 0) {
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ("Save Expression?", asked[0]);
+    } else {
+        EXPECT_EQ(std::vector<std::string>{}, asked);
+    }
+
+    if (simShownDialog(DIALOG_EDIT) != 0) simUserCloseDialog(editDialog());
+    if (expressionDirty) simQueueAlertAnswer(1);
+    writeLibraryAsItIs();
+    std::vector<std::string> saved = savedExpressions();
+    EXPECT_NE(saved.end(), std::find(saved.begin(), saved.end(),
+                                     c.stored ? "Beta: Body of Beta edited" : "Beta: Body of Beta"));
+    EXPECT_NE(saved.end(), std::find(saved.begin(), saved.end(), "Alpha: Body of Alpha"));
+    EXPECT_NE(saved.end(), std::find(saved.begin(), saved.end(), "Gamma: Body of Gamma"));
+    expectNoInvariantBroken();
 }
+
+INSTANTIATE_TEST_SUITE_P(Keeping, EveryWayOutOfAFailedReplaceKeepsTheExpression,
+                         ::testing::ValuesIn(wayOutCases), CaseNameOfWhat());
 
 // The scenario of the sweeps: one way out after another with every store
 // failing, then a Save that works.  Each way out asked, none let the
@@ -213,97 +216,107 @@ TEST_F(Keeping, WayOutAfterWayOutWithEveryStoreFailing)
 // An unsaved new expression in the edit window is asked about before the
 // edit command, or the library dialog's New... or Change..., replaces it;
 // yes stores it.  Without one, none of them asks.
-TEST_F(Keeping, AnUnsavedNewExpressionIsAskedAboutBeforeItIsReplaced)
-{
-    struct Case {
-        const char* what;
-        std::function<void()> replace;
-    } cases[] = {
-        {"the edit command", [] { simUserCommand(CMD_EXPRESSION_EDIT); }},
-        {"New...",
-         [] {
-             simUserCommand(CMD_EXPRESSION_LIB);
-             simQueuePromptAnswer("Omega");
-             simUserClickItem(libraryDialog(), LIB_NEW);
-         }},
-        {"Change...",
-         [] {
-             simUserCommand(CMD_EXPRESSION_LIB);
-             simUserSelectListPosition(libraryDialog(), 2);
-             simUserClickItem(libraryDialog(), LIB_CHANGE);
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start();
-        size_t alerts = simAlerts.alerts.size();
-        c.replace();
-        EXPECT_EQ(std::vector<std::string>{}, questionsSince(alerts));
-        expectNoInvariantBroken();
+struct UnsavedNewExpressionCase {
+    const char* what;
+    std::function<void()> replace;
+};
 
-        TearDown();
-        SetUp();
-        start();
-        simUserCommand(CMD_EXPRESSION_EDIT);
-        simQueuePromptAnswer("Theta");
-        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
-        ASSERT_EQ(1, expressionDirty);
-        simQueueAlertAnswer(0);
-        alerts = simAlerts.alerts.size();
-        c.replace();
-        EXPECT_EQ(std::vector<std::string>{"Save Expression?"}, questionsSince(alerts));
-        EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma", "Theta"}), savedNames());
-        expectNoInvariantBroken();
-    }
+const UnsavedNewExpressionCase unsavedNewExpressionCases[] = {
+    {"the edit command", [] { simUserCommand(CMD_EXPRESSION_EDIT); }},
+    {"New...",
+     [] {
+         simUserCommand(CMD_EXPRESSION_LIB);
+         simQueuePromptAnswer("Omega");
+         simUserClickItem(Keeping::libraryDialog(), LIBRARY_NEW);
+     }},
+    {"Change...",
+     [] {
+         simUserCommand(CMD_EXPRESSION_LIB);
+         simUserSelectListPosition(Keeping::libraryDialog(), 2);
+         simUserClickItem(Keeping::libraryDialog(), LIBRARY_CHANGE);
+     }},
+};
+
+struct AnUnsavedNewExpressionIsAskedAboutBeforeItIsReplaced : Keeping,
+    ::testing::WithParamInterface<UnsavedNewExpressionCase> {};
+
+TEST_P(AnUnsavedNewExpressionIsAskedAboutBeforeItIsReplaced, WithoutOneNoneAsks)
+{
+    start();
+    size_t alerts = simAlerts.alerts.size();
+    GetParam().replace();
+    EXPECT_EQ(std::vector<std::string>{}, questionsSince(alerts));
+    expectNoInvariantBroken();
 }
+
+TEST_P(AnUnsavedNewExpressionIsAskedAboutBeforeItIsReplaced, YesStoresIt)
+{
+    start();
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    simQueuePromptAnswer("Theta");
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
+    ASSERT_EQ(1, expressionDirty);
+    simQueueAlertAnswer(0);
+    size_t alerts = simAlerts.alerts.size();
+    GetParam().replace();
+    EXPECT_EQ(std::vector<std::string>{"Save Expression?"}, questionsSince(alerts));
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma", "Theta"}), savedNames());
+    expectNoInvariantBroken();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keeping, AnUnsavedNewExpressionIsAskedAboutBeforeItIsReplaced,
+                         ::testing::ValuesIn(unsavedNewExpressionCases), CaseNameOfWhat());
 
 // A loaded expression renamed in the edit window onto another existing name
 // is stored over it only after the overwrite question; under its own name,
 // or under a new one, it is stored without a question.
-TEST_F(Keeping, RenamingOntoAnotherExpressionAsksBeforeOverwritingIt)
-{
-    struct Case {
-        const char* what;
-        const char* name;      // typed over "Beta"
-        int32_t     answer;    // to the overwrite question; -1 asks none
-        std::vector<std::string> saved;
-    } cases[] = {
-        {"onto Delta, OK", "Delta", 0,
-         {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: Body of Beta"}},
-        {"onto Delta, Cancel", "Delta", 1, {}},
-        {"its own name", "Beta", -1,
-         {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: Body of Delta"}},
-        {"a new name", "Epsilon", -1,
-         {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: Body of Delta", "Epsilon: Body of Beta"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start({"Alpha", "Beta", "Delta"});
-        simUserCommand(CMD_EXPRESSION_LIB);
-        ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 1));
-        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_CHANGE));
-        retype(editDocId, "Beta", c.name);
-        ASSERT_EQ(c.name, editName());
-        if (c.answer >= 0) simQueueAlertAnswer(c.answer);
-        size_t alerts = simAlerts.alerts.size();
-        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+struct RenamingOntoCase {
+    const char* what;
+    const char* name;      // typed over "Beta"
+    int32_t     answer;    // to the overwrite question; -1 asks none
+    std::vector<std::string> saved;
+};
 
-        std::vector<SimAlert> asked = alertsSince(alerts);
-        if (c.answer >= 0) {
-            ASSERT_EQ(1u, asked.size());
-            EXPECT_EQ("This will overwrite the <Delta> expression", asked[0].text);
-            EXPECT_EQ(ALERT_OK_CANCEL, asked[0].type);
-        } else {
-            EXPECT_TRUE(asked.empty());
-        }
-        EXPECT_EQ(c.saved, savedExpressions());
-        expectNoInvariantBroken();
+const RenamingOntoCase renamingOntoCases[] = {
+    {"onto Delta, OK", "Delta", 0,
+     {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: Body of Beta"}},
+    {"onto Delta, Cancel", "Delta", 1, {}},
+    {"its own name", "Beta", -1,
+     {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: Body of Delta"}},
+    {"a new name", "Epsilon", -1,
+     {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: Body of Delta", "Epsilon: Body of Beta"}},
+};
+
+struct RenamingOntoAnotherExpressionAsksBeforeOverwritingIt : Keeping,
+    ::testing::WithParamInterface<RenamingOntoCase> {};
+
+TEST_P(RenamingOntoAnotherExpressionAsksBeforeOverwritingIt, Case)
+{
+    const RenamingOntoCase& c = GetParam();
+    start({"Alpha", "Beta", "Delta"});
+    simUserCommand(CMD_EXPRESSION_LIB);
+    ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 1));
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_CHANGE));
+    retype(editDocId, "Beta", c.name);
+    ASSERT_EQ(c.name, editName());
+    if (c.answer >= 0) simQueueAlertAnswer(c.answer);
+    size_t alerts = simAlerts.alerts.size();
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+
+    std::vector<SimAlert> asked = alertsSince(alerts);
+    if (c.answer >= 0) {
+        ASSERT_EQ(1u, asked.size());
+        EXPECT_EQ("This will overwrite the <Delta> expression", asked[0].text);
+        EXPECT_EQ(ALERT_OK_CANCEL, asked[0].type);
+    } else {
+        EXPECT_TRUE(asked.empty());
     }
+    EXPECT_EQ(c.saved, savedExpressions());
+    expectNoInvariantBroken();
 }
+
+INSTANTIATE_TEST_SUITE_P(Keeping, RenamingOntoAnotherExpressionAsksBeforeOverwritingIt,
+                         ::testing::ValuesIn(renamingOntoCases), CaseNameOfWhat());
 
 // Three guards of the store and of New, each shown by what it keeps from
 // going wrong.
@@ -359,15 +372,19 @@ TEST_F(Keeping, AFailedStoreLoadsNothingAfterwards)
 // New over the letter's selection pastes it into the body only when both
 // the copy and the place at the body's end were had: else neither the
 // blank template left on the clipboard nor the letter's text lands in the
-// window.
-TEST_F(Keeping, NewPastesTheSelectionOnlyWithTheCopyAndTheBodyEnd)
+// window.  The parameter: whether the copy fails, or else the request that
+// has the body's end.
+struct NewPastesTheSelectionOnlyWithTheCopyAndTheBodyEnd : Keeping, ::testing::WithParamInterface<bool> {};
+
+TEST_P(NewPastesTheSelectionOnlyWithTheCopyAndTheBodyEnd, Case)
 {
+    bool copyFails = GetParam();
     // The requests of New from the library dialog, to find the two.
     start();
     simUserCommand(CMD_EXPRESSION_LIB);
     simQueuePromptAnswer("Zeta");
     simArmFaults();
-    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_NEW));
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_NEW));
     ASSERT_EQ("Edit Document(Expression(Name(\"Zeta\") Body(\"reader\")))", simOutline(editDocId));
     int copyAt = 0, bodyEndAt = 0, addTextAt = 0;
     for (const SimLogEntry& entry : simLog.entries) {
@@ -379,21 +396,22 @@ TEST_F(Keeping, NewPastesTheSelectionOnlyWithTheCopyAndTheBodyEnd)
     ASSERT_NE(0, bodyEndAt);
     ASSERT_NE(0, copyAt);
 
-    for (int failing : {bodyEndAt, copyAt}) {
-        SCOPED_TRACE(failing == copyAt ? "the copy fails" : "the body's end is not had");
-        TearDown();
-        SetUp();
-        start();
-        simUserCommand(CMD_EXPRESSION_LIB);
-        simQueuePromptAnswer("Zeta");
-        simArmFaults();
-        simFailNthRequest(failing, SIM_ERR_INJECTED);
-        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_NEW));
-        simClearFaults();
-        EXPECT_EQ("Edit Document(Expression(Name(\"Zeta\") Body()))", simOutline(editDocId));
-        EXPECT_EQ("Dear reader, thanks.", simFlowText(letter));
-    }
+    newSession();
+    start();
+    simUserCommand(CMD_EXPRESSION_LIB);
+    simQueuePromptAnswer("Zeta");
+    simArmFaults();
+    simFailNthRequest(copyFails ? copyAt : bodyEndAt, SIM_ERR_INJECTED);
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_NEW));
+    simClearFaults();
+    EXPECT_EQ("Edit Document(Expression(Name(\"Zeta\") Body()))", simOutline(editDocId));
+    EXPECT_EQ("Dear reader, thanks.", simFlowText(letter));
 }
+
+INSTANTIATE_TEST_SUITE_P(Keeping, NewPastesTheSelectionOnlyWithTheCopyAndTheBodyEnd, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("TheCopyFails") : std::string("TheBodyEndIsNotHad");
+                         });
 
 }  // namespace
 
@@ -402,70 +420,75 @@ TEST_F(Keeping, NewPastesTheSelectionOnlyWithTheCopyAndTheBodyEnd)
 // overwrite question.  Whatever wanted the window's place stops there; the
 // new expression stays in the window, still unsaved, and the next way out
 // asks about it again.
-TEST_F(Keeping, DecliningTheOverwriteKeepsTheNewExpressionAndStopsWhatWantedItsPlace)
-{
-    struct Case {
-        const char* what;
-        std::function<void(Keeping*)> replace;
-    } cases[] = {
-        {"the edit command", [](Keeping*) { simUserCommand(CMD_EXPRESSION_EDIT); }},
-        {"New",
-         [](Keeping*) {
-             simQueuePromptAnswer("Omega");
-             simUserClickItem(editDialog(), EDIT_NEW);
-         }},
-        {"Change",
-         [](Keeping*) {
-             simUserSelectListPosition(editDialog(), 0);
-             simUserClickItem(editDialog(), EDIT_CHANGE);
-         }},
-        {"Change...",
-         [](Keeping*) {
-             simUserCommand(CMD_EXPRESSION_LIB);
-             simUserSelectListPosition(libraryDialog(), 2);
-             simUserClickItem(libraryDialog(), LIB_CHANGE);
-         }},
-        {"Quick New",
-         [](Keeping* test) {
-             ASSERT_TRUE(simSelectText(test->letter, "thanks"));
-             simSetActiveDocument(test->letter);
-             simQueuePromptAnswer("Omega");
-             simUserCommand(CMD_QUICK_NEW);
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start();
-        simUserCommand(CMD_EXPRESSION_EDIT);
-        simSetActiveDocument(letter);
-        simQueuePromptAnswer("Beta");
-        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
-        ASSERT_EQ(1, expressionDirty);
-        simQueueAlertAnswer(0);   // "Save Expression?": yes
-        simQueueAlertAnswer(1);   // the overwrite: Cancel
-        size_t alerts = simAlerts.alerts.size();
-        c.replace(this);
-        EXPECT_EQ((std::vector<std::string>{"Save Expression?", "This will overwrite the <Beta> expression"}),
-                  questionsSince(alerts));
-        EXPECT_EQ(1, expressionDirty);
-        EXPECT_EQ("Beta", editName());
-        EXPECT_EQ("reader", editBody());
-        EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), libraryNames());
-        EXPECT_EQ("Body of Beta", bodyOf(expressionsNamed("Beta").at(0)));
-        EXPECT_EQ(std::vector<std::string>{}, savedNames());
+struct DecliningOverwriteCase {
+    const char* what;
+    std::function<void(Keeping*)> replace;
+};
 
-        // Closing the window asks again; only "no" gives the expression up.
-        if (editDialog() == 0) simUserCommand(CMD_EXPRESSION_EDIT);
-        simQueueAlertAnswer(1);
-        alerts = simAlerts.alerts.size();
-        ASSERT_TRUE(simUserCloseDialog(editDialog()));
-        EXPECT_EQ(std::vector<std::string>{"Save Expression?"}, questionsSince(alerts));
-        EXPECT_EQ(0, expressionDirty);
-        expectNoInvariantBroken();
-    }
+const DecliningOverwriteCase decliningOverwriteCases[] = {
+    {"the edit command", [](Keeping*) { simUserCommand(CMD_EXPRESSION_EDIT); }},
+    {"New",
+     [](Keeping*) {
+         simQueuePromptAnswer("Omega");
+         simUserClickItem(Keeping::editDialog(), EDIT_NEW);
+     }},
+    {"Change in the edit dialog",
+     [](Keeping*) {
+         simUserSelectListPosition(Keeping::editDialog(), 0);
+         simUserClickItem(Keeping::editDialog(), EDIT_CHANGE);
+     }},
+    {"Change... in the library dialog",
+     [](Keeping*) {
+         simUserCommand(CMD_EXPRESSION_LIB);
+         simUserSelectListPosition(Keeping::libraryDialog(), 2);
+         simUserClickItem(Keeping::libraryDialog(), LIBRARY_CHANGE);
+     }},
+    {"Quick New",
+     [](Keeping* test) {
+         ASSERT_TRUE(simSelectText(test->letter, "thanks"));
+         simSetActiveDocument(test->letter);
+         simQueuePromptAnswer("Omega");
+         simUserCommand(CMD_QUICK_NEW);
+     }},
+};
+
+struct DecliningTheOverwriteKeepsTheNewExpressionAndStopsWhatWantedItsPlace : Keeping,
+    ::testing::WithParamInterface<DecliningOverwriteCase> {};
+
+TEST_P(DecliningTheOverwriteKeepsTheNewExpressionAndStopsWhatWantedItsPlace, Case)
+{
+    const DecliningOverwriteCase& c = GetParam();
+    start();
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    simSetActiveDocument(letter);
+    simQueuePromptAnswer("Beta");
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
+    ASSERT_EQ(1, expressionDirty);
+    simQueueAlertAnswer(0);   // "Save Expression?": yes
+    simQueueAlertAnswer(1);   // the overwrite: Cancel
+    size_t alerts = simAlerts.alerts.size();
+    c.replace(this);
+    EXPECT_EQ((std::vector<std::string>{"Save Expression?", "This will overwrite the <Beta> expression"}),
+              questionsSince(alerts));
+    EXPECT_EQ(1, expressionDirty);
+    EXPECT_EQ("Beta", editName());
+    EXPECT_EQ("reader", editBody());
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), libraryNames());
+    EXPECT_EQ("Body of Beta", bodyOf(expressionsNamed("Beta").at(0)));
+    EXPECT_EQ(std::vector<std::string>{}, savedNames());
+
+    // Closing the window asks again; only "no" gives the expression up.
+    if (editDialog() == 0) simUserCommand(CMD_EXPRESSION_EDIT);
+    simQueueAlertAnswer(1);
+    alerts = simAlerts.alerts.size();
+    ASSERT_TRUE(simUserCloseDialog(editDialog()));
+    EXPECT_EQ(std::vector<std::string>{"Save Expression?"}, questionsSince(alerts));
+    EXPECT_EQ(0, expressionDirty);
+    expectNoInvariantBroken();
 }
+
+INSTANTIATE_TEST_SUITE_P(Keeping, DecliningTheOverwriteKeepsTheNewExpressionAndStopsWhatWantedItsPlace,
+                         ::testing::ValuesIn(decliningOverwriteCases), CaseNameOfWhat());
 
 // From the library dialog, Save of a new expression under a name the
 // library holds, then Cancel to the overwrite question: the edit window and
@@ -475,7 +498,7 @@ TEST_F(Keeping, DecliningTheOverwriteInTheLibrarysEditWindowKeepsItUp)
     start();
     simUserCommand(CMD_EXPRESSION_LIB);
     simQueuePromptAnswer("Gamma");
-    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_NEW));
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_NEW));
     simQueueAlertAnswer(1);
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
     EXPECT_NE(0, editDialog());

@@ -2,6 +2,8 @@
 // by an older copy, not in byte order or holding a name twice.  The module
 // keeps their order, and still never stores an expression twice nor puts one
 // in the place of another.
+#include "app/dialog_items.h"
+#include "tests/case_names.h"
 #include "tests/keeping_fixture.h"
 
 #include "app/expression_lists.h"
@@ -9,9 +11,6 @@
 
 namespace {
 
-enum { LIB_INSERT = 0, LIB_NEW = 1, LIB_DELETE = 2, LIB_CHANGE = 3 };
-enum { EDIT_NEW = 0, EDIT_SAVE = 1, EDIT_CHANGE = 2, EDIT_CANCEL = 3, EDIT_CLOSE = 4 };
-enum { DELETE_DELETE = 0, DELETE_DONE = 2 };
 
 struct Expression {
     std::string name, body;
@@ -46,7 +45,7 @@ struct LibraryFiles : KeepingTest {
     {
         simUserCommand(CMD_EXPRESSION_LIB);
         ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), position));
-        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_CHANGE));
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_CHANGE));
     }
 
     static void appendToBody(const std::string& body, const std::string& text)
@@ -66,34 +65,39 @@ const std::vector<Expression> outOfOrder = {
 
 // Listing keeps the file's order and tells the console once, naming the
 // first name out of place; a file in order gets no word.
-TEST_F(LibraryFiles, TheListingKeepsTheFilesOrderAndTellsOnce)
+struct ListingKeepsCase {
+    const char* what;
+    std::vector<Expression> library;
+    std::vector<std::string> listed;
+    std::string told;   // the console's note, or empty
+};
+
+const ListingKeepsCase listingKeepsCases[] = {
+    {"in byte order", {{"Alpha", "a"}, {"Zeta", "z"}, {"alpha", "l"}}, {"Alpha", "Zeta", "alpha"}, ""},
+    {"a name twice", twice, {"Alpha", "Beta", "Beta", "Gamma"},
+     "Note: the expression library holds the name <Beta> more than once; a new expression of "
+     "that name replaces the first.\n"},
+    {"not in byte order", outOfOrder, {"Alpha", "e-mail", "Echo", "Zulu"},
+     "Note: the expression library is not in name order from <Echo> on; its expressions are "
+     "kept in the file's order.\n"},
+};
+
+struct TheListingKeepsTheFilesOrderAndTellsOnce : LibraryFiles,
+    ::testing::WithParamInterface<ListingKeepsCase> {};
+
+TEST_P(TheListingKeepsTheFilesOrderAndTellsOnce, Case)
 {
-    struct Case {
-        const char* what;
-        std::vector<Expression> library;
-        std::vector<std::string> listed;
-        std::string told;   // the console's note, or empty
-    } cases[] = {
-        {"in byte order", {{"Alpha", "a"}, {"Zeta", "z"}, {"alpha", "l"}}, {"Alpha", "Zeta", "alpha"}, ""},
-        {"a name twice", twice, {"Alpha", "Beta", "Beta", "Gamma"},
-         "Note: the expression library holds the name <Beta> more than once; a new expression of "
-         "that name replaces the first.\n"},
-        {"not in byte order", outOfOrder, {"Alpha", "e-mail", "Echo", "Zulu"},
-         "Note: the expression library is not in name order from <Echo> on; its expressions are "
-         "kept in the file's order.\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start(c.library);
-        EXPECT_EQ(c.listed, names());
-        std::string console = simConsoleText();
-        size_t at = console.find("Note: ");
-        EXPECT_EQ(c.told, at == std::string::npos ? "" : console.substr(at));
-        expectNoInvariantBroken();
-    }
+    const ListingKeepsCase& c = GetParam();
+    start(c.library);
+    EXPECT_EQ(c.listed, names());
+    std::string console = simConsoleText();
+    size_t at = console.find("Note: ");
+    EXPECT_EQ(c.told, at == std::string::npos ? "" : console.substr(at));
+    expectNoInvariantBroken();
 }
+
+INSTANTIATE_TEST_SUITE_P(LibraryFiles, TheListingKeepsTheFilesOrderAndTellsOnce,
+                         ::testing::ValuesIn(listingKeepsCases), CaseNameOfWhat());
 
 // Change... on the second of two Betas and Save replaces that Beta, without
 // a question; the first keeps its content.
@@ -137,7 +141,7 @@ TEST_F(LibraryFiles, AFileOutOfOrderKeepsOneExpressionOfEachName)
         SCOPED_TRACE(c.what);
         simUserCommand(CMD_EXPRESSION_LIB);
         simQueuePromptAnswer("Echo");
-        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_NEW));
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_NEW));
         simQueueAlertAnswer(c.answer);
         size_t alerts = simAlerts.alerts.size();
         ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
@@ -214,9 +218,9 @@ struct QuickInsertOutOfOrder : LibraryFiles {
 
         simUserCommand(CMD_EXPRESSION_LIB);
         simQueueModalAction(simSelectAction(0));
-        simQueueModalAction(simClickAction(DELETE_DELETE));
+        simQueueModalAction(simClickAction(DELETE_MARK));
         simQueueModalAction(simClickAction(DELETE_DONE));
-        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_DELETE));
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_DELETE));
         ASSERT_EQ((std::vector<std::string>{"e-mail", "Echo", "Zulu"}), names());
         simSetActiveDocument(letter);
     }

@@ -1,5 +1,6 @@
 // The library store: saving to the user's copy, the lookups the rest of the
 // module relies on, the separator rule, and the lists when the walk fails.
+#include "tests/case_names.h"
 #include "tests/app_fixture.h"
 
 #include "app/expression_lists.h"
@@ -32,43 +33,46 @@ TEST_F(Library, SaveGoesToTheUserCopyAndAdoptsTheSavedId)
     EXPECT_NE(std::string::npos, saved.find("Beta"));
 
     // The next start-up finds the user's copy first.
-    TearDown();
-    SetUp();
+    newSession();
     installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Shipped"});
     writeFile("C:\\Home\\vorn.lib", saved);
     ASSERT_TRUE(simStartModule());
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta"}), names());
 }
 
-TEST_F(Library, SaveFailures)
+struct SaveFailuresCase {
+    const char* what;
+    std::function<void()> arrange;
+    int saves;
+};
+
+const SaveFailuresCase saveFailuresCases[] = {
+    {"the host refuses the save",
+     [] { simFailOpcode(OP_SAVE_DOCUMENT, SIM_ERR_INJECTED); }, 1},
+    // A directory whose file name would not fit 256 bytes is not saved
+    // under a cut name.
+    {"directory too long", [] { simSetSessionString(89, "C:\\" + std::string(250, 'd')); }, 0},
+};
+
+struct SaveFailures : Library, ::testing::WithParamInterface<SaveFailuresCase> {};
+
+TEST_P(SaveFailures, Case)
 {
-    struct {
-        const char* what;
-        std::function<void()> arrange;
-        int saves;
-    } cases[] = {
-        {"the host refuses the save",
-         [] { simFailOpcode(OP_SAVE_DOCUMENT, SIM_ERR_INJECTED); }, 1},
-        // A directory whose file name would not fit 256 bytes is not saved
-        // under a cut name.
-        {"directory too long", [] { simSetSessionString(89, "C:\\" + std::string(250, 'd')); }, 0},
-    };
-    for (auto& c : cases) {
-        TearDown();
-        SetUp();
-        startWith({"Alpha"});
-        int32_t before = libraryDocId;
-        c.arrange();
-        size_t mark = simLogMark();
-        runInside(saveLibrary);
-        EXPECT_EQ(c.saves, simLogCount("saveDocument", mark)) << c.what;
-        EXPECT_EQ((std::vector<std::string>{"Tessivar is unable to save the expression library."}),
-                  simAlertTexts())
-            << c.what;
-        EXPECT_EQ(before, libraryDocId) << c.what;
-        EXPECT_EQ(0, simSession.bailOuts) << c.what;
-    }
+    const SaveFailuresCase& c = GetParam();
+    startWith({"Alpha"});
+    int32_t before = libraryDocId;
+    c.arrange();
+    size_t mark = simLogMark();
+    runInside(saveLibrary);
+    EXPECT_EQ(c.saves, simLogCount("saveDocument", mark)) << c.what;
+    EXPECT_EQ((std::vector<std::string>{"Tessivar is unable to save the expression library."}),
+              simAlertTexts())
+        << c.what;
+    EXPECT_EQ(before, libraryDocId) << c.what;
+    EXPECT_EQ(0, simSession.bailOuts) << c.what;
 }
+
+INSTANTIATE_TEST_SUITE_P(Library, SaveFailures, ::testing::ValuesIn(saveFailuresCases), CaseNameOfWhat());
 
 TEST_F(Library, SeparatorByPlatformName)
 {
@@ -162,84 +166,94 @@ TEST_F(Library, NameWithoutTextIsTheEmptyName)
 // left empty.  A name that cannot be read leaves out that expression alone,
 // with a line on the host console: the ones after it are listed, so a later
 // store still goes in name order.
-TEST_F(Library, AnUnreadableNameIsLeftOutTheRestListed)
-{
-    // Start-up's requests up to the walks: name, platform, two directories,
-    // open, flow, root, first child; then the count walk (4), then the name
-    // walk, which begins with the next sibling of the template (request 13),
-    // then per expression: first child, text, next sibling.
-    struct {
-        int n;
-        const char* what;
-        std::vector<std::string> listed;
-        std::vector<std::string> savedAfterDelta;   // empty: the walk ended, not tried
-    } cases[] = {
-        {16, "the step from the first expression", {"Alpha"}, {}},
-        {17, "the second expression's name element", {"Alpha", "Gamma"}, {"Alpha", "Beta", "Delta", "Gamma"}},
-        {18, "the second expression's name text", {"Alpha", "Gamma"}, {"Alpha", "Beta", "Delta", "Gamma"}},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Beta", "Gamma"});
-        writeFile(editorPath, editorXml);
-        simFailNthRequest(c.n, SIM_ERR_INJECTED);
-        ASSERT_TRUE(simStartModule());
-        simClearFaults();
-        EXPECT_EQ(expressionNames.len, expressionIds.len);
-        EXPECT_EQ(c.listed, names()) << simLogText();
-        bool toldOnConsole = simConsoleText().find("cannot be read; it is left out of the lists.\n") !=
-                             std::string::npos;
-        EXPECT_EQ(!c.savedAfterDelta.empty(), toldOnConsole) << simConsoleText();
-        checkLibraryInvariants(false);
-        EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
-        if (c.savedAfterDelta.empty()) continue;
+// Start-up's requests up to the walks: name, platform, two directories,
+// open, flow, root, first child; then the count walk (4), then the name
+// walk, which begins with the next sibling of the template (request 13),
+// then per expression: first child, text, next sibling.
+struct UnreadableNameCase {
+    int n;
+    const char* what;
+    std::vector<std::string> listed;
+    std::vector<std::string> savedAfterDelta;   // empty: the walk ended, not tried
+};
 
-        // A store afterwards goes between the listed neighbours, and the
-        // saved file stays in name order.
-        int32_t letter = openLetter();
-        simSelectText(letter, "reader");
-        simQueuePromptAnswer("Delta");
-        ASSERT_TRUE(simUserCommand(CMD_QUICK_NEW));
-        bool readable = false;
-        EXPECT_EQ(c.savedAfterDelta, namesInLibraryFile(savedLibraryPath, &readable));
-        EXPECT_TRUE(readable);
-        EXPECT_EQ((std::vector<std::string>{"Alpha", "Delta", "Gamma"}), names());
-    }
+const UnreadableNameCase unreadableNameCases[] = {
+    {16, "the step from the first expression", {"Alpha"}, {}},
+    {17, "the second expression's name element", {"Alpha", "Gamma"}, {"Alpha", "Beta", "Delta", "Gamma"}},
+    {18, "the second expression's name text", {"Alpha", "Gamma"}, {"Alpha", "Beta", "Delta", "Gamma"}},
+};
+
+struct AnUnreadableNameIsLeftOutTheRestListed : Library,
+    ::testing::WithParamInterface<UnreadableNameCase> {};
+
+TEST_P(AnUnreadableNameIsLeftOutTheRestListed, Case)
+{
+    const UnreadableNameCase& c = GetParam();
+    installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Alpha", "Beta", "Gamma"});
+    writeFile(editorPath, editorXml);
+    simFailNthRequest(c.n, SIM_ERR_INJECTED);
+    ASSERT_TRUE(simStartModule());
+    simClearFaults();
+    EXPECT_EQ(expressionNames.len, expressionIds.len);
+    EXPECT_EQ(c.listed, names()) << simLogText();
+    bool toldOnConsole = simConsoleText().find("cannot be read; it is left out of the lists.\n") !=
+                         std::string::npos;
+    EXPECT_EQ(!c.savedAfterDelta.empty(), toldOnConsole) << simConsoleText();
+    checkLibraryInvariants(false);
+    EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
+    if (c.savedAfterDelta.empty()) return;
+
+    // A store afterwards goes between the listed neighbours, and the
+    // saved file stays in name order.
+    int32_t letter = openLetter();
+    simSelectText(letter, "reader");
+    simQueuePromptAnswer("Delta");
+    ASSERT_TRUE(simUserCommand(CMD_QUICK_NEW));
+    bool readable = false;
+    EXPECT_EQ(c.savedAfterDelta, namesInLibraryFile(savedLibraryPath, &readable));
+    EXPECT_TRUE(readable);
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Delta", "Gamma"}), names());
 }
+
+INSTANTIATE_TEST_SUITE_P(Library, AnUnreadableNameIsLeftOutTheRestListed,
+                         ::testing::ValuesIn(unreadableNameCases), CaseNameOfWhat());
 
 // A name that is there but cannot be copied for lack of memory is left out
 // like a name the host cannot give: it is never listed as the empty name,
 // which would stand for no expression and break the order.
-TEST_F(Library, ANameThatCannotBeCopiedIsLeftOut)
+// Listing {Alpha, Beta, Gamma} again: the module heap gives the two
+// lists, then one copy per name; the host-copy heap an items block and
+// the string per name.
+struct UncopiedNameCase {
+    const char* what;
+    int32_t* countdown;
+    int32_t n;
+};
+
+const UncopiedNameCase uncopiedNameCases[] = {
+    {"Beta's copy", &memoryFaultCountdown, 4},
+    {"Beta's text items", &rawAllocationFaults.failCountdown, 3},
+    {"Beta's text string", &rawAllocationFaults.failCountdown, 4},
+};
+
+struct ANameThatCannotBeCopiedIsLeftOut : Library,
+    ::testing::WithParamInterface<UncopiedNameCase> {};
+
+TEST_P(ANameThatCannotBeCopiedIsLeftOut, Case)
 {
-    // Listing {Alpha, Beta, Gamma} again: the module heap gives the two
-    // lists, then one copy per name; the host-copy heap an items block and
-    // the string per name.
-    struct {
-        const char* what;
-        int32_t* countdown;
-        int32_t n;
-    } cases[] = {
-        {"Beta's copy", &memoryFaultCountdown, 4},
-        {"Beta's text items", &rawAllocationFaults.failCountdown, 3},
-        {"Beta's text string", &rawAllocationFaults.failCountdown, 4},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        startWith({"Alpha", "Beta", "Gamma"});
-        *c.countdown = c.n;
-        runInside(buildExpressionLists);
-        memoryFaultCountdown = 0;
-        resetRawAllocationFaults();
-        EXPECT_EQ((std::vector<std::string>{"Alpha", "Gamma"}), names());
-        ASSERT_EQ(2, expressionIds.len);
-        checkLibraryInvariants(false);
-        EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
-    }
+    const UncopiedNameCase& c = GetParam();
+    startWith({"Alpha", "Beta", "Gamma"});
+    *c.countdown = c.n;
+    runInside(buildExpressionLists);
+    memoryFaultCountdown = 0;
+    resetRawAllocationFaults();
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Gamma"}), names());
+    ASSERT_EQ(2, expressionIds.len);
+    checkLibraryInvariants(false);
+    EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
 }
+
+INSTANTIATE_TEST_SUITE_P(Library, ANameThatCannotBeCopiedIsLeftOut,
+                         ::testing::ValuesIn(uncopiedNameCases), CaseNameOfWhat());
 
 }  // namespace

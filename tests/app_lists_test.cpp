@@ -3,6 +3,7 @@
 // only in case or accent, and out of order; the lists as stores and
 // removals change them; and Done in the delete dialog, which takes the
 // marks out in one pass, against taking them out one at a time.
+#include "app/dialog_items.h"
 #include "tests/edit_window_fixture.h"
 
 #include <stdio.h>
@@ -283,58 +284,78 @@ TEST_F(ListsTest, StoresAndRemovalsKeepTheListsAndTheirAnswers)
     }
 }
 
-struct DoneInOnePass : EditTest {
-    enum { DELETE = 0, DONE = 2 };
+// One round of random marks: the library's names (every third round out of
+// order, so Done learns the order again) and the positions marked in turn,
+// each in the list as the marks before it left it.
+struct MarkRound {
+    std::vector<std::string> stored;
+    std::vector<int32_t>     marked;
 };
+
+const int markRounds = 12;
+const int namesMarked = 24;
+
+// The rounds follow one another on one generator: round N is drawn after
+// the rounds before it.
+MarkRound markRound(int round)
+{
+    Lists make;
+    MarkRound drawn;
+    for (int each = 0; each <= round; each++) {
+        drawn = MarkRound{};
+        for (int i = 0; i < namesMarked; i++) drawn.stored.push_back("N" + std::to_string(100 + i));
+        if (each % 3 == 2) std::shuffle(drawn.stored.begin(), drawn.stored.end(), make.random);
+        for (int marks = make.below(12), left = namesMarked; marks > 0; marks--, left--)
+            drawn.marked.push_back(make.below(left));
+    }
+    return drawn;
+}
+
+struct DoneInOnePass : EditTest, ::testing::WithParamInterface<int> {};
 
 // Done after random marks: the lists, the library and the order of the
 // deletions are those of taking each recorded position out in turn.
-TEST_F(DoneInOnePass, GivesWhatTakingTheMarksOutOneAtATimeGives)
+TEST_P(DoneInOnePass, GivesWhatTakingTheMarksOutOneAtATimeGives)
 {
-    Lists make;
-    for (int round = 0; round < 12; round++) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        TearDown();
-        SetUp();
-        std::vector<std::string> stored;
-        for (int i = 0; i < 24; i++) stored.push_back("N" + std::to_string(100 + i));
-        // Every third round out of order, so Done learns the order again.
-        if (round % 3 == 2) std::shuffle(stored.begin(), stored.end(), make.random);
-        startEditing(stored);
-        openLetter();
-        simUserCommand(CMD_EXPRESSION_LIB);
-        int32_t libraryDialogShown = libraryDialog();
+    MarkRound round = markRound(GetParam());
+    startEditing(round.stored);
+    openLetter();
+    simUserCommand(CMD_EXPRESSION_LIB);
+    int32_t libraryDialogShown = libraryDialog();
 
-        std::vector<std::string> names = AppTest::names();
-        std::vector<int32_t> ids(expressionIds.val, expressionIds.val + expressionIds.len);
-        std::vector<int32_t> deleted;
-        for (int marks = make.below(12); marks > 0; marks--) {
-            int32_t at = make.below((int)names.size());
-            simQueueModalAction(simSelectAction(at));
-            simQueueModalAction(simClickAction(DELETE));
-            deleted.push_back(ids[(size_t)at]);
-            names.erase(names.begin() + at);
-            ids.erase(ids.begin() + at);
-        }
-        simQueueModalAction(simClickAction(DONE));
-        std::string library = std::to_string(libraryDocId);
-        size_t mark = simLogMark();
-        ASSERT_TRUE(simUserClickItem(libraryDialogShown, 2));
-
-        EXPECT_EQ(names, AppTest::names());
-        EXPECT_EQ(ids, std::vector<int32_t>(expressionIds.val, expressionIds.val + expressionIds.len));
-        expectListsMatchLibrary();
-        EXPECT_EQ(names, savedNames());
-        EXPECT_EQ(strictlyAscending(names) ? 1 : 0, expressionListsOrdered);
-        std::vector<std::string> asked;
-        for (const std::string& call : simLogCallsOf({"getId"}, mark))
-            if (call.size() > 7 && call.compare(call.size() - 7, 7, ", 1622)") == 0) asked.push_back(call);
-        std::vector<std::string> expected;
-        for (int32_t element : deleted)
-            expected.push_back("getId(" + library + ", " + std::to_string(element) + ", 1622)");
-        EXPECT_EQ(expected, asked);
-        if (HasFailure()) return;
+    std::vector<std::string> names = AppTest::names();
+    ASSERT_EQ((size_t)namesMarked, names.size());
+    std::vector<int32_t> ids(expressionIds.val, expressionIds.val + expressionIds.len);
+    std::vector<int32_t> deleted;
+    for (int32_t at : round.marked) {
+        simQueueModalAction(simSelectAction(at));
+        simQueueModalAction(simClickAction(DELETE_MARK));
+        deleted.push_back(ids[(size_t)at]);
+        names.erase(names.begin() + at);
+        ids.erase(ids.begin() + at);
     }
+    simQueueModalAction(simClickAction(DELETE_DONE));
+    std::string library = std::to_string(libraryDocId);
+    size_t mark = simLogMark();
+    ASSERT_TRUE(simUserClickItem(libraryDialogShown, LIBRARY_DELETE));
+
+    EXPECT_EQ(names, AppTest::names());
+    EXPECT_EQ(ids, std::vector<int32_t>(expressionIds.val, expressionIds.val + expressionIds.len));
+    expectListsMatchLibrary();
+    EXPECT_EQ(names, savedNames());
+    EXPECT_EQ(strictlyAscending(names) ? 1 : 0, expressionListsOrdered);
+    std::vector<std::string> asked;
+    for (const std::string& call : simLogCallsOf({"getId"}, mark))
+        if (call.size() > 7 && call.compare(call.size() - 7, 7, ", 1622)") == 0) asked.push_back(call);
+    std::vector<std::string> expected;
+    for (int32_t element : deleted)
+        expected.push_back("getId(" + library + ", " + std::to_string(element) + ", 1622)");
+    EXPECT_EQ(expected, asked);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rounds, DoneInOnePass, ::testing::Range(0, markRounds),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Round" + std::to_string(info.param);
+                         });
 
 }  // namespace

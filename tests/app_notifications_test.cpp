@@ -1,6 +1,8 @@
 // The edit document's notifications: saving or closing it stores or offers
 // to store its expression and hides it instead, and host function 2314 has
 // it on screen while it runs.
+#include "app/dialog_items.h"
+#include "tests/case_names.h"
 #include "tests/edit_window_fixture.h"
 
 namespace {
@@ -19,7 +21,7 @@ struct EditNotifications : EditTest {
     {
         simUserCommand(CMD_EXPRESSION_LIB);
         simQueuePromptAnswer(name);
-        ASSERT_TRUE(simUserClickItem(libraryDialog(), 1));
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_NEW));
     }
 
     // Command 775 and New in the edit dialog (mode 0), named.
@@ -27,78 +29,88 @@ struct EditNotifications : EditTest {
     {
         simUserCommand(CMD_EXPRESSION_EDIT);
         simQueuePromptAnswer(name);
-        ASSERT_TRUE(simUserClickItem(editDialog(), 0));
+        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
     }
 };
 
-TEST_F(EditNotifications, SavingTheEditDocumentStoresTheExpressionInstead)
-{
-    struct Case {
-        const char* what;
-        int mode;
-    } cases[] = {{"mode 0", 0}, {"mode 1", 1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start();
-        if (c.mode == 0)
-            newFromEditor("Charlie");
-        else
-            newFromLibrary("Charlie");
-        int32_t edit = editDialog();
-        std::string templateFile = readFile(editorPath);
-        size_t alerts = simAlerts.alerts.size();
-        EXPECT_FALSE(simUserSaveDocument(editDocId));   // the host's save is cancelled
+struct SavingTheEditCase {
+    const char* what;
+    int mode;
+};
 
-        EXPECT_EQ(alerts, simAlerts.alerts.size());
-        EXPECT_EQ(templateFile, readFile(editorPath));
-        EXPECT_EQ((std::vector<std::string>{"Beta", "Charlie", "Delta"}), savedNames());
-        expectListsMatchLibrary();
-        if (c.mode == 0) {
-            EXPECT_TRUE(onScreen(editDocId));
-            EXPECT_EQ(edit, editDialog());
-        } else {
-            EXPECT_FALSE(onScreen(editDocId));
-            EXPECT_EQ(nullptr, simDialog(edit));
-            EXPECT_EQ("11111", usable(libraryDialog()));
-        }
-    }
-}
+const SavingTheEditCase savingTheEditCases[] = {{"mode 0", 0}, {"mode 1", 1}};
 
-TEST_F(EditNotifications, ClosingTheEditDocumentHidesItOnce)
+struct SavingTheEditDocumentStoresTheExpressionInstead : EditNotifications,
+    ::testing::WithParamInterface<SavingTheEditCase> {};
+
+TEST_P(SavingTheEditDocumentStoresTheExpressionInstead, Case)
 {
-    struct Case {
-        const char* what;
-        int32_t answer;
-        bool stored;
-    } cases[] = {{"stored", 0, true}, {"dropped", 1, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start();
+    const SavingTheEditCase& c = GetParam();
+    start();
+    if (c.mode == 0)
+        newFromEditor("Charlie");
+    else
         newFromLibrary("Charlie");
-        int32_t edit = editDialog();
-        int32_t doc = editDocId;
-        size_t alerts = simAlerts.alerts.size();
-        simQueueAlertAnswer(c.answer);
-        EXPECT_FALSE(simUserCloseDocument(doc));   // cancelled: hidden instead
+    int32_t edit = editDialog();
+    std::string templateFile = readFile(editorPath);
+    size_t alerts = simAlerts.alerts.size();
+    EXPECT_FALSE(simUserSaveDocument(editDocId));   // the host's save is cancelled
 
-        std::vector<SimAlert> asked = alertsSince(alerts);
-        ASSERT_EQ(1u, asked.size());
-        EXPECT_EQ("Save Expression?", asked[0].text);
-        EXPECT_EQ(ALERT_YES_NO, asked[0].type);
-        EXPECT_EQ(c.stored, !savedNames().empty());
-        EXPECT_NE(nullptr, simDocument(doc));
-        EXPECT_FALSE(onScreen(doc));
+    EXPECT_EQ(alerts, simAlerts.alerts.size());
+    EXPECT_EQ(templateFile, readFile(editorPath));
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Charlie", "Delta"}), savedNames());
+    expectListsMatchLibrary();
+    if (c.mode == 0) {
+        EXPECT_TRUE(onScreen(editDocId));
+        EXPECT_EQ(edit, editDialog());
+    } else {
+        EXPECT_FALSE(onScreen(editDocId));
         EXPECT_EQ(nullptr, simDialog(edit));
         EXPECT_EQ("11111", usable(libraryDialog()));
-        EXPECT_EQ(0, expressionDirty);
-        EXPECT_FALSE(simNotificationOn(NOTE_DOCUMENT_CLOSE));
-        EXPECT_TRUE(simNotificationOn(NOTE_DOCUMENT_SAVE));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EditNotifications, SavingTheEditDocumentStoresTheExpressionInstead,
+                         ::testing::ValuesIn(savingTheEditCases), CaseNameOfWhat());
+
+struct ClosingTheEditCase {
+    const char* what;
+    int32_t answer;
+    bool stored;
+};
+
+const ClosingTheEditCase closingTheEditCases[] = {{"stored", 0, true}, {"dropped", 1, false}};
+
+struct ClosingTheEditDocumentHidesItOnce : EditNotifications,
+    ::testing::WithParamInterface<ClosingTheEditCase> {};
+
+TEST_P(ClosingTheEditDocumentHidesItOnce, Case)
+{
+    const ClosingTheEditCase& c = GetParam();
+    start();
+    newFromLibrary("Charlie");
+    int32_t edit = editDialog();
+    int32_t doc = editDocId;
+    size_t alerts = simAlerts.alerts.size();
+    simQueueAlertAnswer(c.answer);
+    EXPECT_FALSE(simUserCloseDocument(doc));   // cancelled: hidden instead
+
+    std::vector<SimAlert> asked = alertsSince(alerts);
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ("Save Expression?", asked[0].text);
+    EXPECT_EQ(ALERT_YES_NO, asked[0].type);
+    EXPECT_EQ(c.stored, !savedNames().empty());
+    EXPECT_NE(nullptr, simDocument(doc));
+    EXPECT_FALSE(onScreen(doc));
+    EXPECT_EQ(nullptr, simDialog(edit));
+    EXPECT_EQ("11111", usable(libraryDialog()));
+    EXPECT_EQ(0, expressionDirty);
+    EXPECT_FALSE(simNotificationOn(NOTE_DOCUMENT_CLOSE));
+    EXPECT_TRUE(simNotificationOn(NOTE_DOCUMENT_SAVE));
+}
+
+INSTANTIATE_TEST_SUITE_P(EditNotifications, ClosingTheEditDocumentHidesItOnce,
+                         ::testing::ValuesIn(closingTheEditCases), CaseNameOfWhat());
 
 TEST_F(EditNotifications, OtherDocumentsAreLeftToTheHost)
 {
@@ -127,7 +139,7 @@ TEST_F(EditNotifications, HostFunction2314HasTheEditDocumentOnScreen)
 
     // Hidden: shown for the function, hidden again after it.
     simQueueAlertAnswer(1);                            // "Save Expression?" no
-    ASSERT_TRUE(simUserClickItem(editDialog(), 4));   // Close Editor
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CLOSE));
     ASSERT_FALSE(onScreen(editDocId));
     mark = simLogMark();
     ASSERT_TRUE(simUserFunction(FN_KEEP_ON_SCREEN));
@@ -171,115 +183,120 @@ TEST_F(EditNotifications, BeforeTheEditWindowExistsNothingIsAsked)
 // document from the template instead of failing on the dead one for the
 // rest of the session, and, once it is there, asks nothing more of the host
 // than before.
-TEST_F(EditNotifications, AnEditDocumentTheHostClosedIsOpenedAfreshAtTheNextNeed)
+enum Death { renamedThenClosed, closedWithElevenOff };
+enum Need { editCommand, libraryNew, libraryChange, quickNew, editDialogChange, editDialogNewOverUnsaved };
+const std::string closedNotice = "Tessivar could not store the expression: the edit window was closed.";
+struct ClosedEditDocumentCase {
+    const char* what;
+    Death death;
+    Need need;
+    std::vector<std::string> alerts;   // what the user is told on the way
+};
+
+const ClosedEditDocumentCase closedEditDocumentCases[] = {
+    {"renamed, then 775", renamedThenClosed, editCommand, {}},
+    {"renamed, then New...", renamedThenClosed, libraryNew, {}},
+    {"renamed, then Change...", renamedThenClosed, libraryChange, {}},
+    {"renamed, then Quick New", renamedThenClosed, quickNew, {}},
+    {"renamed, then the open edit dialog's Change", renamedThenClosed, editDialogChange, {}},
+    {"renamed with a new expression unsaved, then the open edit dialog's New", renamedThenClosed,
+     editDialogNewOverUnsaved, {"Save Expression?", closedNotice}},
+    {"11 off, then 775", closedWithElevenOff, editCommand, {}},
+    {"11 off, then New...", closedWithElevenOff, libraryNew, {}},
+    {"11 off, then Change...", closedWithElevenOff, libraryChange, {}},
+    {"11 off, then Quick New", closedWithElevenOff, quickNew, {}},
+};
+
+struct AnEditDocumentTheHostClosedIsOpenedAfreshAtTheNextNeed : EditNotifications,
+    ::testing::WithParamInterface<ClosedEditDocumentCase> {};
+
+TEST_P(AnEditDocumentTheHostClosedIsOpenedAfreshAtTheNextNeed, Case)
 {
-    enum Death { renamedThenClosed, closedWithElevenOff };
-    enum Need { editCommand, libraryNew, libraryChange, quickNew, editDialogChange, editDialogNewOverUnsaved };
-    const std::string closedNotice = "Tessivar could not store the expression: the edit window was closed.";
-    struct Case {
-        const char* what;
-        Death death;
-        Need need;
-        std::vector<std::string> alerts;   // what the user is told on the way
-    } cases[] = {
-        {"renamed, then 775", renamedThenClosed, editCommand, {}},
-        {"renamed, then New...", renamedThenClosed, libraryNew, {}},
-        {"renamed, then Change...", renamedThenClosed, libraryChange, {}},
-        {"renamed, then Quick New", renamedThenClosed, quickNew, {}},
-        {"renamed, then the open edit dialog's Change", renamedThenClosed, editDialogChange, {}},
-        {"renamed with a new expression unsaved, then the open edit dialog's New", renamedThenClosed,
-         editDialogNewOverUnsaved, {"Save Expression?", closedNotice}},
-        {"11 off, then 775", closedWithElevenOff, editCommand, {}},
-        {"11 off, then New...", closedWithElevenOff, libraryNew, {}},
-        {"11 off, then Change...", closedWithElevenOff, libraryChange, {}},
-        {"11 off, then Quick New", closedWithElevenOff, quickNew, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start();
-        simUserCommand(CMD_EXPRESSION_EDIT);   // Beta in the edit window, mode 0
-        if (c.need == editDialogNewOverUnsaved) {
-            simQueuePromptAnswer("Charlie");
-            ASSERT_TRUE(simUserClickItem(editDialog(), 0));
-        }
-        int32_t dead = editDocId;
-        if (c.death == renamedThenClosed) {
-            ASSERT_TRUE(simUserSaveDocument(dead, "C:\\Home\\mine.doc"));
-            ASSERT_TRUE(simUserCloseDocument(dead));
-        } else {
-            ASSERT_FALSE(simUserCloseDocument(dead));   // hidden instead, and 11 turned off
-            ASSERT_TRUE(simUserCloseDocument(dead));
-        }
-        ASSERT_EQ(nullptr, simDocument(dead));
-
-        size_t alerts = simAlerts.alerts.size();
-        std::string expectedName;
-        std::vector<std::string> expectedSaved;
-        switch (c.need) {
-        case editCommand:
-            simUserCommand(CMD_EXPRESSION_EDIT);
-            expectedName = "Beta";
-            break;
-        case libraryNew:
-            simUserCommand(CMD_EXPRESSION_LIB);
-            simQueuePromptAnswer("Charlie");
-            ASSERT_TRUE(simUserClickItem(libraryDialog(), 1));
-            ASSERT_TRUE(simUserClickItem(editDialog(), 1));   // Save
-            expectedSaved = {"Beta", "Charlie", "Delta"};
-            break;
-        case libraryChange:
-            simUserCommand(CMD_EXPRESSION_LIB);
-            simUserSelectListPosition(libraryDialog(), 1);
-            ASSERT_TRUE(simUserClickItem(libraryDialog(), 3));
-            expectedName = "Delta";
-            break;
-        case quickNew:
-            simSetActiveDocument(letter);
-            simSelectText(letter, "reader");
-            simQueuePromptAnswer("Note");
-            simUserCommand(CMD_QUICK_NEW);
-            expectedSaved = {"Beta", "Delta", "Note"};
-            break;
-        case editDialogChange:
-            simUserSelectListPosition(editDialog(), 1);
-            ASSERT_TRUE(simUserClickItem(editDialog(), 2));
-            expectedName = "Delta";
-            break;
-        case editDialogNewOverUnsaved:
-            simQueueAlertAnswer(0);   // "Save Expression?" yes: it cannot be
-            simQueuePromptAnswer("Echo");
-            ASSERT_TRUE(simUserClickItem(editDialog(), 0));
-            expectedName = "Echo";
-            break;
-        }
-        std::vector<std::string> told;
-        for (const SimAlert& shown : alertsSince(alerts)) told.push_back(shown.text);
-        EXPECT_EQ(c.alerts, told);
-        ASSERT_NE(nullptr, simDocument(editDocId));
-        if (!expectedName.empty()) {
-            EXPECT_EQ(expectedName, editName());
-            EXPECT_TRUE(onScreen(editDocId));
-            EXPECT_EQ(editDocId, simActiveDocument());
-        }
-        if (!expectedSaved.empty()) EXPECT_EQ(expectedSaved, savedNames());
-        expectListsMatchLibrary();
-
-        // Its notifications name the fresh document again.
-        std::string E = std::to_string(editDocId);
-        simUserCommand(CMD_EXPRESSION_EDIT);
-        ASSERT_FALSE(simUserCloseDocument(editDocId));
-        EXPECT_NE(nullptr, simDocument(editDocId));
-
-        // Once it is there, a need makes no request that fails, nor asks
-        // after the document.
-        size_t mark = simLogMark();
-        simUserCommand(CMD_EXPRESSION_EDIT);
-        EXPECT_EQ(std::vector<std::string>{}, simLogFailures(mark));
-        for (const std::string& call : simLogCalls(mark))
-            EXPECT_EQ(std::string::npos, call.find("getString(0, " + E + ", 20)")) << call;
+    const ClosedEditDocumentCase& c = GetParam();
+    start();
+    simUserCommand(CMD_EXPRESSION_EDIT);   // Beta in the edit window, mode 0
+    if (c.need == editDialogNewOverUnsaved) {
+        simQueuePromptAnswer("Charlie");
+        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
     }
+    int32_t dead = editDocId;
+    if (c.death == renamedThenClosed) {
+        ASSERT_TRUE(simUserSaveDocument(dead, "C:\\Home\\mine.doc"));
+        ASSERT_TRUE(simUserCloseDocument(dead));
+    } else {
+        ASSERT_FALSE(simUserCloseDocument(dead));   // hidden instead, and 11 turned off
+        ASSERT_TRUE(simUserCloseDocument(dead));
+    }
+    ASSERT_EQ(nullptr, simDocument(dead));
+
+    size_t alerts = simAlerts.alerts.size();
+    std::string expectedName;
+    std::vector<std::string> expectedSaved;
+    switch (c.need) {
+    case editCommand:
+        simUserCommand(CMD_EXPRESSION_EDIT);
+        expectedName = "Beta";
+        break;
+    case libraryNew:
+        simUserCommand(CMD_EXPRESSION_LIB);
+        simQueuePromptAnswer("Charlie");
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_NEW));
+        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+        expectedSaved = {"Beta", "Charlie", "Delta"};
+        break;
+    case libraryChange:
+        simUserCommand(CMD_EXPRESSION_LIB);
+        simUserSelectListPosition(libraryDialog(), 1);
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_CHANGE));
+        expectedName = "Delta";
+        break;
+    case quickNew:
+        simSetActiveDocument(letter);
+        simSelectText(letter, "reader");
+        simQueuePromptAnswer("Note");
+        simUserCommand(CMD_QUICK_NEW);
+        expectedSaved = {"Beta", "Delta", "Note"};
+        break;
+    case editDialogChange:
+        simUserSelectListPosition(editDialog(), 1);
+        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CHANGE));
+        expectedName = "Delta";
+        break;
+    case editDialogNewOverUnsaved:
+        simQueueAlertAnswer(0);   // "Save Expression?" yes: it cannot be
+        simQueuePromptAnswer("Echo");
+        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
+        expectedName = "Echo";
+        break;
+    }
+    std::vector<std::string> told;
+    for (const SimAlert& shown : alertsSince(alerts)) told.push_back(shown.text);
+    EXPECT_EQ(c.alerts, told);
+    ASSERT_NE(nullptr, simDocument(editDocId));
+    if (!expectedName.empty()) {
+        EXPECT_EQ(expectedName, editName());
+        EXPECT_TRUE(onScreen(editDocId));
+        EXPECT_EQ(editDocId, simActiveDocument());
+    }
+    if (!expectedSaved.empty()) EXPECT_EQ(expectedSaved, savedNames());
+    expectListsMatchLibrary();
+
+    // Its notifications name the fresh document again.
+    std::string E = std::to_string(editDocId);
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    ASSERT_FALSE(simUserCloseDocument(editDocId));
+    EXPECT_NE(nullptr, simDocument(editDocId));
+
+    // Once it is there, a need makes no request that fails, nor asks
+    // after the document.
+    size_t mark = simLogMark();
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    EXPECT_EQ(std::vector<std::string>{}, simLogFailures(mark));
+    for (const std::string& call : simLogCalls(mark))
+        EXPECT_EQ(std::string::npos, call.find("getString(0, " + E + ", 20)")) << call;
 }
+
+INSTANTIATE_TEST_SUITE_P(EditNotifications, AnEditDocumentTheHostClosedIsOpenedAfreshAtTheNextNeed,
+                         ::testing::ValuesIn(closedEditDocumentCases), CaseNameOfWhat());
 
 }  // namespace

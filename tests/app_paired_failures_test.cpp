@@ -2,15 +2,14 @@
 // the module: a library save that failed and then a replace that failed, a
 // folder that cannot be read when the library is read again or saved, and a
 // library the host closed.  What the user stored stays theirs.
+#include "app/dialog_items.h"
+#include "tests/case_names.h"
 #include "tests/keeping_fixture.h"
 
 #include <functional>
 
 namespace {
 
-enum { LIB_INSERT = 0, LIB_NEW = 1, LIB_DELETE = 2, LIB_CHANGE = 3 };
-enum { EDIT_NEW = 0, EDIT_SAVE = 1, EDIT_CHANGE = 2, EDIT_CANCEL = 3, EDIT_CLOSE = 4 };
-enum { DELETE_DELETE = 0, DELETE_DONE = 2 };
 
 const char unableToSave[] = "Tessivar is unable to save the expression library.";
 
@@ -151,70 +150,75 @@ TEST_F(PairedFailures, AFolderThatCannotBeReadLosesNothing)
 // it again from its file, and the action goes through; a Done, whose marks
 // name elements of the closed document, is told to fail and can be done
 // again at once.
-TEST_F(PairedFailures, ALibraryTheHostClosedIsOpenedAgainAtTheNextNeed)
+struct ClosedLibraryCase {
+    const char* what;
+    std::function<void(PairedFailures*)> need;
+    std::vector<std::string> saved;   // the library file afterwards; empty: not written
+    std::string letter;               // the letter afterwards; empty: unchanged
+    std::vector<std::string> notices = {};
+};
+
+const ClosedLibraryCase closedLibraryCases[] = {
+    {"a new expression stored", [](PairedFailures*) { PairedFailures::storeNew("Delta"); },
+     {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: ", "Gamma: Body of Gamma"}, ""},
+    {"a loaded one stored", [](PairedFailures*) { PairedFailures::storeChanged(1, "Body of Beta"); },
+     {"Alpha: Body of Alpha", "Beta: Body of Beta edited", "Gamma: Body of Gamma"}, ""},
+    {"an insert",
+     [](PairedFailures* test) {
+         simSetActiveDocument(test->letter);
+         simUserCommand(CMD_EXPRESSION_LIB);
+         simUserSelectListPosition(PairedFailures::libraryDialog(), 2);
+         simUserClickItem(PairedFailures::libraryDialog(), LIBRARY_INSERT);
+     },
+     {}, "Dear Body of Gammareader, thanks."},
+    {"Quick New",
+     [](PairedFailures* test) {
+         simSelectText(test->letter, "reader");
+         simSetActiveDocument(test->letter);
+         simQueuePromptAnswer("Delta");
+         simUserCommand(CMD_QUICK_NEW);
+     },
+     {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: reader", "Gamma: Body of Gamma"}, ""},
+    {"a Done",
+     [](PairedFailures*) {
+         simUserCommand(CMD_EXPRESSION_LIB);
+         simQueueModalAction(simSelectAction(0));
+         simQueueModalAction(simClickAction(DELETE_MARK));
+         simQueueModalAction(simClickAction(DELETE_DONE));
+         simUserClickItem(PairedFailures::libraryDialog(), LIBRARY_DELETE);
+     },
+     {},
+     "",
+     {"Tessivar could not delete every marked expression.\nThe expression library was not saved."}},
+};
+
+struct ALibraryTheHostClosedIsOpenedAgainAtTheNextNeed : PairedFailures,
+    ::testing::WithParamInterface<ClosedLibraryCase> {};
+
+TEST_P(ALibraryTheHostClosedIsOpenedAgainAtTheNextNeed, Case)
 {
-    struct Case {
-        const char* what;
-        std::function<void(PairedFailures*)> need;
-        std::vector<std::string> saved;   // the library file afterwards; empty: not written
-        std::string letter;               // the letter afterwards; empty: unchanged
-        std::vector<std::string> notices = {};
-    } cases[] = {
-        {"a new expression stored", [](PairedFailures*) { storeNew("Delta"); },
-         {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: ", "Gamma: Body of Gamma"}, ""},
-        {"a loaded one stored", [](PairedFailures*) { storeChanged(1, "Body of Beta"); },
-         {"Alpha: Body of Alpha", "Beta: Body of Beta edited", "Gamma: Body of Gamma"}, ""},
-        {"an insert",
-         [](PairedFailures* test) {
-             simSetActiveDocument(test->letter);
-             simUserCommand(CMD_EXPRESSION_LIB);
-             simUserSelectListPosition(libraryDialog(), 2);
-             simUserClickItem(libraryDialog(), LIB_INSERT);
-         },
-         {}, "Dear Body of Gammareader, thanks."},
-        {"Quick New",
-         [](PairedFailures* test) {
-             simSelectText(test->letter, "reader");
-             simSetActiveDocument(test->letter);
-             simQueuePromptAnswer("Delta");
-             simUserCommand(CMD_QUICK_NEW);
-         },
-         {"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: reader", "Gamma: Body of Gamma"}, ""},
-        {"a Done",
-         [](PairedFailures*) {
-             simUserCommand(CMD_EXPRESSION_LIB);
-             simQueueModalAction(simSelectAction(0));
-             simQueueModalAction(simClickAction(DELETE_DELETE));
-             simQueueModalAction(simClickAction(DELETE_DONE));
-             simUserClickItem(libraryDialog(), LIB_DELETE);
-         },
-         {},
-         "",
-         {"Tessivar could not delete every marked expression.\nThe expression library was not saved."}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start();
-        simSetActiveDocument(letter);
-        simUserCommand(CMD_EXPRESSION_EDIT);   // the edit window, opened before the close
-        int32_t closed = libraryDocId;
-        simCloseDocument(closed);
-        size_t alerts = simAlerts.alerts.size();
+    const ClosedLibraryCase& c = GetParam();
+    start();
+    simSetActiveDocument(letter);
+    simUserCommand(CMD_EXPRESSION_EDIT);   // the edit window, opened before the close
+    int32_t closed = libraryDocId;
+    simCloseDocument(closed);
+    size_t alerts = simAlerts.alerts.size();
+    c.need(this);
+    EXPECT_EQ(c.notices, noticesSince(alerts));
+    EXPECT_NE(closed, libraryDocId);
+    EXPECT_EQ(c.saved, savedExpressions());
+    if (!c.letter.empty()) EXPECT_EQ(c.letter, simFlowText(letter));
+    expectListsMatchLibrary();
+    if (!c.notices.empty()) {
         c.need(this);
-        EXPECT_EQ(c.notices, noticesSince(alerts));
-        EXPECT_NE(closed, libraryDocId);
-        EXPECT_EQ(c.saved, savedExpressions());
-        if (!c.letter.empty()) EXPECT_EQ(c.letter, simFlowText(letter));
-        expectListsMatchLibrary();
-        if (!c.notices.empty()) {
-            c.need(this);
-            EXPECT_EQ((std::vector<std::string>{"Beta: Body of Beta", "Gamma: Body of Gamma"}), savedExpressions());
-        }
-        expectNoInvariantBroken();
+        EXPECT_EQ((std::vector<std::string>{"Beta: Body of Beta", "Gamma: Body of Gamma"}), savedExpressions());
     }
+    expectNoInvariantBroken();
 }
+
+INSTANTIATE_TEST_SUITE_P(PairedFailures, ALibraryTheHostClosedIsOpenedAgainAtTheNextNeed,
+                         ::testing::ValuesIn(closedLibraryCases), CaseNameOfWhat());
 
 }  // namespace
 
@@ -292,7 +296,7 @@ TEST_F(PairedFailures, AnInsertWhoseLibraryCannotBeOpenedAgainInsertsNothing)
     ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 2));
     simCloseDocument(libraryDocId);
     simFailOpcode(OP_OPEN_DOCUMENT, SIM_ERR_INJECTED);
-    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIB_INSERT));
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_INSERT));
     simClearFaults();
     EXPECT_EQ("Dear reader, thanks.", simFlowText(letter));
     EXPECT_EQ(0, expressionNames.len);

@@ -1,5 +1,7 @@
 // Quick Insert as the user sees it on the status line, the keys the module
 // keeps from the host and the ones it lets through, and the insertion.
+#include "app/dialog_items.h"
+#include "tests/case_names.h"
 #include "tests/app_fixture.h"
 
 #include "app/quick_insert.h"
@@ -139,22 +141,25 @@ TEST_F(QuickInsert, OtherFunctionsEndTheModeAndAreCarriedOut)
 
 // Ending Quick Insert leaves notification 42 on: start-up turned it on for
 // the edit window's handling of host function 2314, which must keep working.
-TEST_F(QuickInsert, EndingLeavesNotificationFortyTwoOn)
+struct EndingLeavesNotificationFortyTwoOn : QuickInsert, ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(EndingLeavesNotificationFortyTwoOn, Case)
 {
-    for (int32_t ending : {(int32_t)FN_INSERT, 1234}) {
-        TearDown();
-        SetUp();
-        start({"Alpha"});
-        size_t mark = simLogMark();
-        press(ending);
-        EXPECT_EQ((std::vector<std::string>{"requestNotification(44, 0)"}),
-                  simLogCallsOf({"requestNotification"}, mark))
-            << ending;
-        EXPECT_TRUE(simNotificationOn(42));
-        EXPECT_TRUE(simNotificationOn(43));
-        EXPECT_FALSE(simNotificationOn(44));
-    }
+    start({"Alpha"});
+    size_t mark = simLogMark();
+    press(GetParam());
+    EXPECT_EQ((std::vector<std::string>{"requestNotification(44, 0)"}), simLogCallsOf({"requestNotification"}, mark));
+    EXPECT_TRUE(simNotificationOn(42));
+    EXPECT_TRUE(simNotificationOn(43));
+    EXPECT_FALSE(simNotificationOn(44));
 }
+
+// By the insert key, or by another function.
+INSTANTIATE_TEST_SUITE_P(QuickInsert, EndingLeavesNotificationFortyTwoOn,
+                         ::testing::Values((int32_t)FN_INSERT, 1234),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return info.param == FN_INSERT ? std::string("Insert") : std::string("Function1234");
+                         });
 
 TEST_F(QuickInsert, InsertPutsTheBodyAtTheInsertionPointAndEndsTheMode)
 {
@@ -206,57 +211,61 @@ TEST_F(QuickInsert, AccentedCapitalsFold)
 // or deleted through the dialogs: the keys still act on the name the status
 // line shows, and when that expression is gone the insert key inserts
 // nothing and ends the mode.
-TEST_F(QuickInsert, TheKeysFollowTheShownNameWhenTheListsMove)
+const int32_t storeAardvark = -1;
+struct KeysFollowCase {
+    const char* what;
+    int32_t deleted;                  // the position the delete dialog's Done deletes, or storeAardvark
+    std::vector<std::string> names;   // after it
+    int32_t step;                     // a key before inserting, 0 for none
+    const char* shown;                // the status line before inserting
+    const char* inserted;             // what the letter gets
+};
+
+const KeysFollowCase keysFollowCases[] = {
+    {"a store before it", storeAardvark, {"Aardvark", "Alpha", "Beta", "Gamma"}, 0, "Exp: Gamma",
+     "Body of Gamma"},
+    {"a store before it, then previous", storeAardvark, {"Aardvark", "Alpha", "Beta", "Gamma"},
+     FN_PREVIOUS_1, "Exp: Beta", "Body of Beta"},
+    {"a Done deleting one before it", 0, {"Beta", "Gamma"}, 0, "Exp: Gamma", "Body of Gamma"},
+    {"a Done deleting it", 2, {"Alpha", "Beta"}, 0, "Exp: Gamma", ""},
+};
+
+struct TheKeysFollowTheShownNameWhenTheListsMove : QuickInsert,
+    ::testing::WithParamInterface<KeysFollowCase> {};
+
+TEST_P(TheKeysFollowTheShownNameWhenTheListsMove, Case)
 {
-    enum { LIB_NEW = 1, LIB_DELETE = 2, EDIT_SAVE = 1, DELETE_DELETE = 0, DELETE_DONE = 2 };
-    const int32_t storeAardvark = -1;
-    struct Case {
-        const char* what;
-        int32_t deleted;                  // the position the delete dialog's Done deletes, or storeAardvark
-        std::vector<std::string> names;   // after it
-        int32_t step;                     // a key before inserting, 0 for none
-        const char* shown;                // the status line before inserting
-        const char* inserted;             // what the letter gets
-    } cases[] = {
-        {"a store before it", storeAardvark, {"Aardvark", "Alpha", "Beta", "Gamma"}, 0, "Exp: Gamma",
-         "Body of Gamma"},
-        {"a store before it, then previous", storeAardvark, {"Aardvark", "Alpha", "Beta", "Gamma"},
-         FN_PREVIOUS_1, "Exp: Beta", "Body of Beta"},
-        {"a Done deleting one before it", 0, {"Beta", "Gamma"}, 0, "Exp: Gamma", "Body of Gamma"},
-        {"a Done deleting it", 2, {"Alpha", "Beta"}, 0, "Exp: Gamma", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        writeFile(editorPath, editorXml);
-        start({"Alpha", "Beta", "Gamma"});
-        EXPECT_FALSE(type("G"));
-        ASSERT_EQ("Exp: Gamma", status(doc));
+    const KeysFollowCase& c = GetParam();
+    writeFile(editorPath, editorXml);
+    start({"Alpha", "Beta", "Gamma"});
+    EXPECT_FALSE(type("G"));
+    ASSERT_EQ("Exp: Gamma", status(doc));
 
-        simUserCommand(CMD_EXPRESSION_LIB);
-        if (c.deleted == storeAardvark) {
-            simQueuePromptAnswer("Aardvark");
-            simUserClickItem(simShownDialog(DIALOG_LIBRARY), LIB_NEW);
-            simUserClickItem(simShownDialog(DIALOG_EDIT), EDIT_SAVE);
-        } else {
-            simQueueModalAction(simSelectAction(c.deleted));
-            simQueueModalAction(simClickAction(DELETE_DELETE));
-            simQueueModalAction(simClickAction(DELETE_DONE));
-            simUserClickItem(simShownDialog(DIALOG_LIBRARY), LIB_DELETE);
-        }
-        ASSERT_EQ(c.names, names());
-        ASSERT_EQ(1, quickInsertActive);
-
-        simSetActiveDocument(doc);
-        if (c.step != 0) EXPECT_FALSE(press(c.step));
-        EXPECT_EQ(c.shown, status(doc));
-        EXPECT_FALSE(press(FN_INSERT));
-        EXPECT_EQ(std::string("Dear ") + c.inserted + "reader, thanks.", simFlowText(doc));
-        EXPECT_EQ("", status(doc));
-        EXPECT_EQ(0, quickInsertActive);
+    simUserCommand(CMD_EXPRESSION_LIB);
+    if (c.deleted == storeAardvark) {
+        simQueuePromptAnswer("Aardvark");
+        simUserClickItem(simShownDialog(DIALOG_LIBRARY), LIBRARY_NEW);
+        simUserClickItem(simShownDialog(DIALOG_EDIT), EDIT_SAVE);
+    } else {
+        simQueueModalAction(simSelectAction(c.deleted));
+        simQueueModalAction(simClickAction(DELETE_MARK));
+        simQueueModalAction(simClickAction(DELETE_DONE));
+        simUserClickItem(simShownDialog(DIALOG_LIBRARY), LIBRARY_DELETE);
     }
+    ASSERT_EQ(c.names, names());
+    ASSERT_EQ(1, quickInsertActive);
+
+    simSetActiveDocument(doc);
+    if (c.step != 0) EXPECT_FALSE(press(c.step));
+    EXPECT_EQ(c.shown, status(doc));
+    EXPECT_FALSE(press(FN_INSERT));
+    EXPECT_EQ(std::string("Dear ") + c.inserted + "reader, thanks.", simFlowText(doc));
+    EXPECT_EQ("", status(doc));
+    EXPECT_EQ(0, quickInsertActive);
 }
+
+INSTANTIATE_TEST_SUITE_P(QuickInsert, TheKeysFollowTheShownNameWhenTheListsMove,
+                         ::testing::ValuesIn(keysFollowCases), CaseNameOfWhat());
 
 // The library file holds "École" in UTF-8; the host hands the module its own
 // bytes, in which the module's folding pairs É (0x83) with é (0x8E).

@@ -1,5 +1,7 @@
 // Quick New: the active document's selection stored as a new expression in
 // one step, and every way it does nothing.
+#include "app/dialog_items.h"
+#include "tests/case_names.h"
 #include "tests/edit_window_fixture.h"
 
 namespace {
@@ -74,49 +76,54 @@ TEST_F(QuickNew, AnOpenEditWindowShowsTheNewExpressionAndItsListSelectsIt)
     EXPECT_EQ(names(), listOf(edit).labels);
 }
 
-TEST_F(QuickNew, NothingHappensWithoutSomethingToTake)
+struct NothingHappensCase {
+    const char* what;
+    std::function<void(int32_t letter)> prepare;
+    bool told;
+};
+
+const NothingHappensCase nothingHappensCases[] = {
+    {"no active document", [](int32_t) { simSetActiveDocument(0); }, false},
+    {"an insertion point", [](int32_t doc) { simPlaceInsertionPoint(doc, "Dear", true); }, true},
+    {"no selection at all", [](int32_t doc) { simClearDocumentSelection(doc); }, true},
+    {"the edit window active",
+     [](int32_t) {
+         simUserCommand(CMD_EXPRESSION_EDIT);
+         ASSERT_TRUE(simSelectText(editDocId, "Body of Beta"));
+         simSetActiveDocument(editDocId);
+     },
+     true},
+};
+
+struct NothingHappensWithoutSomethingToTake : QuickNew,
+    ::testing::WithParamInterface<NothingHappensCase> {};
+
+TEST_P(NothingHappensWithoutSomethingToTake, Case)
 {
-    struct Case {
-        const char* what;
-        std::function<void(int32_t letter)> prepare;
-        bool told;
-    } cases[] = {
-        {"no active document", [](int32_t) { simSetActiveDocument(0); }, false},
-        {"an insertion point", [](int32_t doc) { simPlaceInsertionPoint(doc, "Dear", true); }, true},
-        {"no selection at all", [](int32_t doc) { simClearDocumentSelection(doc); }, true},
-        {"the edit window active",
-         [](int32_t) {
-             simUserCommand(CMD_EXPRESSION_EDIT);
-             ASSERT_TRUE(simSelectText(editDocId, "Body of Beta"));
-             simSetActiveDocument(editDocId);
-         },
-         true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start();
-        c.prepare(letter);
-        size_t alerts = simAlerts.alerts.size();
-        size_t prompts = simAlerts.prompts.size();
-        size_t mark = simLogMark();
-        simQueuePromptAnswer("Alpha");
-        simUserCommand(CMD_QUICK_NEW);
-        std::vector<SimAlert> told = alertsSince(alerts);
-        if (c.told) {
-            ASSERT_EQ(1u, told.size());
-            EXPECT_EQ("Select content for new expression and try again.", told[0].text);
-            EXPECT_EQ(ALERT_NOTICE, told[0].type);
-        } else {
-            EXPECT_TRUE(told.empty());
-        }
-        EXPECT_EQ(prompts, simAlerts.prompts.size());
-        EXPECT_EQ(0, simLogCount("beginBracket", mark));
-        EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), libraryNames());
-        EXPECT_TRUE(savedNames().empty());
+    const NothingHappensCase& c = GetParam();
+    start();
+    c.prepare(letter);
+    size_t alerts = simAlerts.alerts.size();
+    size_t prompts = simAlerts.prompts.size();
+    size_t mark = simLogMark();
+    simQueuePromptAnswer("Alpha");
+    simUserCommand(CMD_QUICK_NEW);
+    std::vector<SimAlert> told = alertsSince(alerts);
+    if (c.told) {
+        ASSERT_EQ(1u, told.size());
+        EXPECT_EQ("Select content for new expression and try again.", told[0].text);
+        EXPECT_EQ(ALERT_NOTICE, told[0].type);
+    } else {
+        EXPECT_TRUE(told.empty());
     }
+    EXPECT_EQ(prompts, simAlerts.prompts.size());
+    EXPECT_EQ(0, simLogCount("beginBracket", mark));
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), libraryNames());
+    EXPECT_TRUE(savedNames().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(QuickNew, NothingHappensWithoutSomethingToTake,
+                         ::testing::ValuesIn(nothingHappensCases), CaseNameOfWhat());
 
 TEST_F(QuickNew, ACancelledNameChangesNothing)
 {
@@ -157,43 +164,48 @@ TEST_F(QuickNew, AnExistingNameAsksAndDecliningStoresNothing)
 // An unsaved new expression in the edit window is asked about before Quick
 // New replaces it: stored on yes, dropped on no, and kept, with nothing
 // made, when its store fails.
-TEST_F(QuickNew, AsksBeforeReplacingAnUnsavedExpression)
-{
-    struct Case {
-        const char* what;
-        int32_t     answer;
-        bool        pasteFails;
-        std::vector<std::string> saved;
-        const char* window;
-    } cases[] = {
-        {"yes", 0, false, {"Alpha", "Beta", "Delta", "Zulu"}, "Alpha"},
-        {"no", 1, false, {"Alpha", "Beta", "Delta"}, "Alpha"},
-        {"yes, the store fails", 0, true, {}, "Zulu"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        start();
-        simUserCommand(CMD_EXPRESSION_EDIT);
-        simQueuePromptAnswer("Zulu");
-        ASSERT_TRUE(simUserClickItem(editDialog(), 0));
-        ASSERT_EQ(1, expressionDirty);
-        simSetActiveDocument(letter);
-        ASSERT_TRUE(simSelectText(letter, "reader"));
-        simQueuePromptAnswer("Alpha");
-        simQueueAlertAnswer(c.answer);
-        if (c.pasteFails) simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
-        size_t alerts = simAlerts.alerts.size();
-        simUserCommand(CMD_QUICK_NEW);
-        simClearFaults();
+struct AsksBeforeReplacingCase {
+    const char* what;
+    int32_t     answer;
+    bool        pasteFails;
+    std::vector<std::string> saved;
+    const char* window;
+};
 
-        ASSERT_LT(alerts, simAlerts.alerts.size());
-        EXPECT_EQ("Save Expression?", simAlerts.alerts[alerts].text);
-        EXPECT_EQ(c.saved, savedNames());
-        EXPECT_EQ(c.window, editName());
-        EXPECT_EQ(c.pasteFails ? 1 : 0, expressionDirty);
-    }
+const AsksBeforeReplacingCase asksBeforeReplacingCases[] = {
+    {"yes", 0, false, {"Alpha", "Beta", "Delta", "Zulu"}, "Alpha"},
+    {"no", 1, false, {"Alpha", "Beta", "Delta"}, "Alpha"},
+    {"yes, the store fails", 0, true, {}, "Zulu"},
+};
+
+struct AsksBeforeReplacingAnUnsavedExpression : QuickNew,
+    ::testing::WithParamInterface<AsksBeforeReplacingCase> {};
+
+TEST_P(AsksBeforeReplacingAnUnsavedExpression, Case)
+{
+    const AsksBeforeReplacingCase& c = GetParam();
+    start();
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    simQueuePromptAnswer("Zulu");
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
+    ASSERT_EQ(1, expressionDirty);
+    simSetActiveDocument(letter);
+    ASSERT_TRUE(simSelectText(letter, "reader"));
+    simQueuePromptAnswer("Alpha");
+    simQueueAlertAnswer(c.answer);
+    if (c.pasteFails) simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
+    size_t alerts = simAlerts.alerts.size();
+    simUserCommand(CMD_QUICK_NEW);
+    simClearFaults();
+
+    ASSERT_LT(alerts, simAlerts.alerts.size());
+    EXPECT_EQ("Save Expression?", simAlerts.alerts[alerts].text);
+    EXPECT_EQ(c.saved, savedNames());
+    EXPECT_EQ(c.window, editName());
+    EXPECT_EQ(c.pasteFails ? 1 : 0, expressionDirty);
 }
+
+INSTANTIATE_TEST_SUITE_P(QuickNew, AsksBeforeReplacingAnUnsavedExpression,
+                         ::testing::ValuesIn(asksBeforeReplacingCases), CaseNameOfWhat());
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The scenarios on library files of three kinds (in byte order, holding a
-// name twice, not in byte order): each once as it is, and the scenarios that
-// store or delete with faults that stay or come in pairs:
+// name twice, not in byte order): each row that runs on them
+// (RUN_ON_LIBRARY_FILES) once as it is, and the rows that store or delete
+// (SWEEP_STORING) with faults that stay or come in pairs:
 // - persistent: from the N-th request on, every request of its kind fails
 //   for the rest of the run, as a full disk or a folder gone would;
 // - paired: the first library save fails, and the N-th request besides.
@@ -40,28 +41,11 @@ struct SweepCase {
     SweepKind   sweep;
 };
 
-// The scenarios that store or delete: a failed save matters to them.  The
-// ways out of a failed replace have sweeps of their own, one a way out
-// (app_faults_test.cpp): swept here too, they would double the time.
-bool stores(const AppScenario& scenario)
-{
-    static const char* const storing[] = {"LibraryNewAndSave",     "LibraryChangeAndSave",
-                                          "EditWindowNewAndSave",  "EditWindowOverwrite",
-                                          "CloseEditDialogUnsaved", "Deleting",
-                                          "QuickNew",              "Notifications",
-                                          "RenameOntoAnother"};
-    for (const char* name : storing)
-        if (std::string(name) == scenario.name) return true;
-    return false;
-}
-
 std::vector<SweepCase> sweepCases()
 {
     std::vector<SweepCase> cases;
-    const std::vector<AppScenario>& scenarios = appScenarios();
     int turn = 0;
-    for (size_t i = 0; i < scenarios.size(); i++) {
-        if (!stores(scenarios[i])) continue;
+    for (size_t i : scenariosFor(SWEEP_STORING)) {
         cases.push_back({i, (LibraryKind)(turn % 3), persistent});
         cases.push_back({i, (LibraryKind)((turn + 1) % 3), pairedWithASave});
         turn++;
@@ -77,7 +61,7 @@ struct ScenarioRun {
 std::vector<ScenarioRun> scenarioRuns()
 {
     std::vector<ScenarioRun> runs;
-    for (size_t i = 0; i < appScenarios().size(); i++)
+    for (size_t i : scenariosFor(RUN_ON_LIBRARY_FILES))
         for (LibraryKind kind : {inByteOrder, nameTwice, notInByteOrder}) runs.push_back({i, kind});
     return runs;
 }

@@ -6,6 +6,7 @@
 #ifndef TESSIVAR_TESTS_APP_SESSION_H
 #define TESSIVAR_TESTS_APP_SESSION_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,23 @@ inline void useSessionFolders()
     simSetSessionString(89, homeFolder);
     simSetSessionString(90, hostFolder);
     simSession.newIdOnSave = true;
+}
+
+// Runs module code the way the host would reach it: inside an entry point
+// (here the command entry point), so the protocol checks apply.
+inline void runInsideModule(const std::function<void()>& action)
+{
+    static std::function<void()> pending;
+    pending = action;
+    SimModule table = simLinkedModule();
+    table.command = [](int32_t) -> int32_t {
+        pending();
+        return 0;
+    };
+    simUseModule(table);
+    simCommand(0);
+    simUseModule(simLinkedModule());
+    pending = nullptr;
 }
 
 // A user document, active, with the insertion point after `after`.

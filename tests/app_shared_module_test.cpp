@@ -1,5 +1,6 @@
 // The shared library a foreign host loads behaves, request for request, as
 // the module linked into the tests.
+#include "app/dialog_items.h"
 #include "hostsim/build_paths.h"
 #include "tests/edit_window_fixture.h"
 
@@ -35,16 +36,16 @@ struct SharedModule : AppTest {
         simUserCommand(CMD_EXPRESSION_LIB);
         int32_t library = simShownDialog(DIALOG_LIBRARY);
         simQueuePromptAnswer("Delta");
-        simUserClickItem(library, 1);                        // New...
-        simUserClickItem(simShownDialog(DIALOG_EDIT), 1);    // Save
+        simUserClickItem(library, LIBRARY_NEW);
+        simUserClickItem(simShownDialog(DIALOG_EDIT), EDIT_SAVE);
         simUserSelectListPosition(library, 1);
-        simUserClickItem(library, 3);                        // Change...
-        simUserClickItem(simShownDialog(DIALOG_EDIT), 1);    // Save
+        simUserClickItem(library, LIBRARY_CHANGE);
+        simUserClickItem(simShownDialog(DIALOG_EDIT), EDIT_SAVE);
         simQueueModalAction(simSelectAction(0));
-        simQueueModalAction(simClickAction(0));
+        simQueueModalAction(simClickAction(DELETE_MARK));
         simQueueModalAction(simDoubleClickAction(1));
-        simQueueModalAction(simClickAction(2));
-        simUserClickItem(library, 2);                        // Delete..., two marks, Done
+        simQueueModalAction(simClickAction(DELETE_DONE));
+        simUserClickItem(library, LIBRARY_DELETE);   // two marks, Done
         simUserCommand(CMD_EXPRESSION_EDIT);
         simUserDoubleClickListPosition(simShownDialog(DIALOG_EDIT), 1);
         // (the module's own variables are not the shared library's)
@@ -67,8 +68,7 @@ TEST_F(SharedModule, SameRequestsAsTheLinkedModule)
     auto linked = session();
     EXPECT_EQ("Dear Body of Betareader, thanks.", linked.second);
 
-    TearDown();
-    SetUp();
+    newSession();
     SimModule module{};
     std::string error;
     ASSERT_TRUE(simLoadModule(buildModulePath, &module, &error)) << error;
@@ -90,8 +90,7 @@ TEST_F(SharedModule, SameRequestsAsTheLinkedModuleWhileEditing)
     auto linked = editingSession();
     EXPECT_NE(std::string::npos, linked.second.find("Echo"));
 
-    TearDown();
-    SetUp();
+    newSession();
     SimModule module{};
     std::string error;
     ASSERT_TRUE(simLoadModule(buildModulePath, &module, &error)) << error;

@@ -1,5 +1,6 @@
 // Start-up as the host sees it: the banner, the library found by its search
 // order and listed, the commands and menu entries, and notifications 42/43.
+#include "tests/case_names.h"
 #include "tests/app_fixture.h"
 
 #include "app/handlers.h"
@@ -93,34 +94,42 @@ TEST_F(Startup, ListsHoldTheExpressionsInDocumentOrderWithoutTheTemplate)
 
 // Which file wins: the user's copy, then fminit under directory 90, then
 // fminit under 89, then the template directly in 89.
-TEST_F(Startup, CandidateSearchOrder)
+const std::string userCopy = "C:\\Home\\vorn.lib";
+const std::string hostFminit = "C:\\Host\\fminit\\exprlib.tpl";
+const std::string homeFminit = "C:\\Home\\fminit\\exprlib.tpl";
+const std::string homePlain = "C:\\Home\\exprlib.tpl";
+struct CandidateSearchOrderCase {
+    std::vector<std::string> present;
+    std::string opened;
+};
+
+const CandidateSearchOrderCase candidateSearchOrderCases[] = {
+    {{userCopy, hostFminit, homeFminit, homePlain}, userCopy},
+    {{hostFminit, homeFminit, homePlain}, hostFminit},
+    {{homeFminit, homePlain}, homeFminit},
+    {{homePlain}, homePlain},
+};
+
+struct CandidateSearchOrder : Startup, ::testing::WithParamInterface<CandidateSearchOrderCase> {};
+
+TEST_P(CandidateSearchOrder, Case)
 {
-    const std::string userCopy = "C:\\Home\\vorn.lib";
-    const std::string hostFminit = "C:\\Host\\fminit\\exprlib.tpl";
-    const std::string homeFminit = "C:\\Home\\fminit\\exprlib.tpl";
-    const std::string homePlain = "C:\\Home\\exprlib.tpl";
-    struct {
-        std::vector<std::string> present;
-        std::string opened;
-    } cases[] = {
-        {{userCopy, hostFminit, homeFminit, homePlain}, userCopy},
-        {{hostFminit, homeFminit, homePlain}, hostFminit},
-        {{homeFminit, homePlain}, homeFminit},
-        {{homePlain}, homePlain},
-    };
-    for (auto& c : cases) {
-        TearDown();
-        SetUp();
-        for (auto& path : c.present) installLibrary(path, {path.substr(3, 4)});
-        ASSERT_TRUE(simStartModule());
-        EXPECT_EQ((std::vector<std::string>{"openDocument(\"" + simQuote(c.opened.c_str()).substr(1)
-                                            + ", params[37])"}),
-                  simLogCallsOf({"openDocument"}))
-            << c.opened;
-        EXPECT_EQ(std::vector<std::string>{}, simAlertTexts());
-        EXPECT_EQ((std::vector<std::string>{c.opened.substr(3, 4)}), names());
-    }
+    const CandidateSearchOrderCase& c = GetParam();
+    for (auto& path : c.present) installLibrary(path, {path.substr(3, 4)});
+    ASSERT_TRUE(simStartModule());
+    EXPECT_EQ((std::vector<std::string>{"openDocument(\"" + simQuote(c.opened.c_str()).substr(1)
+                                        + ", params[37])"}),
+              simLogCallsOf({"openDocument"}))
+        << c.opened;
+    EXPECT_EQ(std::vector<std::string>{}, simAlertTexts());
+    EXPECT_EQ((std::vector<std::string>{c.opened.substr(3, 4)}), names());
 }
+
+// Named after the library opened.
+INSTANTIATE_TEST_SUITE_P(Startup, CandidateSearchOrder, ::testing::ValuesIn(candidateSearchOrderCases),
+                         [](const ::testing::TestParamInfo<CandidateSearchOrderCase>& info) {
+                             return caseName(info.param.opened);
+                         });
 
 TEST_F(Startup, OpenListCarriesTheSixChangedValues)
 {
@@ -168,22 +177,31 @@ TEST_F(Startup, UnreadableAsADocumentGivesOnlyTheOpeningError)
     EXPECT_EQ(0, libraryDocId);
 }
 
+// A directory of 300 characters, in folders the disk can hold.
+std::string overlongHome()
+{
+    std::string longHome = "C:";
+    while (longHome.size() < 300) longHome += "\\" + std::string(9, 'h');
+    longHome.resize(300);
+    return longHome;
+}
+
 // Directory names come from the host: one too long for a 256-byte file name
 // never overruns it; its candidates count as not readable.
 TEST_F(Startup, OverlongDirectoryCandidatesAreNotReadable)
 {
-    std::string longHome = "C:";   // 300 characters, in folders the disk can hold
-    while (longHome.size() < 300) longHome += "\\" + std::string(9, 'h');
-    longHome.resize(300);
+    std::string longHome = overlongHome();
     simSetSessionString(89, longHome);
     installLibrary(longHome + "\\vorn.lib", {"Never"});
     installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Shipped"});
     ASSERT_TRUE(simStartModule());
     EXPECT_EQ((std::vector<std::string>{"Shipped"}), names());
+}
 
-    // Nothing readable at all when the only library sits under the long name.
-    TearDown();
-    SetUp();
+// Nothing readable at all when the only library sits under the long name.
+TEST_F(Startup, OverlongDirectoryCandidatesAreNotReadableWhenAlone)
+{
+    std::string longHome = overlongHome();
     simSetSessionString(89, longHome);
     installLibrary(longHome + "\\vorn.lib", {"Never"});
     ASSERT_TRUE(simStartModule());
@@ -192,20 +210,24 @@ TEST_F(Startup, OverlongDirectoryCandidatesAreNotReadable)
 }
 
 // A 251-character directory still fits "\vorn.lib" in 255 characters; one
-// more does not.
-TEST_F(Startup, CandidateNameAtTheBufferBoundary)
+// more does not.  The parameter: characters beyond 246 in the directory.
+struct CandidateNameAtTheBufferBoundary : Startup, ::testing::WithParamInterface<int> {};
+
+TEST_P(CandidateNameAtTheBufferBoundary, Case)
 {
-    for (int extra : {0, 1}) {
-        TearDown();
-        SetUp();
-        std::string home = "C:\\" + std::string(246 - 3 + extra, 'd');   // 246 + extra characters
-        ASSERT_EQ(246u + extra, home.size());
-        simSetSessionString(89, home);
-        installLibrary(home + "\\vorn.lib", {"Mine"});
-        ASSERT_TRUE(simStartModule());
-        EXPECT_EQ(extra == 0 ? 1 : 0, simLogCount("openDocument")) << extra;
-    }
+    int extra = GetParam();
+    std::string home = "C:\\" + std::string(246 - 3 + extra, 'd');   // 246 + extra characters
+    ASSERT_EQ(246u + extra, home.size());
+    simSetSessionString(89, home);
+    installLibrary(home + "\\vorn.lib", {"Mine"});
+    ASSERT_TRUE(simStartModule());
+    EXPECT_EQ(extra == 0 ? 1 : 0, simLogCount("openDocument"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Startup, CandidateNameAtTheBufferBoundary, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("Fits") : std::string("OneTooMany");
+                         });
 
 TEST_F(Startup, MenuAndCommandFailures)
 {

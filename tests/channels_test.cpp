@@ -14,6 +14,7 @@
 #include "support/channels.h"
 #include "support/memory.h"
 #include "support/paths.h"
+#include "tests/case_names.h"
 
 namespace {
 
@@ -40,12 +41,6 @@ struct Channels : ::testing::Test {
         path = nullptr;
         closeFileServiceSession();
         simRemoveSandbox();
-    }
-    // A clean machine for the next case of a table.
-    void fresh()
-    {
-        TearDown();
-        SetUp();
     }
 
     static std::string fileText()
@@ -96,55 +91,67 @@ TEST_F(Channels, OpenExistingAndCloseGivesTheIdBack)
     EXPECT_EQ("hello", fileText());
 }
 
-TEST_F(Channels, ModesTable)
+struct ModesTableCase {
+    const char* mode;
+    bool exists;          // the file is there before the open
+    bool opens;
+    int access, flag;
+    bool creates;         // _lcreat then _lclose before the id is asked for
+    const char* after;    // the file afterwards
+};
+
+const ModesTableCase modesTableCases[] = {
+    {"r", true, true, 1, 0, false, "old"},
+    {"rb", true, true, 1, 0, false, "old"},
+    {"r+", true, true, 3, 1, false, "old"},
+    {"r+", false, false, 0, 1, false, nullptr},
+    {"w", true, true, 2, 1, true, ""},
+    {"w", false, true, 2, 1, true, ""},
+    {"wb", true, true, 2, 1, true, ""},
+    {"w+", true, true, 3, 1, true, ""},
+    {"a", true, true, 3, 1, false, "old"},
+    {"a", false, false, 0, 1, false, nullptr},
+    {"a+", true, true, 3, 1, false, "old"},
+    {"ab", true, true, 3, 1, false, "old"},
+};
+
+struct ModesTable : Channels, ::testing::WithParamInterface<ModesTableCase> {};
+
+TEST_P(ModesTable, Case)
 {
-    struct {
-        const char* mode;
-        bool exists;          // the file is there before the open
-        bool opens;
-        int access, flag;
-        bool creates;         // _lcreat then _lclose before the id is asked for
-        const char* after;    // the file afterwards
-    } cases[] = {
-        {"r", true, true, 1, 0, false, "old"},
-        {"rb", true, true, 1, 0, false, "old"},
-        {"r+", true, true, 3, 1, false, "old"},
-        {"r+", false, false, 0, 1, false, nullptr},
-        {"w", true, true, 2, 1, true, ""},
-        {"w", false, true, 2, 1, true, ""},
-        {"wb", true, true, 2, 1, true, ""},
-        {"w+", true, true, 3, 1, true, ""},
-        {"a", true, true, 3, 1, false, "old"},
-        {"a", false, false, 0, 1, false, nullptr},
-        {"a+", true, true, 3, 1, false, "old"},
-        {"ab", true, true, 3, 1, false, "old"},
-    };
-    for (auto& c : cases) {
-        fresh();
-        if (c.exists) ASSERT_TRUE(simWriteFile(filePath, "old"));
-        FileChannel* channel = openChannel(path, c.mode);
-        EXPECT_EQ(c.opens, channel != nullptr) << c.mode;
-        auto queries = simFileCalls(simQueryId);
-        ASSERT_EQ(1u, queries.size()) << c.mode;
-        EXPECT_EQ(c.flag, queries[0].flag) << c.mode;
-        EXPECT_EQ(c.creates ? 1 : 0, simFiles.calls[simCreate]) << c.mode;
-        EXPECT_EQ(c.creates ? 1 : 0, simFiles.calls[simClose]) << c.mode;
-        if (c.creates) {
-            EXPECT_EQ(simCreate, simFiles.log[0].call);
-            EXPECT_EQ(simClose, simFiles.log[1].call);
-            EXPECT_EQ(filePath, simFiles.log[0].path);
-            EXPECT_EQ(0, simFiles.log[0].flag);   // a normal file
-            EXPECT_TRUE(simFiles.handles.empty());
-        }
-        if (channel != nullptr) {
-            EXPECT_EQ(c.access, channel->access) << c.mode;
-            EXPECT_EQ(0, channel->state);
-            EXPECT_EQ(0, channel->bufferPosition);
-            EXPECT_EQ(0, closeChannel(channel));
-        }
-        if (c.after) EXPECT_EQ(c.after, fileText()) << c.mode;
+    const ModesTableCase& c = GetParam();
+    if (c.exists) ASSERT_TRUE(simWriteFile(filePath, "old"));
+    FileChannel* channel = openChannel(path, c.mode);
+    EXPECT_EQ(c.opens, channel != nullptr) << c.mode;
+    auto queries = simFileCalls(simQueryId);
+    ASSERT_EQ(1u, queries.size()) << c.mode;
+    EXPECT_EQ(c.flag, queries[0].flag) << c.mode;
+    EXPECT_EQ(c.creates ? 1 : 0, simFiles.calls[simCreate]) << c.mode;
+    EXPECT_EQ(c.creates ? 1 : 0, simFiles.calls[simClose]) << c.mode;
+    if (c.creates) {
+        EXPECT_EQ(simCreate, simFiles.log[0].call);
+        EXPECT_EQ(simClose, simFiles.log[1].call);
+        EXPECT_EQ(filePath, simFiles.log[0].path);
+        EXPECT_EQ(0, simFiles.log[0].flag);   // a normal file
+        EXPECT_TRUE(simFiles.handles.empty());
     }
+    if (channel != nullptr) {
+        EXPECT_EQ(c.access, channel->access) << c.mode;
+        EXPECT_EQ(0, channel->state);
+        EXPECT_EQ(0, channel->bufferPosition);
+        EXPECT_EQ(0, closeChannel(channel));
+    }
+    if (c.after) EXPECT_EQ(c.after, fileText()) << c.mode;
 }
+
+// Named after the mode and whether the file is there.
+INSTANTIATE_TEST_SUITE_P(Channels, ModesTable, ::testing::ValuesIn(modesTableCases),
+                         [](const ::testing::TestParamInfo<ModesTableCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.mode; *c != 0; c++)
+                                 name += *c == '+' ? "Plus" : std::string(1, *c);
+                             return name + (info.param.exists ? "Existing" : "Absent");
+                         });
 
 TEST_F(Channels, UnusableOpenArgumentsAskNothing)
 {
@@ -190,69 +197,95 @@ TEST_F(Channels, ReadChannelRefusesWritesAndSendsNothing)
 
 // Two writes of 100 bytes reach the host together, in one call, only when
 // the channel is flushed, positioned or closed.
-TEST_F(Channels, SmallWritesWaitInTheBuffer)
+enum Finish { byFlush, bySeek, byClose };
+
+struct SmallWritesWaitInTheBuffer : Channels, ::testing::WithParamInterface<Finish> {};
+
+TEST_P(SmallWritesWaitInTheBuffer, Case)
 {
-    enum Finish { byFlush, bySeek, byClose };
-    for (Finish finish : {byFlush, bySeek, byClose}) {
-        fresh();
-        FileChannel* channel = open("w");
-        ASSERT_NE(nullptr, channel);
-        std::string data = pattern(200);
-        EXPECT_EQ(100, writeChannel(data.data(), 1, 100, channel));
-        EXPECT_EQ(25, writeChannel(data.data() + 100, 4, 25, channel));
-        EXPECT_EQ(0, simFiles.calls[simWriter]);
-        EXPECT_EQ(1, channel->state);
+    Finish finish = GetParam();
+    FileChannel* channel = open("w");
+    ASSERT_NE(nullptr, channel);
+    std::string data = pattern(200);
+    EXPECT_EQ(100, writeChannel(data.data(), 1, 100, channel));
+    EXPECT_EQ(25, writeChannel(data.data() + 100, 4, 25, channel));
+    EXPECT_EQ(0, simFiles.calls[simWriter]);
+    EXPECT_EQ(1, channel->state);
 
-        if (finish == byFlush) EXPECT_EQ(0, flushChannel(channel));
-        if (finish == bySeek) EXPECT_EQ(0, seekChannel(channel, 0, 1));
-        if (finish == byClose) EXPECT_EQ(0, closeChannel(channel));
-        auto sent = writes();
-        ASSERT_EQ(1u, sent.size()) << finish;
-        EXPECT_EQ(0, sent[0].offset);
-        EXPECT_EQ(200, sent[0].length);
-        EXPECT_EQ(0, sent[0].result);
-        EXPECT_EQ(data, fileText()) << finish;
-        if (finish != byClose) {
-            EXPECT_EQ(1, channel->state);   // flushing leaves the channel writing
-            EXPECT_EQ(0, channel->bufferPosition);
-            EXPECT_EQ(0, closeChannel(channel));
-            EXPECT_EQ(1u, writes().size());  // nothing more to send
-        }
-    }
-}
-
-TEST_F(Channels, LargeWritesGoOutInFullBuffersAndOneDirectWrite)
-{
-    struct { size_t buffered, size; std::vector<int32_t> lengths; int16_t left; } cases[] = {
-        {0, 1000, {512}, 488},          // one full buffer, the other 488 stay
-        {300, 1000, {512, 788}, 0},     // the 300 and 212 new ones, then the 788 at once
-        {12, 1000, {512}, 500},         // a remainder just below a buffer is kept
-        {0, 512, {512}, 0},             // exactly one buffer
-        {0, 1024, {512, 512}, 0},       // a remainder of exactly a buffer goes out at once
-        {0, 511, {}, 511},
-    };
-    for (auto& c : cases) {
-        fresh();
-        FileChannel* channel = open("w");
-        ASSERT_NE(nullptr, channel);
-        std::string first = pattern(c.buffered, 'A');
-        std::string second = pattern(c.size, 'a');
-        if (c.buffered) ASSERT_EQ((int)c.buffered, writeChannel(first.data(), 1, (int)c.buffered, channel));
-        EXPECT_EQ((int)c.size, writeChannel(second.data(), 1, (int)c.size, channel)) << c.buffered << "+" << c.size;
-
-        auto sent = writes();
-        ASSERT_EQ(c.lengths.size(), sent.size()) << c.buffered << "+" << c.size;
-        int32_t offset = 0;
-        for (size_t k = 0; k < sent.size(); k++) {
-            EXPECT_EQ(c.lengths[k], sent[k].length);
-            EXPECT_EQ(offset, sent[k].offset);   // each write follows the one before
-            offset += sent[k].length;
-        }
-        EXPECT_EQ(c.left, channel->bufferPosition) << c.buffered << "+" << c.size;
+    if (finish == byFlush) EXPECT_EQ(0, flushChannel(channel));
+    if (finish == bySeek) EXPECT_EQ(0, seekChannel(channel, 0, 1));
+    if (finish == byClose) EXPECT_EQ(0, closeChannel(channel));
+    auto sent = writes();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(0, sent[0].offset);
+    EXPECT_EQ(200, sent[0].length);
+    EXPECT_EQ(0, sent[0].result);
+    EXPECT_EQ(data, fileText());
+    if (finish != byClose) {
+        EXPECT_EQ(1, channel->state);   // flushing leaves the channel writing
+        EXPECT_EQ(0, channel->bufferPosition);
         EXPECT_EQ(0, closeChannel(channel));
-        EXPECT_EQ(first + second, fileText()) << c.buffered << "+" << c.size;
+        EXPECT_EQ(1u, writes().size());  // nothing more to send
     }
 }
+
+std::string finishName(const ::testing::TestParamInfo<Finish>& info)
+{
+    const char* const names[] = {"ByFlush", "BySeek", "ByClose"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, SmallWritesWaitInTheBuffer, ::testing::Values(byFlush, bySeek, byClose),
+                         finishName);
+
+struct LargeWriteCase {
+    size_t buffered, size;
+    std::vector<int32_t> lengths;
+    int16_t left;
+};
+
+const LargeWriteCase largeWriteCases[] = {
+    {0, 1000, {512}, 488},          // one full buffer, the other 488 stay
+    {300, 1000, {512, 788}, 0},     // the 300 and 212 new ones, then the 788 at once
+    {12, 1000, {512}, 500},         // a remainder just below a buffer is kept
+    {0, 512, {512}, 0},             // exactly one buffer
+    {0, 1024, {512, 512}, 0},       // a remainder of exactly a buffer goes out at once
+    {0, 511, {}, 511},
+};
+
+struct LargeWritesGoOutInFullBuffersAndOneDirectWrite : Channels,
+    ::testing::WithParamInterface<LargeWriteCase> {};
+
+TEST_P(LargeWritesGoOutInFullBuffersAndOneDirectWrite, Case)
+{
+    const LargeWriteCase& c = GetParam();
+    FileChannel* channel = open("w");
+    ASSERT_NE(nullptr, channel);
+    std::string first = pattern(c.buffered, 'A');
+    std::string second = pattern(c.size, 'a');
+    if (c.buffered) ASSERT_EQ((int)c.buffered, writeChannel(first.data(), 1, (int)c.buffered, channel));
+    EXPECT_EQ((int)c.size, writeChannel(second.data(), 1, (int)c.size, channel)) << c.buffered << "+" << c.size;
+
+    auto sent = writes();
+    ASSERT_EQ(c.lengths.size(), sent.size()) << c.buffered << "+" << c.size;
+    int32_t offset = 0;
+    for (size_t k = 0; k < sent.size(); k++) {
+        EXPECT_EQ(c.lengths[k], sent[k].length);
+        EXPECT_EQ(offset, sent[k].offset);   // each write follows the one before
+        offset += sent[k].length;
+    }
+    EXPECT_EQ(c.left, channel->bufferPosition) << c.buffered << "+" << c.size;
+    EXPECT_EQ(0, closeChannel(channel));
+    EXPECT_EQ(first + second, fileText()) << c.buffered << "+" << c.size;
+}
+
+// Named after the bytes buffered before and the size of the write.
+INSTANTIATE_TEST_SUITE_P(Channels, LargeWritesGoOutInFullBuffersAndOneDirectWrite,
+                         ::testing::ValuesIn(largeWriteCases),
+                         [](const ::testing::TestParamInfo<LargeWriteCase>& info) {
+                             return "Buffered" + std::to_string(info.param.buffered) + "Write" +
+                                    std::to_string(info.param.size);
+                         });
 
 TEST_F(Channels, SeekTargets)
 {
@@ -373,29 +406,45 @@ TEST_F(Channels, RefusedFlushLosesTheBufferedBytes)
 // the buffer it filled or the direct write of its remainder.  After a
 // refused buffer nothing more of the call is sent, so no later bytes land
 // past the hole.
-TEST_F(Channels, RefusedHostWriteMakesWriteChannelGiveZero)
+struct RefusedHostWriteCase {
+    int failing;
+    size_t buffered;
+    size_t sentAfter;
+};
+
+const RefusedHostWriteCase refusedHostWriteCases[] = {
+    {1, 0, 1},      // the full buffer is refused: the 488 after it are dropped
+    {1, 300, 1},    // the full buffer is refused: the 788 after it are not sent
+    {2, 300, 2},    // the direct write of 788 is refused
+};
+
+struct RefusedHostWriteMakesWriteChannelGiveZero : Channels,
+    ::testing::WithParamInterface<RefusedHostWriteCase> {};
+
+TEST_P(RefusedHostWriteMakesWriteChannelGiveZero, Case)
 {
+    const RefusedHostWriteCase& c = GetParam();
     std::string data = pattern(1000);
-    struct { int failing; size_t buffered; size_t sentAfter; } cases[] = {
-        {1, 0, 1},      // the full buffer is refused: the 488 after it are dropped
-        {1, 300, 1},    // the full buffer is refused: the 788 after it are not sent
-        {2, 300, 2},    // the direct write of 788 is refused
-    };
-    for (auto& c : cases) {
-        fresh();
-        FileChannel* channel = open("w");
-        ASSERT_NE(nullptr, channel);
-        if (c.buffered) ASSERT_EQ((int)c.buffered, writeChannel(data.data(), 1, (int)c.buffered, channel));
-        simFiles.failCountdown[simWriter] = c.failing;
-        EXPECT_EQ(0, writeChannel(data.data(), 1, 1000, channel)) << c.failing << "," << c.buffered;
-        EXPECT_EQ(c.sentAfter, writes().size());
-        EXPECT_EQ(0, channel->bufferPosition);
-        EXPECT_EQ(0, closeChannel(channel));
-        EXPECT_EQ(c.sentAfter, writes().size());
-        std::string expected = c.failing == 2 ? (data.substr(0, 300) + data.substr(0, 212)) : "";
-        EXPECT_EQ(expected, fileText());
-    }
+    FileChannel* channel = open("w");
+    ASSERT_NE(nullptr, channel);
+    if (c.buffered) ASSERT_EQ((int)c.buffered, writeChannel(data.data(), 1, (int)c.buffered, channel));
+    simFiles.failCountdown[simWriter] = c.failing;
+    EXPECT_EQ(0, writeChannel(data.data(), 1, 1000, channel)) << c.failing << "," << c.buffered;
+    EXPECT_EQ(c.sentAfter, writes().size());
+    EXPECT_EQ(0, channel->bufferPosition);
+    EXPECT_EQ(0, closeChannel(channel));
+    EXPECT_EQ(c.sentAfter, writes().size());
+    std::string expected = c.failing == 2 ? (data.substr(0, 300) + data.substr(0, 212)) : "";
+    EXPECT_EQ(expected, fileText());
 }
+
+// Named after the host write refused and the bytes buffered before.
+INSTANTIATE_TEST_SUITE_P(Channels, RefusedHostWriteMakesWriteChannelGiveZero,
+                         ::testing::ValuesIn(refusedHostWriteCases),
+                         [](const ::testing::TestParamInfo<RefusedHostWriteCase>& info) {
+                             return "Write" + std::to_string(info.param.failing) + "RefusedAfter" +
+                                    std::to_string(info.param.buffered) + "Buffered";
+                         });
 
 TEST_F(Channels, ImpossibleWriteSizesGiveZero)
 {

@@ -63,16 +63,22 @@ TEST_F(EntryPoints, ShutdownDestroysOnlyAnOpenSession)
     EXPECT_EQ(42, hostLink.clientId);  // shut-down leaves the link filled
 }
 
-TEST_F(EntryPoints, HandleCountAskedOnlyOnVersionThree)
+// The parameter: the version the platform reports.
+struct HandleCountAskedOnlyOnVersionThree : EntryPoints, ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(HandleCountAskedOnlyOnVersionThree, Case)
 {
-    for (uint32_t version : {3u, 4u, 0x103u}) {
-        SetUp();
-        simSystem.version = version;
-        ASSERT_EQ(0, openFileServiceSession());
-        EXPECT_EQ(version == 3 ? 1 : 0, simSystem.handleCountCalls) << version;
-        if (version == 3) EXPECT_EQ(35u, simSystem.lastHandleCount);
-    }
+    uint32_t version = GetParam();
+    simSystem.version = version;
+    ASSERT_EQ(0, openFileServiceSession());
+    EXPECT_EQ(version == 3 ? 1 : 0, simSystem.handleCountCalls);
+    if (version == 3) EXPECT_EQ(35u, simSystem.lastHandleCount);
 }
+
+INSTANTIATE_TEST_SUITE_P(EntryPoints, HandleCountAskedOnlyOnVersionThree, ::testing::Values(3u, 4u, 0x103u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return "Version" + std::to_string(info.param);
+                         });
 
 // Started with a host that fails every request it is sent.
 TEST_F(EntryPoints, EntryPointsReturnZeroWhateverTheRequestsDo)

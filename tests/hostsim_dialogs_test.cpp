@@ -1,6 +1,7 @@
 // Dialogs of the simulated host: the .res reader, dialogs built from the
 // module's resources, their items and properties, modeless events and the
 // modal loop.
+#include "app/dialog_items.h"
 #include "hostsim/build_paths.h"
 #include "tests/hostsim_fixture.h"
 
@@ -470,9 +471,9 @@ TEST_F(Dialogs, TheModulesResourcesBuildTheThreeDialogs)
     std::string error;
     ASSERT_TRUE(simLoadResources(buildResourcesPath, &error)) << error;
     struct { const char* name; const char* title; size_t items; int32_t list; } cases[] = {
-        {"delete", "Delete...", 5, 3},
-        {"tessivar", "Tessivar", 7, 5},
-        {"exprlib", "Expression Library", 6, 4},
+        {"delete", "Delete...", 5, DELETE_LIST},
+        {"tessivar", "Tessivar", 7, EDIT_LIST},
+        {"exprlib", "Expression Library", 6, LIBRARY_LIST},
     };
     for (auto& c : cases) {
         int32_t dialog = openDialog(c.name);

@@ -17,6 +17,7 @@
 #include "host/host_codes.h"
 #include "host/host_requests.h"
 #include "hostsim/host_sim.h"
+#include "tests/loss_checker.h"
 
 // Where the tests' folders put the user's copy of the library, and the
 // shipped one.
@@ -130,25 +131,23 @@ inline bool strictlyAscending(const HeldExpressions& held)
 }
 
 // What a run does to the library and to the edit window, followed request
-// by request from beginLibraryRun on: the library file it began with, how
-// many expressions of each name a Done took out of the library and how
-// many a store added (a paste that did not take the place of one a replace
-// cleared), the contents stored for each name, and whether the edit window
-// holds work not yet in the library (a new expression, or one whose store
-// did not complete).
+// by request from beginLibraryRun on.  The rules the requests alone can
+// tell are the loss checker's (loss_checker.h), shared with the fuzzed
+// host; on top of it, with the simulated host's documents at hand: the
+// library file the run began with, how many expressions of each name a Done
+// took out of the library and how many a store added (a paste that did not
+// take the place of one a replace cleared), and the contents stored for
+// each name, all checked at the end of the run.
 struct LibraryRun {
     bool begun = false;
     std::string startFile;   // its text: read as a document only at the check, so the run's ids are its own
+    LossChecker loss;
     std::map<std::string, int> deleted;
     std::map<std::string, int> added;
     std::map<std::string, int> clearedForReplace;   // cleared by a replace, its new version not pasted yet
     std::map<std::string, std::set<std::string>> stored;
     std::map<std::string, int> libraryBefore;       // the library's names before a clear or paste
-    bool        clipboardFromWindow = false;   // what the clipboard holds came from the window
-    std::string clippedName, clippedBody;
-    bool        templateSelected = false;      // the copy about to be made is of the blank template
-    bool        templateOnClipboard = false;
-    bool        windowUnstored = false;
+    std::string clippedName, clippedBody;            // what the last copy of the window held
 };
 
 inline LibraryRun libraryRun;
@@ -184,26 +183,17 @@ inline void libraryChange(const std::map<std::string, int>& before, std::map<std
     }
 }
 
-// Whether the library's selection is its blank template, the first child of
-// its root.
-inline bool templateIsSelected()
-{
-    int32_t root = simRootElement(libraryDocId);
-    std::vector<int32_t> children = root != 0 ? simChildElements(root) : std::vector<int32_t>();
-    const SimObject* blank = children.empty() ? nullptr : simObject(children[0]);
-    int32_t begin = 0, end = 0;
-    if (blank == nullptr || !simSelectionOffsets(simDocument(libraryDocId), &begin, &end)) return false;
-    int32_t at = simNodeOffset(blank->index);
-    return begin == at && end == at + simNodeLength(blank->index);
-}
-
 inline void followRequest(const HostRequest* request, bool answered)
 {
     LibraryRun& run = libraryRun;
     int32_t doc = (int32_t)request->args[0];
     bool succeeded = answered && request->reply == 0;
-    bool library = doc != 0 && doc == libraryDocId;
-    bool window = doc != 0 && doc == editDocId;
+    bool library = LossChecker::isLibrary(doc);
+    bool window = LossChecker::isWindow(doc);
+    if (!answered)
+        run.loss.requested(request);
+    else
+        run.loss.answered(request);
     switch ((int32_t)request->opcode) {
     case OP_CLEAR_SELECTION:
         // A Done takes marked expressions out while the delete dialog is up;
@@ -216,29 +206,17 @@ inline void followRequest(const HostRequest* request, bool answered)
             for (const auto& [name, count] : removed)
                 (done ? run.deleted : run.clearedForReplace)[name] += count;
         }
-        if (window && succeeded && run.windowUnstored) {
-            simCheckInvariant(false, "the edit window's expression, not stored, replaced without a question");
-            run.windowUnstored = false;
-        }
         break;
     case OP_COPY_SELECTION:
-        if (window && !answered) run.windowUnstored = true;   // a store begins
-        if (library && !answered) run.templateSelected = templateIsSelected();
-        if (succeeded) {
-            run.clipboardFromWindow = window;
-            run.templateOnClipboard = library && run.templateSelected;
-            if (window) {
-                run.clippedName = windowExpressionPart(0);
-                run.clippedBody = windowExpressionPart(1);
-            }
+        if (window && succeeded) {
+            run.clippedName = windowExpressionPart(0);
+            run.clippedBody = windowExpressionPart(1);
         }
         break;
     case OP_PASTE_CLIPBOARD:
         if (library && !answered) run.libraryBefore = libraryNameCounts();
-        if (window && succeeded && run.templateOnClipboard) run.windowUnstored = true;   // a new one
-        if (library && succeeded && run.clipboardFromWindow) {
+        if (library && succeeded && run.loss.clipboardFromWindow) {
             run.stored[run.clippedName].insert(run.clippedBody);
-            run.windowUnstored = false;
             std::map<std::string, int> removed, put;
             libraryChange(run.libraryBefore, &removed, &put);
             for (const auto& [name, count] : put)
@@ -250,15 +228,6 @@ inline void followRequest(const HostRequest* request, bool answered)
                 }
         }
         break;
-    case OP_ALERT: {
-        // The one answer that gives the window's expression up: no to "Save
-        // Expression?".  Cancel to the overwrite question refuses to write
-        // over another expression, and keeps the user's own.
-        std::string text = request->args[0] != 0 ? (const char*)request->args[0] : "";
-        bool asked = text == "Save Expression?";
-        if (asked && answered && request->hostError == 0 && request->reply != 0) run.windowUnstored = false;
-        break;
-    }
     default:
         break;
     }
@@ -270,6 +239,9 @@ inline void beginLibraryRun()
 {
     libraryRun = LibraryRun{};
     libraryRun.begun = true;
+    libraryRun.loss.broken = [](const std::string& rule) { simCheckInvariant(false, rule); };
+    libraryRun.loss.doneMayDelete = [] { return simShownDialog(DIALOG_DELETE) != 0; };
+    libraryRun.loss.windowStoreIsWork = true;
     std::string user = simReadFile(userLibraryFile);
     libraryRun.startFile = !user.empty() ? user : simReadFile(shippedLibraryFile);
     simSession.onRequest = followRequest;
@@ -341,7 +313,10 @@ inline void checkRunKeptExpressions()
     if (strictlyAscending(atStart))
         simCheckInvariant(strictlyAscending(atEnd), "a library in byte order, each name once, stays so");
 
-    if (run.windowUnstored && !editWindowClosedUnseen()) {
+    // The checker's rules are checked as the requests come; this one once
+    // the run is over, where the tests do not see each call return.
+    run.loss.callReturned();
+    if (run.loss.windowUnstored && !editWindowClosedUnseen()) {
         int32_t root = editDocId != 0 ? simRootElement(editDocId) : 0;
         simCheckInvariant(root != 0 && !simChildElements(root).empty(),
                           "the expression not stored is still in the edit window");
