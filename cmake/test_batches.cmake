@@ -1,7 +1,7 @@
 # Lists the tests of a GoogleTest executable and writes them for ctest as
-# batches: one ctest test per GoogleTest suite, running the suite's tests in
-# one process, except the suites named in ALONE, whose tests run one a
-# process.  Run after each link of the executable (cmake/native.cmake).
+# batches: one ctest test per GoogleTest suite, running the suite's tests,
+# and those of its tables of cases ("Suite/Test.Case/row"), in one process,
+# except the suites named in ALONE, whose tests run one a process.  Run after each link of the executable (cmake/native.cmake).
 #
 # A test process costs more than most tests: a sanitized executable of this
 # size takes 0.15 s of processor time to start, and a second under
@@ -60,6 +60,7 @@ bracket(command ${EMULATOR} ${EXECUTABLE})
 set(no_test_fails " FAIL_REGULAR_EXPRESSION [==[\\[==========\\] 0 tests from]==]")
 set(script "# Written by cmake/test_batches.cmake from ${EXECUTABLE} --gtest_list_tests\n")
 set(count 0)
+set(groups "")
 foreach(suite IN LISTS suites)
   set(kept "")
   set(left_out "")
@@ -83,16 +84,31 @@ foreach(suite IN LISTS suites)
                            "set_tests_properties(${name} PROPERTIES COST 100 TIMEOUT 1500${no_test_fails})\n")
     endforeach()
   else()
-    set(filter "--gtest_filter=${suite}.*")
-    if(left_out)
-      list(JOIN left_out ":" negative)
-      string(APPEND filter "-${negative}")
+    # A table of cases ("Suite/Test.Case/row") runs in its suite's batch
+    # ("Suite"): one process for the suite and all its tables.
+    string(REGEX REPLACE "/.*$" "" group "${suite}")
+    if(NOT DEFINED "cost_${group}")
+      list(APPEND groups "${group}")
+      set("cost_${group}" 0)
+      set("filters_${group}" "")
+      set("left_out_${group}" "")
     endif()
-    bracket(name "${suite}")
-    bracket(filter "${filter}")
-    string(APPEND script "add_test(${name}${command}${filter})\n"
-                         "set_tests_properties(${name} PROPERTIES COST ${kept_count} TIMEOUT 600${no_test_fails})\n")
+    math(EXPR "cost_${group}" "${cost_${group}} + ${kept_count}")
+    list(APPEND "filters_${group}" "${suite}.*")
+    list(APPEND "left_out_${group}" ${left_out})
   endif()
+endforeach()
+foreach(group IN LISTS groups)
+  list(JOIN "filters_${group}" ":" positive)
+  set(filter "--gtest_filter=${positive}")
+  if(left_out_${group})
+    list(JOIN "left_out_${group}" ":" negative)
+    string(APPEND filter "-${negative}")
+  endif()
+  bracket(name "${group}")
+  bracket(filter "${filter}")
+  string(APPEND script "add_test(${name}${command}${filter})\n"
+                       "set_tests_properties(${name} PROPERTIES COST ${cost_${group}} TIMEOUT 600${no_test_fails})\n")
 endforeach()
 if(count EQUAL 0)
   message(FATAL_ERROR "${EXECUTABLE} lists no test to run")
