@@ -4,8 +4,8 @@
 ** shortened list.  Done takes the same positions, in the same order, out of
 ** the library document, then out of both lists in one pass; Cancel forgets
 ** the marks.  The dialog is modal: its events arrive while showModalDialog
-** is still running.  The expression lists drop the dialog's list, and its
-** marks, whenever they change under it. */
+** is still running.  When the expression lists change under it, the
+** dialog's list and its marks are dropped at its next event. */
 #include "app/deleting.h"
 
 #include "app/dialogs.h"

@@ -57,15 +57,6 @@ static void handleLibraryEvent(int32_t itemNumber)
     }
 }
 
-/* The position selected in the delete dialog's list; -1 when the host
-** cannot say, as a failed read's 0 would name the first name. */
-static int32_t deleteSelection(void)
-{
-    HostErrorMark mark = hostErrorMark();
-    int32_t position = getInt(deleteDialogId, deleteList, PROP_LIST_SELECTION);
-    return hostFailedSince(mark) ? -1 : position;
-}
-
 /* The delete dialog is modal: its events arrive while showModalDialog is
 ** still running. */
 static void handleDeleteEvent(int32_t itemNumber)
@@ -76,11 +67,11 @@ static void handleDeleteEvent(int32_t itemNumber)
 
     if (item == deleteList) {
         if (getInt(0, deleteDialogId, PROP_DOUBLE_CLICK) != 0)
-            markForDeletion(deleteSelection());
+            markForDeletion(listSelection(deleteDialogId, deleteList));
         /* A click in the list never takes the dialog down. */
         setCallbackReturn(ANSWER_KEEP_DIALOG);
     } else if (item == deleteDeleteButton) {
-        markForDeletion(deleteSelection());
+        markForDeletion(listSelection(deleteDialogId, deleteList));
         setCallbackReturn(ANSWER_KEEP_DIALOG);
     } else if (item == deleteCancelButton) {
         cancelDeletions();

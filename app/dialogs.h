@@ -35,8 +35,9 @@ void enableDialogButtons(int32_t dialogId);
 
 void showLibraryDialog(void);
 
-/* The selected position of a dialog's list, or -1 for none.  The list shows
-** expressionNames, so a position the host reports outside it counts as none. */
+/* The selected position of a dialog's list, or -1 for none.  Every list
+** shows expressionNames or (the delete dialog's) a part of them, so a
+** position the host reports outside them counts as none. */
 int32_t listSelection(int32_t dialogId, int32_t listId);
 
 /* The refresh of both dialogs' lists after expressionNames changed; requested

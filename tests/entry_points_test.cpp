@@ -13,8 +13,7 @@ namespace {
 struct EntryPoints : ::testing::Test {
     void SetUp() override
     {
-        closeFileServiceSession();
-        hostLink = HostLink{};
+        resetLoadedModule();
         resetSimFiles();
         resetSimSystem();
     }
