@@ -54,6 +54,29 @@ std::string tidyWindowsPath(const std::string& path)
     return parts.empty() ? tidy + "\\" : tidy;
 }
 
+/* The name the disk gives a file of that Windows path: tidied, and each
+** part that names an entry of the disk spelt as the entry is
+** (c:\\home\\LETTER.DOC is C:\\Home\\letter.doc), so that one file has
+** one name whichever way it was typed. */
+std::string diskSpelling(const std::string& path)
+{
+    std::string tidy = tidyWindowsPath(path), machinePath;
+    std::string drive = simSandboxRoot() + "/" + (char)tolower((unsigned char)tidy[0]);
+    if (!simMapPath(tidy.c_str(), &machinePath) || machinePath.compare(0, drive.size(), drive) != 0) return tidy;
+    std::string spelt = tidy.substr(0, 2);
+    std::string rest = machinePath.substr(drive.size());
+    for (size_t at = 0; at < rest.size();) {
+        size_t end = rest.find('/', at + 1);
+        if (end == std::string::npos) end = rest.size();
+        std::string part = rest.substr(at + 1, end - at - 1), hostPart;
+        SimCharsetProblem problem{0, 0};
+        if (!simHostFromUtf8(part, &hostPart, &problem)) return tidy;
+        spelt += "\\" + hostPart;
+        at = end;
+    }
+    return spelt.size() == 2 ? spelt + "\\" : spelt;
+}
+
 /* An open document named by its path or file name (ignoring case), "library"
 ** for the library the plug-in keeps, "editor" for its edit window; 0 when
 ** none is. */
@@ -256,7 +279,7 @@ void commandOpen(const CommandLine& line)
     if (fromMachine) {
         if (!planHostFileImport(path, &import)) return;
     } else {
-        path = tidyWindowsPath(path);
+        path = diskSpelling(path);
     }
     std::string target = fromMachine ? import.target : path;
     int32_t docId = simFindDocumentByName(target);
@@ -481,7 +504,7 @@ void commandSave(const CommandLine& line)
     std::string saveAs;
     int32_t docId = 0;
     if (windowsPath(text) && findDocumentNamed(text) == 0) {
-        saveAs = tidyWindowsPath(text);
+        saveAs = text;
         docId = activeDocumentOrError();
     } else {
         docId = documentNamed(text, "save takes one, or a Windows path like C:\\Home\\copy.doc");
@@ -492,6 +515,7 @@ void commandSave(const CommandLine& line)
     ** that far, so the plug-in hears nothing. */
     std::string problem = saveTargetProblem(name);
     if (problem.empty() && !saveAs.empty()) {
+        saveAs = name = diskSpelling(saveAs);
         std::string role = pluginFileRole(saveAs);
         if (!role.empty()) problem = "that is " + role + ", which the user's save never replaces (save under another name)";
     }
