@@ -420,10 +420,12 @@ TEST(CliTerminal, CtrlDAnswersNoEvenWhenTheSessionWouldEnd)
     EXPECT_TRUE(disks.empty()) << "the simulated disk is removed";
 }
 
-// A new expression given up at "Save Expression?" by Ctrl-C is told, as the
-// changes to a loaded one are; and the question shows the edit window as
-// it finds it, also when all it holds is a New... whose name was cancelled.
-TEST(CliTerminal, AnExpressionGivenUpAtCtrlCIsToldAndShownWhenAskedAbout)
+// "Save Expression?" is answered only by what the person types: Ctrl-C
+// and a first Ctrl-D ask again, saying what yes and no do; a typed no, or
+// Ctrl-D twice, gives the expression up, and that is told.  The question
+// shows the edit window as it finds it, also when all it holds is a New...
+// whose name was cancelled.
+TEST(CliTerminal, AnExpressionIsGivenUpOnlyByATypedNoAndThatIsTold)
 {
     Terminal terminal;
     if (!terminal.start()) GTEST_SKIP() << "this machine gives no pseudo-terminal";
@@ -432,6 +434,8 @@ TEST(CliTerminal, AnExpressionGivenUpAtCtrlCIsToldAndShownWhenAskedAbout)
     const char* question = "answer [yes/no]: ";
     const char* shown = "the plug-in's edit window, as the question finds it";
     const char* told = "the edit window's expression was not stored in the library (the question was answered no)";
+    const char* meaning = "yes stores the expression in the edit window in the library, no gives up the expression "
+                          "in the edit window; type yes or no";
     ASSERT_TRUE(terminal.typeAndFind("start\r", "started")) << terminal.seen;
     ASSERT_TRUE(terminal.typeAndFind("open C:\\Home\\letter.doc\r", "opened")) << terminal.seen;
     ASSERT_TRUE(terminal.typeAndFind("select \"Yours sincerely,\"\r", "selection")) << terminal.seen;
@@ -442,22 +446,30 @@ TEST(CliTerminal, AnExpressionGivenUpAtCtrlCIsToldAndShownWhenAskedAbout)
     terminal.settle();
     ASSERT_TRUE(terminal.typeAndFind("\x03", "-> cancelled (Ctrl-C)")) << terminal.seen;
 
-    // New... again: asked about that one, shown first; Ctrl-C gives it up.
+    // New... again: asked about that one, shown first; Ctrl-C asks again,
+    // and a typed no gives it up.
     ASSERT_TRUE(terminal.typeAndFind("click 1\r", "question (yes/no): Save Expression?", question)) << terminal.seen;
     size_t window = terminal.seen.find(shown);
     EXPECT_LT(window, terminal.seen.find("question (yes/no): Save Expression?")) << terminal.seen;
     EXPECT_NE(std::string::npos, terminal.seen.find("Name: \r\n", window)) << "its name is empty:\n" << terminal.seen;
     terminal.settle();
-    ASSERT_TRUE(terminal.typeAndFind("\x03", "-> no (Ctrl-C)", answer)) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind("\x03", std::string("Ctrl-C does not answer this question (it is asked again): ") +
+                                                 meaning, question)) << terminal.seen;
+    EXPECT_EQ(std::string::npos, terminal.seen.find("-> no")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind("no\r", "prompt: Enter a short name", answer)) << terminal.seen;
     ASSERT_TRUE(terminal.typeAndFind("Sign-off\r", told)) << terminal.seen;
 
-    // Closing the window with the named one: asked, Ctrl-C, told.
+    // Closing the window with the named one: Ctrl-D asks again, a second
+    // Ctrl-D answers no, and that is told.
     ASSERT_TRUE(terminal.typeAndFind("close editor\r", "question (yes/no): Save Expression?", question)) << terminal.seen;
     window = terminal.seen.find(shown);
     EXPECT_NE(std::string::npos, terminal.seen.find("Name: Sign-off", window)) << terminal.seen;
     terminal.settle();
-    ASSERT_TRUE(terminal.typeAndFind("\x03", told)) << terminal.seen;
-    EXPECT_NE(std::string::npos, terminal.seen.find("-> no (Ctrl-C)")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind("\x04", "Ctrl-D does not answer this question (a second Ctrl-D answers no)",
+                                     question)) << terminal.seen;
+    terminal.settle();
+    ASSERT_TRUE(terminal.typeAndFind("\x04", told)) << terminal.seen;
+    EXPECT_NE(std::string::npos, terminal.seen.find("-> no (Ctrl-D twice)")) << terminal.seen;
     ASSERT_TRUE(terminal.typeAndFind("list\r", "holds 16 expressions")) << terminal.seen;
     EXPECT_EQ(std::string::npos, terminal.seen.find("Sign-off")) << terminal.seen;
 
