@@ -713,6 +713,39 @@ TEST(CliScript, APipeFollowsTheScriptAndAByteOrderMarkIsSkipped)
     EXPECT_EQ(1, countLines(out, "error:")) << out;
 }
 
+// Steps that once said what was not so: each says the one true thing.
+TEST(CliScript, EachStepSaysWhatIsSo)
+{
+    Folder folder;
+    const struct {
+        const char* what;
+        std::string script;
+        int         status;
+        std::string said;       // in the output
+        std::string notSaid;    // nowhere in it ("" for nothing)
+    } cases[] = {
+        {"the edit window as the plug-in filled it", "start\ncommand 775\n", 0, "> command 775\n", "unsaved"},
+        {"typed into the edit window, not stored", "start\ncommand 775\nselect Corvandel\ntype Xyz\n", 1,
+         "error: the session ends with the edit window's changes to \"Address\", not stored in the library (save "
+         "editor stores them): they are lost", "editor.tpl: they are lost"},
+        {"Insert with nothing selected", "start\nopen C:\\Home\\letter.doc\ncommand ExpressionLib\nclick 0\n", 0,
+         "  click 0 \"Insert\" in dialog 1122 \"Expression Library\"\n  nothing the user sees changed; nothing was "
+         "selected in the dialog's list (the plug-in made", ""},
+        {"typing where text has no place", "open C:\\Home\\letter.doc\nselect 0 1\ntype hello\ndocs\n", 0,
+         "  typed \"hello\": it went nowhere in the document\n", "changed (not saved)"},
+        {"a quoted command of the plug-in", "start\nopen C:\\Home\\letter.doc\n\"Quick Insert\"\n", 0,
+         "  command 776 InsertExpression (Quick Insert)\n", "unknown command"},
+        {"a folder of this machine opened", "open " + folder.path + "\n", 1,
+         "error: " + folder.path + " is a folder of this machine, not a file", "no file"},
+    };
+    for (const auto& c : cases) {
+        HostRun run = runHost(folder, samples() + " --script '" + folder.write("s.txt", c.script) + "'");
+        EXPECT_EQ(c.status, run.status) << c.what << "\n" << run.out;
+        EXPECT_NE(std::string::npos, run.out.find(c.said)) << c.what << "\n" << run.out;
+        if (!c.notSaid.empty()) EXPECT_EQ(std::string::npos, run.out.find(c.notSaid)) << c.what << "\n" << run.out;
+    }
+}
+
 }  // namespace
 
 #endif

@@ -222,6 +222,7 @@ void runCommandLine(const std::string& text)
     size_t linesBefore = cliShell.linesPrinted;
     int errorsBefore = cliShell.errors;
     cliShell.outcomeSaid = false;
+    cliShell.silentNote.clear();
     command->run(line);
     if (!(command->what & STEP)) return;
     cliShell.stepLogBegin = before.log;
@@ -233,8 +234,9 @@ void runCommandLine(const std::string& text)
     ** of it, so the person is not left guessing. */
     if (cliShell.errors == errorsBefore && !cliShell.outcomeSaid && cliShell.linesPrinted - linesBefore <= 1) {
         size_t requests = cliShell.stepLogEnd - cliShell.stepLogBegin;
-        if (requests == 0) sayLine("the plug-in made no request");
-        else sayLine("nothing the user sees changed (the plug-in made " + std::to_string(requests) +
+        std::string note = cliShell.silentNote.empty() ? std::string() : "; " + cliShell.silentNote;
+        if (requests == 0) sayLine("the plug-in made no request" + note);
+        else sayLine("nothing the user sees changed" + note + " (the plug-in made " + std::to_string(requests) +
                      (requests == 1 ? " request" : " requests") + "; log lists them)");
     }
 }

@@ -42,6 +42,11 @@ void commandDir(const CommandLine& line);
 /* The user typed into the active document: when it is the plug-in's edit
 ** window, a close that hides it unstored says so. */
 void rememberEditorTyping(void);
+/* The plug-in's edit window holds an expression the library does not hold
+** as it stands there (a new one, or one changed in the window): *what
+** names it.  False when the window is not open or its expression is the
+** library's. */
+bool editWindowUnstored(std::string* what);
 void commandList(const CommandLine& line);
 
 /* dialog_commands.cpp: the plug-in's dialogs. */

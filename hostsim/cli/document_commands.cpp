@@ -744,6 +744,29 @@ bool expressionName(int32_t expression, std::string* name)
 
 }  // namespace
 
+bool editWindowUnstored(std::string* what)
+{
+    int32_t editor = findDocumentNamed("editor");
+    int32_t library = findDocumentNamed("library");
+    if (editor == 0) return false;
+    std::vector<int32_t> held = simChildElements(simRootElement(editor));
+    std::string name;
+    if (held.empty() || !expressionName(held[0], &name)) return false;
+    std::string text = simElementText(held[0]);
+    std::vector<int32_t> stored = library != 0 ? simChildElements(simRootElement(library)) : std::vector<int32_t>();
+    for (size_t i = 1; i < stored.size(); i++) {
+        std::string storedName;
+        if (expressionName(stored[i], &storedName) && storedName == name) {
+            if (simElementText(stored[i]) == text) return false;
+            *what = "the edit window's changes to " + quotedText(name) + ", not stored in the library (save editor stores them)";
+            return true;
+        }
+    }
+    *what = "the edit window's new expression " + (name.empty() ? std::string("(no name yet)") : quotedText(name)) +
+            ", not stored in the library (save editor stores it)";
+    return true;
+}
+
 void commandList(const CommandLine&)
 {
     int32_t library = findDocumentNamed("library");
