@@ -171,6 +171,15 @@ const CliCommand* findCommand(const std::string& name)
 
 }  // namespace
 
+std::vector<std::string> commandWords(void)
+{
+    std::vector<std::string> words;
+    for (const CliCommand& command : commandTable) words.push_back(command.name);
+    for (const char* name : {"ExpressionLib", "ExpressionEdit", "InsertExpression", "NewExpression"})
+        words.push_back(name);
+    return words;
+}
+
 void runCommandLine(const std::string& text)
 {
     CommandLine line;

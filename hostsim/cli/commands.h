@@ -7,12 +7,17 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 #include "hostsim/cli/line_words.h"
 
 /* Runs one line: a command of the table, or the name, label or code of a
 ** command the plug-in registered. */
 void runCommandLine(const std::string& line);
+
+/* The host's own words a line may begin with: its commands, and the names
+** of the plug-in's commands (for completing them at the prompt). */
+std::vector<std::string> commandWords(void);
 
 /* module_commands.cpp: the plug-in's lifecycle, its commands, the keys. */
 void commandStart(const CommandLine& line);

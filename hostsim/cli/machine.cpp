@@ -64,7 +64,6 @@ struct DiskLock {
 
 DiskLock diskLock{-1, std::string()};
 
-const char diskLockName[] = "session.lock";
 
 /* Takes the lock of the disk in root; false and why when another session
 ** holds it.  A lock left by a session that ended without taking it away
@@ -72,7 +71,7 @@ const char diskLockName[] = "session.lock";
 bool lockDisk(const std::filesystem::path& root, const std::string& named, std::vector<std::string>* warnings,
               std::string* error)
 {
-    std::string path = (root / diskLockName).string();
+    std::string path = (root / diskLockFileName).string();
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         *error = "cannot lock the simulated disk " + named + " (" + path + "): " + strerror(errno);
@@ -146,7 +145,7 @@ bool useDiskFolder(const CliOptions& options, std::vector<std::string>* warnings
     /* What the folder held before this session's lock came into it. */
     bool fresh = true;
     for (const auto& entry : std::filesystem::directory_iterator(root, failed))
-        if (entry.path().filename() != diskLockName) fresh = false;
+        if (entry.path().filename() != diskLockFileName) fresh = false;
     if (!fresh && !std::filesystem::is_directory(root / "c", failed)) {
         *error = "--disk " + options.disk + " holds other files and no simulated disk (no folder c): " +
                  "name a new or empty folder";
@@ -169,6 +168,8 @@ bool useDiskFolder(const CliOptions& options, std::vector<std::string>* warnings
 }
 
 }  // namespace
+
+const char diskLockFileName[] = "session.lock";
 
 bool setUpMachine(const CliOptions& options, std::vector<std::string>* warnings,
                   std::string* error, bool* reused)

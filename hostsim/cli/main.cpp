@@ -5,6 +5,7 @@
 ** terminal, and after each step the host shows what the user would see. */
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -107,6 +108,25 @@ void runTranscript(std::istream& input, bool file)
     mustStop(true);   /* a read cut short by a signal ends the loop too */
 }
 
+/* Where the history of commands is kept: in a kept disk's folder, beside
+** its drive, so it goes with that disk; else in the user's state folder
+** ($XDG_STATE_HOME, or ~/.local/state), as line editors keep theirs.  ""
+** when there is no such folder to be had. */
+std::string historyPath(const CliOptions& options)
+{
+    if (!options.disk.empty()) return simSandboxRoot() + "/history";
+    const char* state = getenv("XDG_STATE_HOME");
+    const char* home = getenv("HOME");
+    std::string folder;
+    if (state != nullptr && *state == '/') folder = state;
+    else if (home != nullptr && *home == '/') folder = std::string(home) + "/.local/state";
+    else return std::string();
+    folder += "/tessivar-host";
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    return std::filesystem::is_directory(folder, failed) ? folder + "/history" : std::string();
+}
+
 /* The person at the terminal: a prompt per line, with line editing and
 ** history; questions and modal dialogs are asked there. */
 void runTerminal(void)
@@ -195,6 +215,7 @@ int main(int argc, char** argv)
     if (!cliShell.quit && !mustStop(true) && (options.script.empty() || options.interactive) && !terminal) {
         runTranscript(std::cin, false);
     } else if (!cliShell.quit && !mustStop(true) && terminal && (options.interactive || options.script.empty())) {
+        keepHistoryIn(historyPath(options));
         runTerminal();
         atTerminal = true;
     }
