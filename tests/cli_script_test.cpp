@@ -683,9 +683,9 @@ TEST(CliScript, ADiskIsUsedByOneSessionAtATime)
         locked = readAll(disk + "/session.lock") == std::to_string(killed) + "\n";
         if (!locked) usleep(10000);
     }
-    ASSERT_TRUE(locked) << "the session did not lock its disk";
     kill(killed, SIGKILL);
     ASSERT_EQ(killed, waitpid(killed, &status, 0));
+    ASSERT_TRUE(locked) << "the session did not lock its disk";
     HostRun taken = runHost(folder, "--samples '" + samples + "' --disk disk --script /dev/null");
     EXPECT_EQ(0, taken.status) << taken.out << taken.err;
     EXPECT_NE(std::string::npos, taken.out.find("warning: --disk disk was locked by a session that ended without "
