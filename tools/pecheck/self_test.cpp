@@ -4,6 +4,7 @@
 #include "checks.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -140,6 +141,34 @@ static size_t startupReturnByte(const Bytes& b)
     return NOWHERE;
 }
 
+/* The low byte of the header's symbol count. */
+static size_t symbolCountByte(const Bytes& b)
+{
+    Reader r = {&b, false};
+    size_t at = read32(&r, 0x3C) + 16;
+    return r.bad ? NOWHERE : at;
+}
+
+/* The first byte of the file name in the debug link. */
+static size_t debugLinkByte(const Bytes& b)
+{
+    PeFile pe;
+    Failures f;
+    if (!parsePe(b, &pe, &f)) return NOWHERE;
+    const Section* link = debugLinkSection(pe);
+    return link && link->rawSize > 0 ? link->rawOffset : NOWHERE;
+}
+
+/* A section's name made to begin with ".debug": its first bytes are
+** rewritten, which one flipped byte cannot do; see selfTest. */
+static size_t firstSectionName(const Bytes& b)
+{
+    PeFile pe;
+    Failures f;
+    if (!parsePe(b, &pe, &f) || pe.sections.empty()) return NOWHERE;
+    return pe.sections[0].nameOffset;
+}
+
 struct Mutation {
     const char* what;                         /* what the patch breaks */
     Check       check;                        /* the check that must notice */
@@ -180,7 +209,18 @@ static const Mutation mutations[] = {
      [](const Bytes& b) { return versionFixedByte(b, 36); }, 0x01},
     {"the dialog templates' type turns into 22, a stray resource type", checkPeVersion,
      [](const Bytes& b) { return dialogTypeEntryByte(b); }, 0x13},
+    {"a symbol left in the symbol table", checkStripped, symbolCountByte, 0x01},
+    {"the debug link names another file", checkStripped, debugLinkByte, 0x01},
 };
+
+/* The first section renamed .debug_a (an inline name of 8 bytes). */
+static bool renameToDebug(Bytes* b)
+{
+    size_t at = firstSectionName(*b);
+    if (at == NOWHERE || at + 8 > b->size()) return false;
+    memcpy(&(*b)[at], ".debug_a", 8);
+    return true;
+}
 
 int selfTest(const Bytes& original)
 {
@@ -209,6 +249,20 @@ int selfTest(const Bytes& original)
             faults++;
         } else {
             printf("ok    %s: %s\n", m.what, after[0].c_str());
+        }
+    }
+    /* A debug section left in: a whole name rewritten. */
+    Failures before;
+    checkStripped(original, &before);
+    if (before.empty()) {
+        Bytes patched = original;
+        Failures after;
+        if (renameToDebug(&patched)) checkStripped(patched, &after);
+        if (after.empty()) {
+            printf("FAIL  a section renamed .debug_a went unnoticed\n");
+            faults++;
+        } else {
+            printf("ok    a section renamed .debug_a: %s\n", after[0].c_str());
         }
     }
     return faults ? 1 : 0;
