@@ -159,8 +159,7 @@ static size_t debugLinkByte(const Bytes& b)
     return link && link->rawSize > 0 ? link->rawOffset : NOWHERE;
 }
 
-/* A section's name made to begin with ".debug": its first bytes are
-** rewritten, which one flipped byte cannot do; see selfTest. */
+/* The first section's name (8 bytes in the header). */
 static size_t firstSectionName(const Bytes& b)
 {
     PeFile pe;
@@ -174,6 +173,7 @@ struct Mutation {
     Check       check;                        /* the check that must notice */
     size_t      (*locate)(const Bytes&);      /* the byte to patch */
     uint8_t     flip;                         /* XOR applied to that byte */
+    const char* write = nullptr;              /* or these bytes written from it */
 };
 
 static const Mutation mutations[] = {
@@ -211,16 +211,8 @@ static const Mutation mutations[] = {
      [](const Bytes& b) { return dialogTypeEntryByte(b); }, 0x13},
     {"a symbol left in the symbol table", checkStripped, symbolCountByte, 0x01},
     {"the debug link names another file", checkStripped, debugLinkByte, 0x01},
+    {"a section renamed .debug_a", checkStripped, firstSectionName, 0, ".debug_a"},
 };
-
-/* The first section renamed .debug_a (an inline name of 8 bytes). */
-static bool renameToDebug(Bytes* b)
-{
-    size_t at = firstSectionName(*b);
-    if (at == NOWHERE || at + 8 > b->size()) return false;
-    memcpy(&(*b)[at], ".debug_a", 8);
-    return true;
-}
 
 int selfTest(const Bytes& original)
 {
@@ -235,13 +227,17 @@ int selfTest(const Bytes& original)
             continue;
         }
         size_t at = m.locate(original);
-        if (at == NOWHERE || at >= original.size()) {
+        size_t length = m.write ? strlen(m.write) : 1;
+        if (at == NOWHERE || at >= original.size() || original.size() - at < length) {
             printf("FAIL  %s: byte to patch not found\n", m.what);
             faults++;
             continue;
         }
         Bytes patched = original;
-        patched[at] ^= m.flip;
+        if (m.write)
+            memcpy(&patched[at], m.write, length);
+        else
+            patched[at] ^= m.flip;
         Failures after;
         m.check(patched, &after);
         if (after.empty()) {
@@ -249,20 +245,6 @@ int selfTest(const Bytes& original)
             faults++;
         } else {
             printf("ok    %s: %s\n", m.what, after[0].c_str());
-        }
-    }
-    /* A debug section left in: a whole name rewritten. */
-    Failures before;
-    checkStripped(original, &before);
-    if (before.empty()) {
-        Bytes patched = original;
-        Failures after;
-        if (renameToDebug(&patched)) checkStripped(patched, &after);
-        if (after.empty()) {
-            printf("FAIL  a section renamed .debug_a went unnoticed\n");
-            faults++;
-        } else {
-            printf("ok    a section renamed .debug_a: %s\n", after[0].c_str());
         }
     }
     return faults ? 1 : 0;
