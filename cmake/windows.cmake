@@ -26,10 +26,9 @@ else()
 endif()
 
 # The host's file-service library: an import library made from our own
-# module-definition file.
-# dlltool names the library's symbols after the output path it is given, and
-# those symbols end up in the DLL: it is given a bare file name, so the DLL
-# does not depend on where the build folder is.
+# module-definition file.  dlltool names the library's symbols after the
+# output path it is given, and they end up in the DLL's symbols: it is given
+# a bare file name, so they do not depend on where the build folder is.
 set(FMDBMS32_IMPORT ${CMAKE_BINARY_DIR}/libfmdbms32.a)
 add_custom_command(
   OUTPUT ${FMDBMS32_IMPORT}
@@ -59,9 +58,8 @@ configure_file(${CMAKE_SOURCE_DIR}/resources/version.rc.in ${CMAKE_BINARY_DIR}/v
 list(APPEND TESSIVAR_RESOURCE_SCRIPTS ${CMAKE_BINARY_DIR}/version.rc)
 
 # The module's code, compiled once for the DLL and, in the Wine test builds,
-# for the copy the test host links.
-# They carry line tables and symbols (-g does not change the code), which the
-# link then moves into Tessivar.dll.debug.  No path of this machine goes into
+# for the copy the test host links.  The objects carry line tables and
+# symbols (-g does not change the code), which go into Tessivar.dll.debug.  No path of this machine goes into
 # them: a source is named from the checkout's top (app/insert.cpp), whether
 # the compiler is handed its absolute path or, through ccache's base_dir, one
 # relative to the build folder, and the build folder itself is ".".  So the
