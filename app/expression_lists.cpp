@@ -247,6 +247,25 @@ int32_t findExpressionElement(int32_t element)
     return -1;
 }
 
+int32_t nameOccurrence(int32_t position)
+{
+    int32_t seen = 0;
+    for (int32_t i = 0; i < position; i++)
+        if (stringCompare(expressionNames.val[i], expressionNames.val[position]) == 0) seen++;
+    return seen;
+}
+
+int32_t findNameOccurrence(const char* name, int32_t occurrence)
+{
+    if (occurrence < 0) return -1;
+    /* The first of the name is found as any lookup finds it; the rest
+    ** follow it in list order. */
+    int32_t at = findName(name);
+    for (int32_t i = at; at >= 0 && i < expressionNames.len; i++)
+        if (stringCompare(name, expressionNames.val[i]) == 0 && occurrence-- == 0) return i;
+    return -1;
+}
+
 /* The room after growing from room to hold at least needed entries: twice
 ** as much, so that n stores move the array about log n times; never more
 ** than a block size the allocator can be asked for. */

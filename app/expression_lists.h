@@ -57,6 +57,12 @@ int32_t findByPrefix(const char* prefix);
 int32_t findName(const char* name);
 /* The position of a library element in the lists; -1 for none or 0. */
 int32_t findExpressionElement(int32_t element);
+/* How many positions before position, in list order, hold its name: 0 for
+** the first (or only) of its name. */
+int32_t nameOccurrence(int32_t position);
+/* The position of the occurrence-th (from 0) name equal to name, in list
+** order; -1 for none, or for an occurrence below 0. */
+int32_t findNameOccurrence(const char* name, int32_t occurrence);
 
 /* Puts a copy of name (null: the empty name) and element at position,
 ** moving the later entries up one place.  Fatal when memory runs out. */

@@ -29,8 +29,12 @@ static int insertOnce(void* context)
     }
     int32_t index = insertion->name != nullptr ? findName(insertion->name) : insertion->index;
     /* The callers pass list selections the host reports; anything outside the
-    ** lists is treated as no selection. */
-    if (index < 0 || index >= expressionIds.len || index >= expressionNames.len) return 0;
+    ** lists is treated as no selection.  On the library read again the
+    ** expression is looked for by name: its file may not hold it. */
+    if (index < 0 || index >= expressionIds.len || index >= expressionNames.len) {
+        if (insertion->name != nullptr) alert(expressionNotFoundNotice, ALERT_NOTICE);
+        return 0;
+    }
 
     /* The lists must still describe the library document at this position. */
     int32_t element = expressionIds.val[index];
@@ -44,6 +48,9 @@ static int insertOnce(void* context)
             insertion->name != nullptr ? libraryRequestFailed() : libraryAsItWas;
         if (after != libraryAsItWas) {
             release(name);
+            /* A library that could not be read again whole is not searched:
+            ** the user is told why nothing was inserted. */
+            if (after == libraryLost) alert(insertLibraryNotWholeNotice, ALERT_NOTICE);
             return after == libraryReadAgain ? libraryTryAgain : 0;
         }
     }

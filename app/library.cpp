@@ -102,8 +102,11 @@ static int reopenLibrary(void)
         }
     }
     /* The edit window's expression is the library element at its place in
-    ** the file, also where the file holds its name twice. */
+    ** the file, also where the file holds its name twice.  One no longer in
+    ** the lists (the user deleted it) is in no file: the window's
+    ** expression is a new one from now on. */
     int32_t loadedAt = findExpressionElement(loadedExpressionId);
+    int32_t loadedOccurrence = loadedAt >= 0 ? nameOccurrence(loadedAt) : -1;
     int32_t reopened = openLibraryFileNamed(libraryFileName);
     /* The same id back: the close did not take, and the damaged document is
     ** still the library.  None: there is no library until a later try.  A
@@ -113,14 +116,18 @@ static int reopenLibrary(void)
     int fresh = reopened != 0 && reopened != damaged;
     librarySavePending = 0;
     int listed = buildExpressionLists();
-    libraryIncomplete = !fresh || !listed;
+    /* A walk cut short is listed again before the next store
+    ** (expressionListsShort); names that could not be read, read again. */
+    libraryIncomplete = !fresh || (!listed && !expressionListsShort);
     /* The fresh document has elements of its own: the edit window's
-    ** expression is found again at its place, or else as the first of its
-    ** name. */
+    ** expression is found again at its place, or else as the same
+    ** occurrence of its name (the document may have held stores its file
+    ** lacks, before it).  Never another expression of that name: only the
+    ** window's own element is replaced without a question. */
     if (loadedExpressionName != nullptr) {
         int samePlace = loadedAt >= 0 && loadedAt < expressionNames.len &&
                         stringCompare(loadedExpressionName, expressionNames.val[loadedAt]) == 0;
-        int32_t at = samePlace ? loadedAt : findName(loadedExpressionName);
+        int32_t at = samePlace ? loadedAt : findNameOccurrence(loadedExpressionName, loadedOccurrence);
         loadedExpressionId = at >= 0 ? expressionIds.val[at] : 0;
     }
     return fresh;
@@ -170,9 +177,11 @@ int buildExpressionLists(void)
     }
     finishExpressionLists();
     /* A walk that a failed step ended early lists the library's first
-    ** expressions only: a store into it could add a name the rest holds. */
+    ** expressions only: a store into it could add a name the rest holds.
+    ** A count that was cut short is as incomplete as a fill that was: both
+    ** walks agree on a number that is not the library's. */
     expressionListsShort = countCut || filled + leftOut < count;
-    return filled == count;
+    return !expressionListsShort && filled == count;
 }
 
 int saveLibrary(void)
@@ -228,7 +237,9 @@ enum LibraryAfterFailure libraryRequestFailed(void)
 {
     if (libraryRetrying || !libraryDocumentClosed()) return libraryAsItWas;
     int fresh = readLibraryAgain();
-    return fresh && !libraryIncomplete ? libraryReadAgain : libraryLost;
+    /* Lists cut short could miss the action's expression, or a name the
+    ** action would store beside it. */
+    return fresh && !libraryIncomplete && !expressionListsShort ? libraryReadAgain : libraryLost;
 }
 
 int runOnLibrary(int (*action)(void* context), void* context)
@@ -260,8 +271,13 @@ enum LibraryReadiness libraryReadyToChange(void)
     /* Earlier changes the library file lacks are saved before anything else
     ** goes into the library.  When the host closed the library, what it held
     ** that the file lacks went with it: the file is what there is now. */
-    if (librarySavePending && !saveLibrary() && libraryRequestFailed() != libraryReadAgain)
-        return libraryChangesUnsaved;
+    if (librarySavePending && !saveLibrary()) {
+        enum LibraryAfterFailure after = libraryRequestFailed();
+        /* Read again from its file, but not whole: the lists could miss a
+        ** name the window's expression would then be stored beside. */
+        if (after == libraryLost) return libraryMissesExpression;
+        if (after == libraryAsItWas) return libraryChangesUnsaved;
+    }
     return libraryReady;
 }
 

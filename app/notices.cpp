@@ -59,6 +59,9 @@ const char quickNewNotMadeNotice[] =
 const char noActiveDocumentNotice[] = "No active document.";
 const char expressionNotFoundNotice[] = "ERROR finding correct expression.";
 const char libraryCopyFailedNotice[] = "ERROR copying from expression library.";
+const char insertLibraryNotWholeNotice[] =
+    "Tessivar could not insert the expression: the expression library was closed and could "
+    "not be read again whole.";
 
 const char markOutOfMemoryNotice[] = "Tessivar is out of memory: the expression was not marked.";
 const char deleteElementMissingNotice[] = "ERROR finding element to delete.";

@@ -45,6 +45,7 @@ extern const char quickNewNotMadeNotice[];
 extern const char noActiveDocumentNotice[];
 extern const char expressionNotFoundNotice[];
 extern const char libraryCopyFailedNotice[];
+extern const char insertLibraryNotWholeNotice[];   /* the library the host closed, not read again whole */
 
 /* Deleting */
 extern const char markOutOfMemoryNotice[];

@@ -26,12 +26,15 @@ else()
 endif()
 
 # The host's file-service library: an import library made from our own
-# module-definition file.
+# module-definition file.  dlltool names the library's symbols after the
+# output path it is given, and they end up in the DLL's symbols: it is given
+# a bare file name, so they do not depend on where the build folder is.
 set(FMDBMS32_IMPORT ${CMAKE_BINARY_DIR}/libfmdbms32.a)
 add_custom_command(
   OUTPUT ${FMDBMS32_IMPORT}
   COMMAND ${CMAKE_DLLTOOL} --input-def ${FMDBMS32_DEF}
-          --dllname FMDBMS32.dll --output-lib ${FMDBMS32_IMPORT} --kill-at
+          --dllname FMDBMS32.dll --output-lib libfmdbms32.a --kill-at
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   DEPENDS ${FMDBMS32_DEF}
   VERBATIM)
 add_custom_target(fmdbms32_import DEPENDS ${FMDBMS32_IMPORT})
@@ -55,10 +58,30 @@ configure_file(${CMAKE_SOURCE_DIR}/resources/version.rc.in ${CMAKE_BINARY_DIR}/v
 list(APPEND TESSIVAR_RESOURCE_SCRIPTS ${CMAKE_BINARY_DIR}/version.rc)
 
 # The module's code, compiled once for the DLL and, in the Wine test builds,
-# for the copy the test host links.
+# for the copy the test host links.  The objects carry line tables and
+# symbols (-g does not change the code), which go into Tessivar.dll.debug.  No path of this machine goes into
+# them: a source is named from the checkout's top (app/insert.cpp), whether
+# the compiler is handed its absolute path or, through ccache's base_dir, one
+# relative to the build folder, and the build folder itself is ".".  So the
+# objects, the DLL and its symbols are the same from any clone, and a compiler
+# cache that serves one clone's object to another hands over no path.  Of
+# several maps that match, the compiler takes the last.
+file(RELATIVE_PATH source_from_build ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+string(REGEX REPLACE "/$" "" source_from_build "${source_from_build}")
+set(TESSIVAR_PREFIX_MAPS
+    -ffile-prefix-map=${CMAKE_SOURCE_DIR}/=
+    -ffile-prefix-map=${source_from_build}/=
+    -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
 add_library(tessivar_module_objects OBJECT ${TESSIVAR_MODULE_SOURCES})
 target_include_directories(tessivar_module_objects PUBLIC ${CMAKE_SOURCE_DIR})
-target_compile_options(tessivar_module_objects PRIVATE ${TESSIVAR_MODULE_FLAGS})
+target_compile_options(tessivar_module_objects PRIVATE ${TESSIVAR_MODULE_FLAGS}
+                       -g ${TESSIVAR_PREFIX_MAPS})
+# ccache leaves the maps' values out of its hash: an object made under other
+# maps would be served as it is.  This file, which sets them, is hashed in.
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  set_property(TARGET tessivar_module_objects PROPERTY CXX_COMPILER_LAUNCHER
+               env CCACHE_EXTRAFILES=${CMAKE_CURRENT_LIST_FILE} ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
 
 if(NOT TESSIVAR_WINE_DLL)
   add_library(Tessivar SHARED $<TARGET_OBJECTS:tessivar_module_objects>
@@ -71,6 +94,17 @@ if(NOT TESSIVAR_WINE_DLL)
     target_link_options(Tessivar PRIVATE -Wl,--enable-stdcall-fixup)
   endif()
   target_link_libraries(Tessivar PRIVATE ${FMDBMS32_IMPORT} user32 kernel32)
+  # What ships is stripped: the link's DLL is split into the stripped
+  # Tessivar.dll, tied by a debug link to Tessivar.dll.debug, its symbols and
+  # the DWARF sections (the module's and the static runtime's).  The link
+  # writes no time stamp; the split writes the commit's (cmake/split_dll.cmake).
+  target_link_options(Tessivar PRIVATE -Wl,--no-insert-timestamp)
+  add_custom_command(TARGET Tessivar POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DDLL=$<TARGET_FILE:Tessivar>
+            -DOBJCOPY=${CMAKE_OBJCOPY} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+            -P ${CMAKE_SOURCE_DIR}/cmake/split_dll.cmake
+    BYPRODUCTS ${CMAKE_BINARY_DIR}/Tessivar.dll.debug
+    VERBATIM)
 endif()
 
 if(TESSIVAR_WINE_TESTS)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every check of the project on a fresh Debian machine: installs what is
-# missing, cross-builds Tessivar.dll, builds natively with AddressSanitizer and
+# missing, cross-builds Tessivar.dll, builds the release of the commit twice
+# in two clones and compares them, builds natively with AddressSanitizer and
 # UBSan, runs every test with ctest (the DLL checks among them), runs the suite
 # again on the 32-bit layout (-m32: natively, or under qemu-i386 where the
 # kernel refuses 32-bit programs), builds the fuzz targets while the Windows
@@ -51,7 +52,8 @@ trap summary EXIT
 
 begin "packages"
 scripts/install-missing.sh cmake g++ make clang libclang-rt-14-dev libgtest-dev libgmock-dev \
-  libbenchmark-dev libpugixml-dev libedit-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 ccache
+  libbenchmark-dev libpugixml-dev libedit-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 ccache \
+  git zip faketime
 
 # The Windows tests under Wine: a tiny probe finds out whether this machine
 # runs 32-bit programs, and that decides what Wine needs.
@@ -67,6 +69,11 @@ scripts/m32-tests.sh install
 begin "Tessivar.dll"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
+
+# The release of this commit, built in two clones (one through ccache, one
+# compiling it all with the clock moved), must be the same byte for byte.
+begin "release, built twice"
+TESSIVAR_JOBS=$jobs scripts/reproducible-release.sh
 
 begin "native build"
 cmake --preset debug -DTESSIVAR_DLL="$PWD/build/windows/Tessivar.dll" >/dev/null

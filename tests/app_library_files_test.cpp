@@ -182,6 +182,117 @@ TEST_F(LibraryFiles, AFailedReplaceOfTheSecondOfTwoNamesReplacesTheSecondOnTheNe
     expectNoInvariantBroken();
 }
 
+// The edit command loads the first Ba; the library dialog's Delete...
+// takes that Ba out, so the window's expression is no longer the library's.
+// A Save over the other Ba asks; it is answered OK and the paste fails; the
+// next Save, under the name the other Ba has (kept, or typed back after a
+// store under Ca's name failed), asks again, and Cancel keeps every
+// expression of the file.
+struct AfterADeletedLoadCase {
+    const char* what;
+    const char* firstName;   // the window's name for the save that fails
+};
+
+const AfterADeletedLoadCase afterADeletedLoadCases[] = {
+    {"the same name", "Ba"},
+    {"renamed onto Ca for the failed save, then back", "Ca"},
+};
+
+struct AFailedReplaceAfterTheLoadedExpressionWasDeletedAsksAgain : LibraryFiles,
+    ::testing::WithParamInterface<AfterADeletedLoadCase> {};
+
+TEST_P(AFailedReplaceAfterTheLoadedExpressionWasDeletedAsksAgain, Case)
+{
+    const AfterADeletedLoadCase& c = GetParam();
+    start({{"Ba", "first Ba"}, {"Ba", "second Ba"}, {"Ca", "Ca body"}});
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    ASSERT_EQ("first Ba", editBody());
+    simUserCommand(CMD_EXPRESSION_LIB);
+    simQueueModalAction(simSelectAction(0));
+    simQueueModalAction(simClickAction(DELETE_MARK));
+    simQueueModalAction(simClickAction(DELETE_DONE));
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_DELETE));
+    ASSERT_EQ((std::vector<std::string>{"Ba: second Ba", "Ca: Ca body"}), savedExpressions());
+
+    if (std::string(c.firstName) != "Ba") retype(editDocId, "Ba", c.firstName);
+    simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
+    simQueueAlertAnswer(0);
+    size_t alerts = simAlerts.alerts.size();
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    simClearFaults();
+    EXPECT_EQ(std::vector<std::string>{"This will overwrite the <" + std::string(c.firstName) + "> expression"},
+              questionsSince(alerts));
+    EXPECT_EQ(std::vector<std::string>{notReplacedKeptOldNotice}, noticesSince(alerts));
+
+    if (std::string(c.firstName) != "Ba") retype(editDocId, c.firstName, "Ba");
+    simQueueAlertAnswer(1);
+    alerts = simAlerts.alerts.size();
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    EXPECT_EQ(std::vector<std::string>{"This will overwrite the <Ba> expression"}, questionsSince(alerts));
+    EXPECT_EQ((std::vector<std::string>{"Ba: second Ba", "Ca: Ca body"}), savedExpressions());
+    EXPECT_EQ("first Ba", editBody());
+    expectNoInvariantBroken();
+}
+
+INSTANTIATE_TEST_SUITE_P(LibraryFiles, AFailedReplaceAfterTheLoadedExpressionWasDeletedAsksAgain,
+                         ::testing::ValuesIn(afterADeletedLoadCases), CaseNameOfWhat());
+
+// Change... of the second Beta, and the library read again from its file
+// before the Save: after a replace that failed, or after the host closed
+// the library (also one that held, before that Beta, a store of Aardvark
+// its file lacks, so the Beta is one place further on in the document than
+// in the file).  The element is still in the file, so the Save puts the
+// edited Beta in its place without a question, and the first Beta stays.
+enum ReadAgainBy { failedReplace, hostCloses, hostClosesAfterAStore };
+
+struct LoadedElementReadAgainCase {
+    const char* what;
+    ReadAgainBy by;
+};
+
+const LoadedElementReadAgainCase loadedElementReadAgainCases[] = {
+    {"after a failed replace", failedReplace},
+    {"after the host closed the library", hostCloses},
+    {"after the host closed a library holding a store before it", hostClosesAfterAStore},
+};
+
+struct TheLoadedElementReadAgainGoesBackInPlaceUnasked : LibraryFiles,
+    ::testing::WithParamInterface<LoadedElementReadAgainCase> {};
+
+TEST_P(TheLoadedElementReadAgainGoesBackInPlaceUnasked, Case)
+{
+    const LoadedElementReadAgainCase& c = GetParam();
+    start(twice);
+    int32_t secondBeta = 2;
+    if (c.by == hostClosesAfterAStore) {
+        simUserCommand(CMD_EXPRESSION_LIB);
+        simQueuePromptAnswer("Aardvark");
+        ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_NEW));
+        simFailOpcode(OP_SAVE_DOCUMENT, SIM_ERR_INJECTED);
+        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+        simClearFaults();
+        secondBeta = 3;
+    }
+    change(secondBeta);
+    appendToBody("second", " edited");
+    size_t alerts = simAlerts.alerts.size();
+    if (c.by != failedReplace) {
+        hostClosesLibrary();
+    } else {
+        simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
+        ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+        simClearFaults();
+    }
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    EXPECT_EQ(std::vector<std::string>{}, questionsSince(alerts));
+    EXPECT_EQ((std::vector<std::string>{"Alpha: a", "Beta: first", "Beta: second edited", "Gamma: g"}),
+              savedExpressions());
+    expectNoInvariantBroken();
+}
+
+INSTANTIATE_TEST_SUITE_P(LibraryFiles, TheLoadedElementReadAgainGoesBackInPlaceUnasked,
+                         ::testing::ValuesIn(loadedElementReadAgainCases), CaseNameOfWhat());
+
 // An expression whose name element holds no text, loaded by the edit
 // command and saved twice: neither save asks, since it is the window's own
 // expression both times.

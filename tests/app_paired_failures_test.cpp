@@ -6,6 +6,8 @@
 #include "tests/case_names.h"
 #include "tests/keeping_fixture.h"
 
+#include "app/notices.h"
+
 #include <functional>
 
 namespace {
@@ -302,5 +304,93 @@ TEST_F(PairedFailures, AnInsertWhoseLibraryCannotBeOpenedAgainInsertsNothing)
     EXPECT_EQ(0, expressionNames.len);
     EXPECT_EQ(1, libraryIncomplete);
 }
+
+// Kappa is stored while the library cannot be saved; a new expression
+// named Gamma is made in the edit window; the host closes the library.
+// Save: the owed save fails once more, the library is read again from its
+// file, and that listing is cut after Alpha.  A library not listed whole is
+// not changed: the store is refused and Gamma stays in the window.  Once
+// the library reads whole, Gamma goes over the file's Gamma only after the
+// question.
+TEST_F(PairedFailures, AStoreOnALibraryReadAgainButNotWholeIsRefused)
+{
+    start();
+    simFailOpcode(OP_SAVE_DOCUMENT, SIM_ERR_INJECTED);
+    storeNew("Kappa");
+    simClearFaults();
+    simQueuePromptAnswer("Gamma");
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
+    hostClosesLibrary();
+
+    simFailFirstOf(OP_SAVE_DOCUMENT, SIM_ERR_INJECTED);
+    simFailNthOf(2, OP_GET_ID, PROP_NEXT_SIBLING, SIM_ERR_INJECTED);
+    size_t alerts = simAlerts.alerts.size();
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    simClearFaults();
+    EXPECT_EQ(std::vector<std::string>{}, questionsSince(alerts));
+    EXPECT_EQ((std::vector<std::string>{unableToSave, notStoredNotice}), noticesSince(alerts));
+    EXPECT_EQ(std::vector<std::string>{}, savedExpressions());
+    EXPECT_EQ("Gamma", editName());
+
+    simQueueAlertAnswer(0);
+    alerts = simAlerts.alerts.size();
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    EXPECT_EQ(std::vector<std::string>{"This will overwrite the <Gamma> expression"}, questionsSince(alerts));
+    EXPECT_EQ((std::vector<std::string>{"Alpha: Body of Alpha", "Beta: Body of Beta", "Gamma: "}),
+              savedExpressions());
+    expectNoInvariantBroken();
+}
+
+// The library dialog is up on the letter; the host closes the library; the
+// user inserts Beta, by the dialog's Insert, a double click or the Quick
+// Insert key.  The library read again is cut after Alpha: nothing is
+// inserted, the user is told why, and the dialog lists what the module
+// could read.
+enum InsertWay { insertButton, doubleClick, quickInsertKey };
+
+struct CutReadAgainCase {
+    const char* what;
+    InsertWay way;
+};
+
+const CutReadAgainCase cutReadAgainCases[] = {
+    {"Insert", insertButton},
+    {"a double click", doubleClick},
+    {"the Quick Insert key", quickInsertKey},
+};
+
+struct AnInsertOnALibraryNotReadAgainWholeSaysWhy : PairedFailures,
+    ::testing::WithParamInterface<CutReadAgainCase> {};
+
+TEST_P(AnInsertOnALibraryNotReadAgainWholeSaysWhy, Case)
+{
+    const CutReadAgainCase& c = GetParam();
+    start();
+    simSetActiveDocument(letter);
+    std::string letterText = simFlowText(letter);
+    simUserCommand(CMD_EXPRESSION_LIB);
+    if (c.way == insertButton) ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 1));
+    if (c.way == quickInsertKey) {
+        simUserCommand(CMD_QUICK_INSERT);
+        simUserTypeText("B");
+        ASSERT_EQ("Exp: Beta", status(letter));
+    }
+    hostClosesLibrary();
+    simFailNthOf(2, OP_GET_ID, PROP_NEXT_SIBLING, SIM_ERR_INJECTED);
+    size_t alerts = simAlerts.alerts.size();
+    switch (c.way) {
+    case insertButton: ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_INSERT)); break;
+    case doubleClick: ASSERT_TRUE(simUserDoubleClickListPosition(libraryDialog(), 1)); break;
+    case quickInsertKey: simUserFunction(FN_INSERT); break;
+    }
+    simClearFaults();
+    EXPECT_EQ(letterText, simFlowText(letter));
+    EXPECT_EQ(std::vector<std::string>{insertLibraryNotWholeNotice}, noticesSince(alerts));
+    EXPECT_EQ(std::vector<std::string>{"Alpha"}, listOf(libraryDialog()).labels);
+    expectNoInvariantBroken();
+}
+
+INSTANTIATE_TEST_SUITE_P(PairedFailures, AnInsertOnALibraryNotReadAgainWholeSaysWhy,
+                         ::testing::ValuesIn(cutReadAgainCases), CaseNameOfWhat());
 
 }  // namespace

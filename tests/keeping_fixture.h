@@ -35,6 +35,26 @@ struct KeepingTest : EditTest {
     static std::vector<std::string> questionsSince(size_t from) { return alertTextsSince(from, true); }
     static std::vector<std::string> noticesSince(size_t from) { return alertTextsSince(from, false); }
 
+    // The user types text into a document, after the first occurrence of
+    // `after`.
+    static void typeAfter(int32_t doc, const std::string& after, const std::string& text)
+    {
+        ASSERT_TRUE(simPlaceInsertionPoint(doc, after, true));
+        int32_t begin = 0, end = 0, placed = 0;
+        ASSERT_TRUE(simSelectionOffsets(simDocument(doc), &begin, &end));
+        ASSERT_EQ(SIM_OK, simInsertText(simDocument(doc), begin, text, &placed));
+    }
+
+    // The user overtypes the first occurrence of a text.
+    static void retype(int32_t doc, const std::string& text, const std::string& with)
+    {
+        ASSERT_TRUE(simSelectText(doc, text));
+        int32_t begin = 0, end = 0, placed = 0;
+        ASSERT_TRUE(simSelectionOffsets(simDocument(doc), &begin, &end));
+        ASSERT_EQ(SIM_OK, simDeleteRange(simDocument(doc), begin, end));
+        ASSERT_EQ(SIM_OK, simInsertText(simDocument(doc), begin, with, &placed));
+    }
+
     void expectNoInvariantBroken()
     {
         checkLibraryInvariants();

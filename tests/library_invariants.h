@@ -247,6 +247,23 @@ inline void beginLibraryRun()
     simSession.onRequest = followRequest;
 }
 
+// The host closes the library document under the module (a "close all"):
+// what it held that its file lacks goes with it, the host's doing.  From
+// here on the run owes what the library file holds, and what it stores
+// later.
+inline void hostClosesLibrary()
+{
+    LibraryRun& run = libraryRun;
+    run.loss.hostClosedLibrary(libraryDocId);
+    simCloseDocument(libraryDocId);
+    if (!run.begun) return;
+    std::string user = simReadFile(userLibraryFile);
+    run.startFile = !user.empty() ? user : simReadFile(shippedLibraryFile);
+    run.added.clear();
+    run.deleted.clear();
+    run.clearedForReplace.clear();
+}
+
 // The user closed the edit window through the host while the module could not
 // see it: the host refused to send the close notification, or never gave the
 // window's name that the notification is matched by.  The host closed its

@@ -47,7 +47,12 @@ void simFailFirstOf(int32_t opcode, int32_t code)
 
 void simFailOpcode(int32_t opcode, int32_t code, int32_t property)
 {
-    simFaults.rules.push_back(SimFaultRule{opcode, property, code});
+    simFaults.rules.push_back(SimFaultRule{opcode, property, code, 0, false, false});
+}
+
+void simFailNthOf(int n, int32_t opcode, int32_t property, int32_t code)
+{
+    simFaults.rules.push_back(SimFaultRule{opcode, property, code, n - 1, true, false});
 }
 
 void simClearFaults(void)
@@ -69,15 +74,23 @@ int32_t simFaultFor(int32_t opcode, int32_t property)
     simFaults.counted++;
     if (simFaults.failNth != 0 && simFaults.counted == simFaults.failNth) {
         if (simFaults.failNthOnward)
-            simFaults.rules.push_back(SimFaultRule{opcode, property, simFaults.failNthCode});
+            simFaults.rules.push_back(SimFaultRule{opcode, property, simFaults.failNthCode, 0, false, false});
         return simFaults.failNthCode;
     }
     if (simFaults.failFirstOpcode != 0 && simFaults.failFirstOpcode == opcode) {
         simFaults.failFirstOpcode = 0;
         return simFaults.failFirstCode;
     }
-    for (const SimFaultRule& rule : simFaults.rules)
-        if (rule.opcode == opcode && (rule.property == -1 || rule.property == property)) return rule.code;
+    for (SimFaultRule& rule : simFaults.rules) {
+        if (rule.spent || rule.opcode != opcode || (rule.property != -1 && rule.property != property))
+            continue;
+        if (rule.passing > 0) {
+            rule.passing--;
+            continue;
+        }
+        rule.spent = rule.once;
+        return rule.code;
+    }
     return 0;
 }
 

@@ -28,6 +28,9 @@ struct SimFaultRule {
     int32_t opcode;
     int32_t property;          /* -1: any; else only property requests of that code */
     int32_t code;
+    int     passing;           /* requests of its kind let through before it fires */
+    bool    once;              /* fires once, then is spent */
+    bool    spent;
 };
 
 struct SimFaultStore {
@@ -55,6 +58,9 @@ void simFailFromNthRequest(int n, int32_t code);
 /* The first request of the opcode fails, once; other faults fire as well. */
 void simFailFirstOf(int32_t opcode, int32_t code);
 void simFailOpcode(int32_t opcode, int32_t code, int32_t property = -1);
+/* The n-th request (from 1) of the opcode, and of the property unless it is
+** -1, made from now on fails, once: one step of a walk, say. */
+void simFailNthOf(int n, int32_t opcode, int32_t property, int32_t code);
 void simClearFaults(void);
 int  simRequestsSinceArmed(void);
 

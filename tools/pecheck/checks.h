@@ -75,6 +75,10 @@ bool            versionText(const Bytes& bytes, const Resource& res, const char*
 const Resource* findVersionResource(const std::vector<Resource>& all, Failures* fail);
 void            checkPeVersion(const Bytes& bytes, Failures* fail);
 
+/* stripped.cpp */
+const Section* debugLinkSection(const PeFile& pe);
+void           checkStripped(const Bytes& bytes, Failures* fail);
+
 /* self_test.cpp: each check must notice a patched copy of the DLL. */
 int selfTest(const Bytes& original);
 

@@ -2,7 +2,7 @@
 ** what the host relies on, so a build the host would load wrongly fails here
 ** and not in the host.
 **
-**   pecheck exports|returns|imports|fmdbms32|descriptions|templates|version DLL
+**   pecheck exports|returns|imports|fmdbms32|descriptions|templates|version|stripped DLL
 **   pecheck self-test DLL     each check must fail on a patched copy
 **   pecheck res RESFILE       descriptions and templates of a .res file
 **
@@ -39,6 +39,7 @@ static const struct {
     {"descriptions", checkPeDescriptions},
     {"templates", checkPeTemplates},
     {"version", checkPeVersion},
+    {"stripped", checkStripped},
     {"res", checkResFile},
 };
 
@@ -46,7 +47,7 @@ int main(int argc, char** argv)
 {
     if (argc != 3) {
         fprintf(stderr, "usage: pecheck exports|returns|imports|fmdbms32|descriptions|templates|"
-                        "version|self-test DLL\n       pecheck res RESFILE\n");
+                        "version|stripped|self-test DLL\n       pecheck res RESFILE\n");
         return 2;
     }
     Bytes bytes;

@@ -74,6 +74,8 @@ bool parsePe(const Bytes& bytes, PeFile* pe, Failures* fail)
     if (read32(&r, pe0) != 0x00004550) { fail->push_back("no PE signature"); return false; }
     pe->machine          = (uint16_t)read16(&r, pe0 + 4);
     unsigned nsections   = read16(&r, pe0 + 6);
+    pe->symbolTable      = read32(&r, pe0 + 12);
+    pe->symbolCount      = read32(&r, pe0 + 16);
     unsigned optSize     = read16(&r, pe0 + 20);
     pe->characteristics  = (uint16_t)read16(&r, pe0 + 22);
     size_t opt           = pe0 + 24;
@@ -88,6 +90,8 @@ bool parsePe(const Bytes& bytes, PeFile* pe, Failures* fail)
     for (unsigned i = 0; i < nsections; i++) {
         size_t s = table + 40 * i;
         Section sec;
+        sec.nameOffset      = s;
+        for (size_t c = 0; c < 8 && read8(&r, s + c) != 0; c++) sec.name += (char)read8(&r, s + c);
         sec.virtualSize     = read32(&r, s + 8);
         sec.virtualAddress  = read32(&r, s + 12);
         sec.rawSize         = read32(&r, s + 16);
@@ -96,6 +100,24 @@ bool parsePe(const Bytes& bytes, PeFile* pe, Failures* fail)
         pe->sections.push_back(sec);
     }
     if (r.bad) { fail->push_back("PE headers run past the end of the file"); return false; }
+    /* A name longer than 8 bytes is "/N": N is its offset in the string
+    ** table, which follows the symbol table (18 bytes a symbol). */
+    size_t strings = (size_t)pe->symbolTable + 18 * (size_t)pe->symbolCount;
+    for (Section& sec : pe->sections) {
+        if (sec.name.size() < 2 || sec.name[0] != '/') continue;
+        size_t at = 0;
+        for (size_t c = 1; c < sec.name.size(); c++) {
+            if (!isdigit((unsigned char)sec.name[c])) { at = NOWHERE; break; }
+            at = at * 10 + (size_t)(sec.name[c] - '0');
+        }
+        if (at == NOWHERE || pe->symbolTable == 0) continue;
+        /* A name the file does not hold stays "/N": no check looks for one. */
+        Reader names = {&bytes, false};
+        std::string name = readAscii(&names, strings + at, 256);
+        if (names.bad) continue;
+        sec.nameOffset = strings + at;
+        sec.name = name;
+    }
     return true;
 }
 

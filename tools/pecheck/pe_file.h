@@ -33,11 +33,14 @@ std::string readUtf16(Reader* r, size_t off, long count, size_t* end);
 ** The PE file: headers, sections and the data directories used here.
 */
 struct Section {
-    uint32_t virtualAddress, virtualSize, rawOffset, rawSize, characteristics;
+    std::string name;   /* a long name ("/N") read from the string table */
+    size_t      nameOffset;
+    uint32_t    virtualAddress, virtualSize, rawOffset, rawSize, characteristics;
 };
 
 struct PeFile {
     uint16_t             machine, characteristics, magic;
+    uint32_t             symbolTable, symbolCount; /* the COFF symbol table */
     std::vector<Section> sections;
     uint32_t             dirRva[3], dirSize[3]; /* export, import, resource */
 };

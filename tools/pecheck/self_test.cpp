@@ -4,6 +4,7 @@
 #include "checks.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -140,11 +141,39 @@ static size_t startupReturnByte(const Bytes& b)
     return NOWHERE;
 }
 
+/* The low byte of the header's symbol count. */
+static size_t symbolCountByte(const Bytes& b)
+{
+    Reader r = {&b, false};
+    size_t at = read32(&r, 0x3C) + 16;
+    return r.bad ? NOWHERE : at;
+}
+
+/* The first byte of the file name in the debug link. */
+static size_t debugLinkByte(const Bytes& b)
+{
+    PeFile pe;
+    Failures f;
+    if (!parsePe(b, &pe, &f)) return NOWHERE;
+    const Section* link = debugLinkSection(pe);
+    return link && link->rawSize > 0 ? link->rawOffset : NOWHERE;
+}
+
+/* The first section's name (8 bytes in the header). */
+static size_t firstSectionName(const Bytes& b)
+{
+    PeFile pe;
+    Failures f;
+    if (!parsePe(b, &pe, &f) || pe.sections.empty()) return NOWHERE;
+    return pe.sections[0].nameOffset;
+}
+
 struct Mutation {
     const char* what;                         /* what the patch breaks */
     Check       check;                        /* the check that must notice */
     size_t      (*locate)(const Bytes&);      /* the byte to patch */
     uint8_t     flip;                         /* XOR applied to that byte */
+    const char* write = nullptr;              /* or these bytes written from it */
 };
 
 static const Mutation mutations[] = {
@@ -180,6 +209,9 @@ static const Mutation mutations[] = {
      [](const Bytes& b) { return versionFixedByte(b, 36); }, 0x01},
     {"the dialog templates' type turns into 22, a stray resource type", checkPeVersion,
      [](const Bytes& b) { return dialogTypeEntryByte(b); }, 0x13},
+    {"a symbol left in the symbol table", checkStripped, symbolCountByte, 0x01},
+    {"the debug link names another file", checkStripped, debugLinkByte, 0x01},
+    {"a section renamed .debug_a", checkStripped, firstSectionName, 0, ".debug_a"},
 };
 
 int selfTest(const Bytes& original)
@@ -195,13 +227,17 @@ int selfTest(const Bytes& original)
             continue;
         }
         size_t at = m.locate(original);
-        if (at == NOWHERE || at >= original.size()) {
+        size_t length = m.write ? strlen(m.write) : 1;
+        if (at == NOWHERE || at >= original.size() || original.size() - at < length) {
             printf("FAIL  %s: byte to patch not found\n", m.what);
             faults++;
             continue;
         }
         Bytes patched = original;
-        patched[at] ^= m.flip;
+        if (m.write)
+            memcpy(&patched[at], m.write, length);
+        else
+            patched[at] ^= m.flip;
         Failures after;
         m.check(patched, &after);
         if (after.empty()) {
