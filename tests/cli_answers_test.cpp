@@ -162,4 +162,69 @@ TEST_F(CliQuestions, AtTheTerminalNoAnswerTypedMeansNoOrCancel)
     askAtTerminal(false);
 }
 
+// A yes/no question is answered only by what the person types: Ctrl-C and
+// a first Ctrl-D ask again, saying what yes and no do; a second Ctrl-D in
+// a row answers no, as a terminal that is gone does.  A lone . at a prompt
+// cancels, and says so.
+TEST_F(CliQuestions, AYesNoQuestionIsAnsweredOnlyByWhatIsTyped)
+{
+    struct Typed {
+        CliLineResult result;
+        const char*   line;
+    };
+    static std::vector<Typed> typed;
+    fake().command = [](int32_t) {
+        replies.push_back((int32_t)sendRequest(54, {(intptr_t)"Save Expression?", 5}).reply);
+    };
+    const struct {
+        const char*        what;
+        std::vector<Typed> keys;
+        int32_t            reply;
+        const char*        last;   // the line that gave the answer, "" for a typed one
+        int                again;  // how often it was asked again
+    } cases[] = {
+        {"Ctrl-C, then yes", {{CLI_LINE_INTERRUPTED, ""}, {CLI_LINE_READ, "yes"}}, 0, "", 1},
+        {"Ctrl-D, Ctrl-C, Ctrl-D, no", {{CLI_LINE_END, ""}, {CLI_LINE_INTERRUPTED, ""}, {CLI_LINE_END, ""},
+                                        {CLI_LINE_READ, "no"}}, 1, "", 3},
+        {"Ctrl-D twice", {{CLI_LINE_END, ""}, {CLI_LINE_END, ""}}, 1, "-> no (Ctrl-D twice)", 1},
+        {"the terminal gone", {{CLI_LINE_GONE, ""}}, 1, "-> no (the session is ending)", 0},
+    };
+    askAtTerminal(true);
+    for (const auto& c : cases) {
+        typed = c.keys;
+        cliShell.readLine = [](const std::string&, std::string* line, bool) {
+            Typed next = typed.front();
+            typed.erase(typed.begin());
+            *line = next.line;
+            return next.result;
+        };
+        replies.clear();
+        std::string out = command(774);
+        EXPECT_EQ((std::vector<int32_t>{c.reply}), replies) << c.what << "\n" << out;
+        EXPECT_TRUE(typed.empty()) << c.what << ": every key was read";
+        int again = 0;
+        for (size_t at = 0; (at = out.find("does not answer this question", at)) != std::string::npos; at++) again++;
+        EXPECT_EQ(c.again, again) << c.what << "\n" << out;
+        if (*c.last != 0) EXPECT_TRUE(contains(out, c.last)) << c.what << "\n" << out;
+    }
+    typed = {{CLI_LINE_INTERRUPTED, ""}, {CLI_LINE_READ, "n"}};
+    std::string out = command(774);
+    EXPECT_TRUE(contains(out, "  Ctrl-C does not answer this question (it is asked again): type yes or no\n")) << out;
+
+    // OK/cancel and prompts: Ctrl-C still cancels, which keeps everything;
+    // a lone . cancels as visibly.
+    fake().command = [](int32_t) {
+        char name[256] = "offered";
+        replies.push_back((int32_t)sendRequest(57, {(intptr_t)"Name?", (intptr_t)name}).reply);
+        replies.push_back((int32_t)sendRequest(54, {(intptr_t)"Overwrite?", 1}).reply);
+    };
+    typed = {{CLI_LINE_READ, "."}, {CLI_LINE_INTERRUPTED, ""}};
+    replies.clear();
+    out = command(774);
+    EXPECT_EQ((std::vector<int32_t>{1, 1}), replies) << out;
+    EXPECT_TRUE(contains(out, "-> cancelled (a lone .)")) << out;
+    EXPECT_TRUE(contains(out, "-> cancel (Ctrl-C)")) << out;
+    askAtTerminal(false);
+}
+
 }  // namespace

@@ -188,12 +188,28 @@ TEST_F(CliModalDialog, AtTheTerminalThePersonIsAskedWhileTheDialogIsUp)
                                 "double N, close (by its frame), or show)\n")) << shown;
     EXPECT_EQ((std::vector<std::string>{"dialog 302 0", "dialog 302 3", "dialog 302 2"}), dialogEvents());
 
-    // The end of the person's input closes the dialog by its frame.
-    fake().calls.clear();
-    std::string closed = command(774);
-    EXPECT_EQ((std::vector<std::string>{"dialog 302 -1"}), dialogEvents());
-    EXPECT_TRUE(contains(closed, "no action queued, closed by its frame")) << closed;
-    EXPECT_TRUE(contains(closed, "dialog " + std::to_string(dialog) + " \"Delete...\" is closed")) << closed;
+    // Ctrl-D, Ctrl-C, or a terminal gone: the person closes the dialog by
+    // its frame, and the line says which key did it.
+    static CliLineResult key;
+    const struct {
+        CliLineResult key;
+        const char*   said;
+    } keys[] = {
+        {CLI_LINE_END, "-> close by its frame (Ctrl-D)"},
+        {CLI_LINE_INTERRUPTED, "-> close by its frame (Ctrl-C)"},
+        {CLI_LINE_GONE, "-> close by its frame (the session is ending)"},
+    };
+    cliShell.readLine = [](const std::string&, std::string*, bool) { return key; };
+    for (const auto& k : keys) {
+        key = k.key;
+        fake().calls.clear();
+        std::string closed = command(774);
+        EXPECT_EQ((std::vector<std::string>{"dialog 302 -1"}), dialogEvents()) << k.said;
+        EXPECT_TRUE(contains(closed, k.said)) << closed;
+        EXPECT_TRUE(contains(closed, "modal dialog takes the action: close")) << closed;
+        EXPECT_FALSE(contains(closed, "no action queued")) << closed;
+        EXPECT_TRUE(contains(closed, "dialog " + std::to_string(dialog) + " \"Delete...\" is closed")) << closed;
+    }
 }
 
 TEST_F(CliModalDialog, EveryActionTakenIsEchoedAndOneThatChangesNothingSaysSo)

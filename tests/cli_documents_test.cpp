@@ -317,4 +317,52 @@ TEST_F(CliClosingChanged, ThePlugInHearsOfTheCloseFirstAndMayKeepItUnasked)
     EXPECT_NE(nullptr, simDocument(letter));
 }
 
+// Saving over a file the disk holds: at the terminal the person says yes
+// or no (Ctrl-C, Ctrl-D and a terminal gone keep the file); the file is
+// replaced only after a yes.
+TEST_F(CliClosingChanged, SavingOverAFileAsksAtTheTerminal)
+{
+    static CliLineResult key;
+    const struct {
+        const char* what;
+        std::deque<std::string> lines;   // typed; none: key ends the input
+        CliLineResult key;
+        bool replaced;
+        const char* said;
+    } cases[] = {
+        {"yes replaces it", {"perhaps", "yes"}, CLI_LINE_END, true, "saved C:\\Home\\other.doc"},
+        {"no keeps it", {"no"}, CLI_LINE_END, false, "the save is cancelled: C:\\Home\\other.doc stays as it was"},
+        {"Ctrl-C keeps it", {}, CLI_LINE_INTERRUPTED, false, "the save is cancelled"},
+        {"Ctrl-D keeps it", {}, CLI_LINE_END, false, "the save is cancelled"},
+        {"a terminal gone keeps it", {}, CLI_LINE_GONE, false, "the save is cancelled"},
+    };
+    for (const auto& c : cases) {
+        freshLetter();
+        writeFile("C:\\Home\\other.doc", "<document><flow/></document>");
+        typed = c.lines;
+        key = c.key;
+        cliShell.readLine = [](const std::string&, std::string* line, bool) {
+            if (typed.empty()) return key;
+            *line = typed.front();
+            typed.pop_front();
+            return CLI_LINE_READ;
+        };
+        std::string out = run("save c:\\home\\OTHER.doc");
+        EXPECT_TRUE(contains(out, "C:\\Home\\other.doc is a file of the disk already.")) << c.what << "\n" << out;
+        EXPECT_TRUE(contains(out, c.said)) << c.what << "\n" << out;
+        EXPECT_EQ(c.replaced, contains(readFile("C:\\Home\\other.doc"), "Dear reader")) << c.what;
+        EXPECT_EQ(0, cliShell.errors) << c.what;
+    }
+    // Never over the plug-in's files, asked or not.
+    cliShell.readLine = [](const std::string&, std::string* line, bool) {
+        *line = "yes";
+        return CLI_LINE_READ;
+    };
+    writeFile("C:\\Home\\vorn.lib", "<document><flow/></document>");
+    std::string out = run("save C:\\Home\\VORN.LIB");
+    EXPECT_EQ("error: cannot save C:\\Home\\vorn.lib: that is the plug-in's library, which the user's save never "
+              "replaces (save under another name)\n", out);
+    EXPECT_EQ("<document><flow/></document>", readFile("C:\\Home\\vorn.lib"));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // refuses before it starts.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
@@ -12,7 +13,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "hostsim/build_paths.h"
 
@@ -331,8 +334,9 @@ TEST(CliScript, EachMistakeIsNamedWithWhatToDoInstead)
                         "  there is no active document for Quick New to work on (open one first)\n"},
         {"open letter.doc", "error: no file letter.doc on this machine; the simulated disk has C:\\Home\\letter.doc "
                             "(open C:\\Home\\letter.doc)\n"},
-        {"open c:\\home\\LETTER.DOC", "  document c:\\home\\LETTER.DOC (id "},
-        {"open C:/Home/letter.doc", "  C:/Home/letter.doc is open already; it is the active document now\n"},
+        {"open c:\\home\\LETTER.DOC", "  document C:\\Home\\letter.doc (id "},
+        {"open C:/Home/letter.doc", "  C:\\Home\\letter.doc is open already; it is the active document now\n"},
+        {"open C:\\Home\\..\\Home\\.\\letter.doc", "  C:\\Home\\letter.doc is open already; it is the active document now\n"},
         {"save D:\\x.doc", "error: cannot save D:\\x.doc: the simulated disk has no drive D: (its only drive is C:)\n"},
         {"save C:\\Home\\", "error: cannot save C:\\Home\\: that names a folder, not a file (save C:\\Home\\copy.doc)\n"},
         {"save C:\\Home", "error: cannot save C:\\Home: that is a folder of the simulated disk, not a file "
@@ -344,7 +348,7 @@ TEST(CliScript, EachMistakeIsNamedWithWhatToDoInstead)
         {"key 999999", "  key 999999: not taken by the plug-in; the simulated host has no function of that code, "
                        "so nothing else happens\n"},
         {"quit now", "error: quit takes nothing after it: \"now\" is not run (help lists the commands)\n"},
-        {"caret 115", "  document c:\\home\\LETTER.DOC"},
+        {"caret 115", "  document C:\\Home\\letter.doc"},
         {"type Regards", "  typed \"Regards\" into the document\n"},
         {"close --discard", "  its unsaved changes are discarded\n"},
         {"reply \"Unasked\"", "  the next prompt will be answered \"Unasked\"\n"},
@@ -424,9 +428,14 @@ TEST(CliScript, DiskOptionsThatNameNoOneDiskAreRefused)
         {"--disk '" + other + "'",
          "tessivar-host: --disk " + other + " holds a folder c that is no simulated disk (no c/Host/fminit, "
          "where a disk keeps the templates): name a new or empty folder\n"},
+        {"--disk '" + folder.path + "/a/deep/disk'",
+         "tessivar-host: --disk " + folder.path + "/a/deep/disk: there is no folder " + folder.path +
+         "/a/deep to make it in (only the last folder of the path is made)\n"},
+        {"--script '" + folder.path + "'",
+         "tessivar-host: the script " + folder.path + " is a folder, not a file of commands: it is not run\n"},
     };
     for (const auto& c : cases) {
-        HostRun run = runHost(folder, samples() + " " + c.options + " --script /dev/null");
+        HostRun run = runHost(folder, samples() + " --script /dev/null " + c.options);
         EXPECT_EQ(2, run.status) << c.options;
         EXPECT_EQ(c.error, run.err) << c.options;
         EXPECT_EQ("", run.out) << c.options;
@@ -510,6 +519,230 @@ TEST(CliScript, ASessionCutShortRemovesItsDisk)
         EXPECT_NE(std::string::npos, out.find(c.said)) << out;
         EXPECT_EQ("tessivar-host: the simulated disk was removed", lastLine(out)) << out;
         EXPECT_TRUE(std::filesystem::is_empty(disks)) << c.said << "the disk is left behind";
+    }
+}
+
+// Every file of a kept disk that holds a library and a changed letter keeps
+// its bytes: save refuses the plug-in's files and a file it would replace
+// unasked, open copies no file that is not a document, and the sample
+// session (run.sh's) does not run on a letter that is not as shipped.
+TEST(CliScript, NoFileOfTheDiskIsReplacedUnasked)
+{
+    Folder folder;
+    std::string disk = folder.path + "/disk";
+    HostRun made = runHost(folder, samples() + " --disk '" + disk + "' --script '" +
+                                       folder.write("make.txt", "start\n"
+                                                                "open C:\\Home\\letter.doc\n"
+                                                                "select \"Yours sincerely,\"\n"
+                                                                "reply \"Closing\"\n"
+                                                                "command NewExpression\n"
+                                                                "select customer\n"
+                                                                "type reader\n"
+                                                                "save\n") + "'");
+    ASSERT_EQ(0, made.status) << made.out;
+    auto files = [&disk]() {
+        std::map<std::string, std::string> contents;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(disk))
+            if (entry.is_regular_file()) contents[entry.path().string()] = readAll(entry.path().string());
+        return contents;
+    };
+    std::map<std::string, std::string> before = files();
+
+    std::string source = std::string(buildSourceDir);
+    const struct {
+        const char* line;
+        const char* said;   // the start of what follows the line
+    } cases[] = {
+        {"open C:\\Home\\letter.doc", "  document C:\\Home\\letter.doc"},
+        {"save C:\\Home\\vorn.lib", "error: cannot save C:\\Home\\vorn.lib: that is the plug-in's library, which "
+                                    "the user's save never replaces (save under another name)\n"},
+        {"save c:\\host\\FMINIT\\editor.tpl", "error: cannot save C:\\Host\\fminit\\editor.tpl: that is the plug-in's "
+                                               "edit window template, which the user's save never replaces"},
+        {"save C:\\Home\\copy.doc", "  saved C:\\Home\\copy.doc\n"},
+        {"save C:\\Home\\LETTER.DOC", "error: cannot save over C:\\Home\\letter.doc: the disk holds that file already, "
+                                      "and a script replaces a file only when it says so (save --replace "
+                                      "C:\\Home\\letter.doc)\n"},
+        {"save C:\\Home\\..\\Home\\.\\letter.doc", "error: cannot save over C:\\Home\\letter.doc"},
+        {"open C:\\Home\\letter.doc", "  document C:\\Home\\letter.doc"},
+        {"open C:\\Home\\..\\Home\\letter.doc", "  C:\\Home\\letter.doc is open already"},
+        {"start", "  started"},
+        {"save c:\\home\\VORN.LIB", "error: C:\\Home\\vorn.lib is hidden: the user has no window of it to save\n"},
+        {"list", "  C:\\Home\\vorn.lib holds 17 expressions"},
+    };
+    std::string script;
+    for (const auto& c : cases) script += std::string(c.line) + "\n";
+    std::string malformed = source + "/tests/cli/malformed.doc";
+    script += "open " + malformed + "\nclose --discard copy.doc\n";
+    HostRun run = runHost(folder, samples() + " --disk '" + disk + "' --script '" + folder.write("try.txt", script) + "'");
+    EXPECT_EQ(1, run.status) << run.out;
+    for (const auto& c : cases) EXPECT_EQ(0u, afterLine(run.out, c.line).find(c.said)) << c.line << "\n" << run.out;
+    EXPECT_NE(std::string::npos, afterLine(run.out, "open " + malformed)
+                                     .find("error: " + malformed + " is not a document: ")) << run.out;
+    EXPECT_NE(std::string::npos, afterLine(run.out, "open " + malformed).find("(it was not copied to the disk)\n"))
+        << run.out;
+
+    // The sample session as run.sh runs it, in a tree whose build is there.
+    std::string tree = folder.path + "/tree";
+    std::filesystem::create_directories(tree + "/scripts");
+    std::filesystem::create_directories(tree + "/bin");
+    std::filesystem::create_directories(tree + "/build/release");
+    std::filesystem::copy_file(source + "/scripts/run.sh", tree + "/scripts/run.sh");
+    std::filesystem::create_directory_symlink(source + "/samples", tree + "/samples");
+    std::filesystem::create_symlink(buildHostPath, tree + "/build/release/tessivar-host");
+    folder.write("tree/scripts/install-missing.sh", "#!/bin/sh\nexit 0\n");
+    folder.write("tree/bin/cmake", "#!/bin/sh\nexit 0\n");
+    for (const char* tool : {"tree/scripts/install-missing.sh", "tree/bin/cmake"})
+        std::filesystem::permissions(folder.path + "/" + tool, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+    std::string command = "cd '" + folder.path + "' && PATH='" + tree + "/bin':\"$PATH\" '" + tree +
+                          "/scripts/run.sh' --disk disk </dev/null >out 2>err";
+    int status = system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_EQ("run.sh: the sample session works on the letter as shipped, and C:\\Home\\letter.doc on the disk disk "
+              "differs from it (a session changed it): the session is not run, and the disk is left as it is. Go on "
+              "with this disk at the prompt with --script /dev/null, or give the sample session a new --disk folder.\n",
+              readAll(folder.path + "/err"));
+
+    std::map<std::string, std::string> after = files();
+    for (const auto& file : before) EXPECT_EQ(file.second, after[file.first]) << file.first << " changed";
+    std::vector<std::string> added;
+    for (const auto& file : after)
+        if (before.count(file.first) == 0) added.push_back(file.first.substr(disk.size()));
+    EXPECT_EQ(std::vector<std::string>({"/c/Home/copy.doc"}), added);
+}
+
+// A session on a --disk folder while it runs: a second one on that disk
+// is refused, naming the first; after it ends the disk is free, and a lock
+// whose session died is taken over with a line that says so.
+TEST(CliScript, ADiskIsUsedByOneSessionAtATime)
+{
+    Folder folder;
+    std::string disk = folder.path + "/disk";
+    std::string samples = std::string(buildSourceDir) + "/samples";
+    int input[2], output[2];
+    ASSERT_EQ(0, pipe(input));
+    ASSERT_EQ(0, pipe(output));
+    pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        dup2(input[0], 0);
+        dup2(output[1], 1);
+        close(input[1]);
+        close(output[0]);
+        execl(buildHostPath, buildHostPath, "--samples", samples.c_str(), "--disk", disk.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    close(input[0]);
+    close(output[1]);
+    ASSERT_EQ(11, write(input[1], "echo ready\n", 11));
+    std::string out;
+    char buffer[4096];
+    struct pollfd ready = {output[0], POLLIN, 0};
+    while (out.find("\nready\n") == std::string::npos && poll(&ready, 1, 10000) > 0) {
+        ssize_t got = read(output[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        out.append(buffer, (size_t)got);
+    }
+    ASSERT_NE(std::string::npos, out.find("\nready\n")) << out;
+
+    HostRun second = runHost(folder, "--samples '" + samples + "' --disk disk --script /dev/null");
+    EXPECT_EQ(2, second.status) << second.out;
+    EXPECT_EQ("tessivar-host: --disk disk is in use by another session (process " + std::to_string(first) +
+              "): a disk is used by one session at a time; end that one first, or name another folder\n",
+              second.err);
+    EXPECT_EQ("", second.out);
+
+    close(input[1]);   // the first session's input ends, and so does it
+    while (poll(&ready, 1, 10000) > 0) {
+        ssize_t got = read(output[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        out.append(buffer, (size_t)got);
+    }
+    close(output[0]);
+    int status = 0;
+    ASSERT_EQ(first, waitpid(first, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+
+    HostRun free = runHost(folder, "--samples '" + samples + "' --disk disk --script /dev/null");
+    EXPECT_EQ(0, free.status) << free.out << free.err;
+    EXPECT_EQ(std::string::npos, free.out.find("warning:")) << free.out;
+
+    // A session killed outright leaves its lock; the next one takes it over.
+    pid_t killed = fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        int never[2];
+        if (pipe(never) == 0) dup2(never[0], 0);   // input that never comes
+        execl(buildHostPath, buildHostPath, "--samples", samples.c_str(), "--disk", disk.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    bool locked = false;
+    for (int waited = 0; waited < 1000 && !locked; waited++) {
+        locked = readAll(disk + "/session.lock") == std::to_string(killed) + "\n";
+        if (!locked) usleep(10000);
+    }
+    kill(killed, SIGKILL);
+    ASSERT_EQ(killed, waitpid(killed, &status, 0));
+    ASSERT_TRUE(locked) << "the session did not lock its disk";
+    HostRun taken = runHost(folder, "--samples '" + samples + "' --disk disk --script /dev/null");
+    EXPECT_EQ(0, taken.status) << taken.out << taken.err;
+    EXPECT_NE(std::string::npos, taken.out.find("warning: --disk disk was locked by a session that ended without "
+                                                "unlocking it (process " + std::to_string(killed) +
+                                                "); this session takes the lock over\n"))
+        << taken.out;
+    EXPECT_FALSE(std::filesystem::exists(disk + "/session.lock")) << "the lock goes with the session";
+}
+
+// Input from a pipe after a script, with --interactive, runs as more of the
+// script; a byte-order mark at the start of a script is no part of its
+// first line.
+TEST(CliScript, APipeFollowsTheScriptAndAByteOrderMarkIsSkipped)
+{
+    Folder folder;
+    std::string script = folder.write("bom.txt", "\xEF\xBB\xBF" "echo first\n");
+    std::string command = "cd '" + folder.path + "' && printf 'echo piped\\nbogus\\n' | '" +
+                          std::string(buildHostPath) + "' " + samples() + " --script bom.txt --interactive >out 2>err";
+    int status = system(command.c_str());
+    std::string out = readAll(folder.path + "/out");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << out;
+    EXPECT_EQ(0u, afterLine(out, "echo first").find("first\n")) << out;
+    EXPECT_EQ(0u, afterLine(out, "echo piped").find("piped\n")) << out;
+    EXPECT_EQ(0u, afterLine(out, "bogus").find("error: unknown command \"bogus\"")) << out;
+    EXPECT_EQ(1, countLines(out, "error:")) << out;
+}
+
+// Steps that once said what was not so: each says the one true thing.
+TEST(CliScript, EachStepSaysWhatIsSo)
+{
+    Folder folder;
+    const struct {
+        const char* what;
+        std::string script;
+        int         status;
+        std::string said;       // in the output
+        std::string notSaid;    // nowhere in it ("" for nothing)
+    } cases[] = {
+        {"the edit window as the plug-in filled it", "start\ncommand 775\n", 0, "> command 775\n", "unsaved"},
+        {"typed into the edit window, not stored", "start\ncommand 775\nselect Corvandel\ntype Xyz\n", 1,
+         "error: the session ends with the edit window's changes to \"Address\", not stored in the library (save "
+         "editor stores them): they are lost", "editor.tpl: they are lost"},
+        {"Insert with nothing selected", "start\nopen C:\\Home\\letter.doc\ncommand ExpressionLib\nclick 0\n", 0,
+         "  click 0 \"Insert\" in dialog 1122 \"Expression Library\"\n  nothing the user sees changed; nothing was "
+         "selected in the dialog's list (the plug-in made", ""},
+        {"typing where text has no place", "open C:\\Home\\letter.doc\nselect 0 1\ntype hello\ndocs\n", 0,
+         "  typed \"hello\": it went nowhere in the document\n", "changed (not saved)"},
+        {"a quoted command of the plug-in", "start\nopen C:\\Home\\letter.doc\n\"Quick Insert\"\n", 0,
+         "  command 776 InsertExpression (Quick Insert)\n", "unknown command"},
+        {"a folder of this machine opened", "open " + folder.path + "\n", 1,
+         "error: " + folder.path + " is a folder of this machine, not a file", "no file"},
+    };
+    for (const auto& c : cases) {
+        HostRun run = runHost(folder, samples() + " --script '" + folder.write("s.txt", c.script) + "'");
+        EXPECT_EQ(c.status, run.status) << c.what << "\n" << run.out;
+        EXPECT_NE(std::string::npos, run.out.find(c.said)) << c.what << "\n" << run.out;
+        if (!c.notSaid.empty()) EXPECT_EQ(std::string::npos, run.out.find(c.notSaid)) << c.what << "\n" << run.out;
     }
 }
 

@@ -54,6 +54,11 @@ TEST_F(CliSession, AStepThatShowsNothingSaysWhatCameOfIt)
         {"a request nothing shows",
          [] { requestId(0, 0, 51); },
          "  nothing the user sees changed (the plug-in made 1 request; log lists them)\n"},
+        {"a bail-out",
+         [] { sendRequest(15, {}); },
+         "  the plug-in asked the host to bail out: it reports a failure that leaves it unusable (its alert says "
+         "which); the simulated host keeps it loaded and the session goes on, so what the failure left working can "
+         "still be tried\n"},
         {"a status line",
          [] { sendRequest(101, {0, simActiveDocument(), 108, (intptr_t)"Exp: "}); },
          nullptr},

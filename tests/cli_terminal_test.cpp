@@ -37,7 +37,8 @@ struct Terminal {
 
     // Starts the host with no script: it goes straight to its prompt.
     // temporary: the folder its simulated disk is made in.
-    bool start(const std::string& temporary = std::string())
+    // disk: a --disk folder for it.
+    bool start(const std::string& temporary = std::string(), const std::string& disk = std::string())
     {
         std::string samples = std::string(buildSourceDir) + "/samples";
         struct winsize size = {24, 100, 0, 0};
@@ -45,9 +46,11 @@ struct Terminal {
         if (child < 0) return false;
         if (child == 0) {
             setenv("TERM", "xterm", 1);
-            setenv("HOME", "/nonexistent", 1);   // no ~/.editrc of the machine's user
+            setenv("HOME", "/nonexistent", 1);   // no ~/.editrc of the machine's user, no history kept there
+            unsetenv("XDG_STATE_HOME");
             if (!temporary.empty()) setenv("TMPDIR", temporary.c_str(), 1);
-            execl(buildHostPath, buildHostPath, "--samples", samples.c_str(), (char*)nullptr);
+            if (disk.empty()) execl(buildHostPath, buildHostPath, "--samples", samples.c_str(), (char*)nullptr);
+            else execl(buildHostPath, buildHostPath, "--samples", samples.c_str(), "--disk", disk.c_str(), (char*)nullptr);
             _exit(127);
         }
         return true;
@@ -65,6 +68,7 @@ struct Terminal {
         if (child == 0) {
             setenv("TERM", "xterm", 1);
             setenv("HOME", "/nonexistent", 1);
+            unsetenv("XDG_STATE_HOME");
             execl("/bin/bash", "bash", "-c", shell.c_str(), "parent", buildHostPath, "--samples",
                   samples.c_str(), (char*)nullptr);
             _exit(127);
@@ -260,7 +264,8 @@ TEST(CliTerminal, AccentedLettersReachThePlugInAsTheHostsCharacters)
     const char* answer = "(Enter keeps it, a lone . cancels): ";
     ASSERT_TRUE(terminal.typeAndFind("command NewExpression\r", "prompt: Enter a short name for expression", answer)) << terminal.seen;
     ASSERT_TRUE(terminal.typeAndFind(u8"Grüße ☺\r", u8"error: \"☺\"", answer)) << terminal.seen;
-    ASSERT_TRUE(terminal.typeAndFind(u8"Grüße\r", "C:\\Home\\vorn.lib (id 1003, hidden): its content changed")) << terminal.seen;
+    // Typed with the accent after its letter (u, then U+0308): one ü.
+    ASSERT_TRUE(terminal.typeAndFind(u8"Gru\u0308ße\r", "C:\\Home\\vorn.lib (id 1003, hidden): its content changed")) << terminal.seen;
     ASSERT_TRUE(terminal.typeAndFind("cat C:\\Home\\vorn.lib\r", u8"<element def=\"Name\">Grüße</element>"))
         << terminal.seen;
 
@@ -420,10 +425,12 @@ TEST(CliTerminal, CtrlDAnswersNoEvenWhenTheSessionWouldEnd)
     EXPECT_TRUE(disks.empty()) << "the simulated disk is removed";
 }
 
-// A new expression given up at "Save Expression?" by Ctrl-C is told, as the
-// changes to a loaded one are; and the question shows the edit window as
-// it finds it, also when all it holds is a New... whose name was cancelled.
-TEST(CliTerminal, AnExpressionGivenUpAtCtrlCIsToldAndShownWhenAskedAbout)
+// "Save Expression?" is answered only by what the person types: Ctrl-C
+// and a first Ctrl-D ask again, saying what yes and no do; a typed no, or
+// Ctrl-D twice, gives the expression up, and that is told.  The question
+// shows the edit window as it finds it, also when all it holds is a New...
+// whose name was cancelled.
+TEST(CliTerminal, AnExpressionIsGivenUpOnlyByATypedNoAndThatIsTold)
 {
     Terminal terminal;
     if (!terminal.start()) GTEST_SKIP() << "this machine gives no pseudo-terminal";
@@ -432,6 +439,8 @@ TEST(CliTerminal, AnExpressionGivenUpAtCtrlCIsToldAndShownWhenAskedAbout)
     const char* question = "answer [yes/no]: ";
     const char* shown = "the plug-in's edit window, as the question finds it";
     const char* told = "the edit window's expression was not stored in the library (the question was answered no)";
+    const char* meaning = "yes stores the expression in the edit window in the library, no gives up the expression "
+                          "in the edit window; type yes or no";
     ASSERT_TRUE(terminal.typeAndFind("start\r", "started")) << terminal.seen;
     ASSERT_TRUE(terminal.typeAndFind("open C:\\Home\\letter.doc\r", "opened")) << terminal.seen;
     ASSERT_TRUE(terminal.typeAndFind("select \"Yours sincerely,\"\r", "selection")) << terminal.seen;
@@ -442,22 +451,30 @@ TEST(CliTerminal, AnExpressionGivenUpAtCtrlCIsToldAndShownWhenAskedAbout)
     terminal.settle();
     ASSERT_TRUE(terminal.typeAndFind("\x03", "-> cancelled (Ctrl-C)")) << terminal.seen;
 
-    // New... again: asked about that one, shown first; Ctrl-C gives it up.
+    // New... again: asked about that one, shown first; Ctrl-C asks again,
+    // and a typed no gives it up.
     ASSERT_TRUE(terminal.typeAndFind("click 1\r", "question (yes/no): Save Expression?", question)) << terminal.seen;
     size_t window = terminal.seen.find(shown);
     EXPECT_LT(window, terminal.seen.find("question (yes/no): Save Expression?")) << terminal.seen;
     EXPECT_NE(std::string::npos, terminal.seen.find("Name: \r\n", window)) << "its name is empty:\n" << terminal.seen;
     terminal.settle();
-    ASSERT_TRUE(terminal.typeAndFind("\x03", "-> no (Ctrl-C)", answer)) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind("\x03", std::string("Ctrl-C does not answer this question (it is asked again): ") +
+                                                 meaning, question)) << terminal.seen;
+    EXPECT_EQ(std::string::npos, terminal.seen.find("-> no")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind("no\r", "prompt: Enter a short name", answer)) << terminal.seen;
     ASSERT_TRUE(terminal.typeAndFind("Sign-off\r", told)) << terminal.seen;
 
-    // Closing the window with the named one: asked, Ctrl-C, told.
+    // Closing the window with the named one: Ctrl-D asks again, a second
+    // Ctrl-D answers no, and that is told.
     ASSERT_TRUE(terminal.typeAndFind("close editor\r", "question (yes/no): Save Expression?", question)) << terminal.seen;
     window = terminal.seen.find(shown);
     EXPECT_NE(std::string::npos, terminal.seen.find("Name: Sign-off", window)) << terminal.seen;
     terminal.settle();
-    ASSERT_TRUE(terminal.typeAndFind("\x03", told)) << terminal.seen;
-    EXPECT_NE(std::string::npos, terminal.seen.find("-> no (Ctrl-C)")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndFind("\x04", "Ctrl-D does not answer this question (a second Ctrl-D answers no)",
+                                     question)) << terminal.seen;
+    terminal.settle();
+    ASSERT_TRUE(terminal.typeAndFind("\x04", told)) << terminal.seen;
+    EXPECT_NE(std::string::npos, terminal.seen.find("-> no (Ctrl-D twice)")) << terminal.seen;
     ASSERT_TRUE(terminal.typeAndFind("list\r", "holds 16 expressions")) << terminal.seen;
     EXPECT_EQ(std::string::npos, terminal.seen.find("Sign-off")) << terminal.seen;
 
@@ -503,6 +520,99 @@ TEST(CliTerminal, AnInterruptOfTheHostReachesNoOtherProcess)
     })) << terminal.seen;
     EXPECT_EQ(std::string::npos, terminal.seen.find("parent: a SIGINT reached the shell")) << terminal.seen;
     terminal.finish();
+}
+
+// Read to the end of what the host writes; its exit status.
+int toTheEnd(Terminal& terminal)
+{
+    terminal.readUntil([](const std::string&) { return false; });
+    return terminal.finish();
+}
+
+std::string lastLineOf(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    size_t end = text.find_last_of('\n');
+    std::string line = end == std::string::npos ? text : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+// Ctrl-Z stops the host with the terminal given back; after fg the prompt
+// comes again and a line typed is echoed once, as typed.
+TEST(CliTerminal, AfterCtrlZAndFgThePromptComesBackAndEchoIsRight)
+{
+    Terminal terminal;
+    if (!terminal.startUnderShell("set -m; \"$@\"; echo \"parent: stopped\"; fg >/dev/null; "
+                                  "echo \"parent: the host ended with status $?\""))
+        GTEST_SKIP() << "this machine gives no pseudo-terminal";
+    ASSERT_TRUE(terminal.waitForPrompt()) << terminal.seen;
+    terminal.settle();
+    terminal.seen.clear();
+    ASSERT_EQ(1, (int)write(terminal.master, "\x1a", 1));
+    ASSERT_TRUE(terminal.readUntil([](const std::string& text) { return text.find("parent: stopped") != std::string::npos; }))
+        << terminal.seen;
+    ASSERT_TRUE(terminal.waitForPrompt()) << "no prompt after fg:\n" << terminal.seen;
+    terminal.settle();
+    terminal.seen.clear();
+    ASSERT_EQ(12, (int)write(terminal.master, "echo abcdef\r", 12));
+    ASSERT_TRUE(terminal.readUntil([](const std::string& text) { return printedLine(text, "abcdef"); })) << terminal.seen;
+    size_t first = terminal.seen.find("echo abcdef");
+    EXPECT_NE(std::string::npos, first) << terminal.seen;
+    EXPECT_EQ(std::string::npos, terminal.seen.find("echo abcdef", first + 1)) << "echoed twice:\n" << terminal.seen;
+    ASSERT_TRUE(terminal.waitForPrompt()) << terminal.seen;
+    terminal.seen.clear();
+    ASSERT_EQ(5, (int)write(terminal.master, "quit\r", 5));
+    ASSERT_TRUE(terminal.readUntil([](const std::string& text) {
+        return text.find("parent: the host ended with status 0") != std::string::npos;
+    })) << terminal.seen;
+    terminal.finish();
+}
+
+// Tab completes the host's words and the disk's names, never the files of
+// this machine; the commands typed are there in the next session on the
+// same disk.
+TEST(CliTerminal, TabCompletesTheHostsWordsAndTheHistoryIsKeptWithTheDisk)
+{
+    TemporaryFolder disks;
+    ASSERT_FALSE(disks.path.empty());
+    std::string disk = disks.path + "/disk";
+    Terminal terminal;
+    if (!terminal.start(std::string(), disk)) GTEST_SKIP() << "this machine gives no pseudo-terminal";
+    ASSERT_TRUE(terminal.waitForPrompt()) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndSee("ec\tC:\\hom\tle\t\r", "C:\\Home\\letter.doc")) << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndSee("echo /tm\t\r", "/tm")) << "a file of this machine was completed:\n" << terminal.seen;
+    ASSERT_TRUE(terminal.typeAndSee("echo remembered\r", "remembered")) << terminal.seen;
+    terminal.seen.clear();
+    ASSERT_EQ(5, (int)write(terminal.master, "quit\r", 5));
+    EXPECT_EQ(0, WEXITSTATUS(toTheEnd(terminal)));
+
+    Terminal next;
+    ASSERT_TRUE(next.start(std::string(), disk));
+    ASSERT_TRUE(next.waitForPrompt()) << next.seen;
+    // Up twice: quit, then the line before it.
+    ASSERT_TRUE(next.typeAndSee("\x1b[A\x1b[A\r", "remembered")) << next.seen;
+    next.seen.clear();
+    ASSERT_EQ(5, (int)write(next.master, "quit\r", 5));
+    EXPECT_EQ(0, WEXITSTATUS(toTheEnd(next)));
+}
+
+// kill -TERM at the prompt: the last line says where the disk is.
+TEST(CliTerminal, AfterATerminateTheLastLineSaysWhereTheDiskIs)
+{
+    TemporaryFolder disks;
+    ASSERT_FALSE(disks.path.empty());
+    Terminal terminal;
+    if (!terminal.start(disks.path)) GTEST_SKIP() << "this machine gives no pseudo-terminal";
+    ASSERT_TRUE(terminal.waitForPrompt()) << terminal.seen;
+    terminal.settle();
+    terminal.seen.clear();
+    ASSERT_EQ(0, kill(terminal.child, SIGTERM));
+    int status = toTheEnd(terminal);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 143) << status;
+    EXPECT_NE(std::string::npos, terminal.seen.find("tessivar-host: terminated; the session ends")) << terminal.seen;
+    EXPECT_EQ("tessivar-host: the simulated disk was removed", lastLineOf(terminal.seen)) << terminal.seen;
+    EXPECT_TRUE(disks.empty());
 }
 
 }  // namespace

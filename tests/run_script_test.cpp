@@ -56,12 +56,15 @@ struct Tree {
                            "printf '#!/bin/sh\\necho the host ran\\n' >build/release/tessivar-host\n"
                            "chmod +x build/release/tessivar-host\n");
     }
-    // run.sh with input from /dev/null and its error output in a file: no
-    // terminal, so progress comes as a line at each quarter.
-    int run() const
+    // run.sh run from the top of the tree (or from the folder here), with
+    // these arguments, input from /dev/null and its error output in a
+    // file: no terminal, so progress comes as a line at each quarter.
+    int run(const std::string& arguments = std::string(), const std::string& here = std::string(),
+            const std::string& input = "/dev/null") const
     {
-        std::string command = "PATH='" + path + "/bin':\"$PATH\" '" + path + "/scripts/run.sh' </dev/null >'" + path +
-                              "/out' 2>'" + path + "/err'";
+        std::string command = "cd '" + (here.empty() ? path : here) + "' && PATH='" + path + "/bin':\"$PATH\" '" +
+                              path + "/scripts/run.sh' " + arguments + " <" + input + " >'" + path + "/out' 2>'" +
+                              path + "/err'";
         int status = system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -101,6 +104,59 @@ TEST(RunScript, TheBuildSaysWhatItDoesAndNamesItsLogWhenItFails)
         << err;
     EXPECT_NE(std::string::npos, tree.read("build/run-build.log").find("c.cpp:1: error")) << "the log is kept";
     EXPECT_EQ("", tree.read("out"));
+}
+
+// A host built by the stand-in cmake that prints the folder it runs in and
+// its arguments, one a line.
+void cmakeMakingEchoHost(const Tree& tree)
+{
+    tree.write("bin/cmake", "#!/bin/sh\n"
+                            "mkdir -p build/release\n"
+                            "printf '#!/bin/sh\\necho \"$PWD\"\\nfor a; do echo \"$a\"; done\\n' >build/release/tessivar-host\n"
+                            "chmod +x build/release/tessivar-host\n");
+}
+
+// Paths are taken from where the person stands: the build runs in the tree,
+// the host in the person's folder with their own paths as typed, and input
+// that is not a terminal follows the sample session (--interactive).
+TEST(RunScript, PathsAreTakenFromWhereThePersonStands)
+{
+    Tree tree;
+    ASSERT_FALSE(tree.path.empty());
+    cmakeMakingEchoHost(tree);
+    std::string here = tree.path + "/elsewhere";
+    std::filesystem::create_directories(here);
+    EXPECT_EQ(0, tree.run("--script mine.txt --disk mydisk", here)) << tree.read("err");
+    EXPECT_EQ(here + "\n--samples\n" + tree.path + "/samples\n--script\n" + tree.path +
+                  "/samples/session.txt\n--interactive\n--script\nmine.txt\n--disk\nmydisk\n",
+              tree.read("out"));
+    EXPECT_TRUE(std::filesystem::exists(tree.path + "/build/release/tessivar-host")) << "built in the tree";
+    EXPECT_FALSE(std::filesystem::exists(here + "/build"));
+}
+
+// The sample session is not run on a kept disk whose letter is not the one
+// shipped: it would put its carets and names into that letter and save it.
+TEST(RunScript, TheSampleSessionRunsOnlyOnTheLetterAsShipped)
+{
+    Tree tree;
+    ASSERT_FALSE(tree.path.empty());
+    cmakeMakingEchoHost(tree);
+    std::filesystem::create_directories(tree.path + "/samples");
+    std::filesystem::create_directories(tree.path + "/disk/c/Home");
+    tree.write("samples/letter.doc", "shipped\n");
+    tree.write("disk/c/Home/letter.doc", "shipped\n");
+    EXPECT_EQ(0, tree.run("--disk disk")) << tree.read("err");
+    EXPECT_NE(std::string::npos, tree.read("out").find("/samples/session.txt\n")) << tree.read("out");
+
+    tree.write("disk/c/Home/letter.doc", "changed by a session\n");
+    EXPECT_EQ(2, tree.run("--disk disk"));
+    EXPECT_EQ("", tree.read("out"));
+    EXPECT_NE(std::string::npos, tree.read("err").find("run.sh: the sample session works on the letter as shipped, "
+                                                      "and C:\\Home\\letter.doc on the disk disk differs from it"))
+        << tree.read("err");
+    // A script of the person's own runs on that disk as it is.
+    EXPECT_EQ(0, tree.run("--script /dev/null --disk disk")) << tree.read("err");
+    EXPECT_EQ("changed by a session\n", tree.read("disk/c/Home/letter.doc"));
 }
 
 }  // namespace

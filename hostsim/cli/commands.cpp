@@ -51,8 +51,9 @@ const CliCommand commandTable[] = {
      STEP | NUMBERS},
     {"list", "", "list the library's expressions by position, as the plug-in lists them", commandList, 0},
     {"open", "PATH", "open a document and make it active: C:\\Home\\letter.doc, or a\n"
-             "file of this machine (copied to C:\\Home first, never over a\n"
-             "file of the disk: the copy then takes a free name, letter-2.doc)", commandOpen, STEP},
+             "file of this machine (copied to C:\\Home once it opens as a\n"
+             "document, never over a file of the disk: the copy then takes a\n"
+             "free name, letter-2.doc)", commandOpen, STEP},
     {"show", "[DOC]", "print a document (default: the active one; 'library' for the\n"
              "plug-in's library, 'editor' for its edit window)", commandShow, NUMBERS},
     {"docs", "", "list the open documents; changed ones have unsaved changes", commandDocuments, 0},
@@ -61,8 +62,11 @@ const CliCommand commandTable[] = {
     {"select", "TEXT | FROM TO", "select a text of the active document, or a range of offsets", commandSelect, STEP},
     {"caret", "WHERE", "put the insertion point: caret 117, caret after TEXT,\n"
               "caret before TEXT", commandCaret, STEP},
-    {"save", "[DOC|PATH]", "save a document as the user would (default: the active one,\n"
-             "under its name; a Windows path saves the active one there)", commandSave, STEP},
+    {"save", "[--replace] [DOC|PATH]", "save a document as the user would (default: the active one,\n"
+             "under its name; a Windows path saves the active one there).\n"
+             "A file the disk holds is replaced only after a yes at the\n"
+             "terminal, in a script only with --replace; the plug-in's files\n"
+             "(vorn.lib, exprlib.tpl, editor.tpl) never", commandSave, STEP},
     {"close", "[--discard] [DOC]", "close a document as the user would (default: the active one);\n"
               "one with unsaved changes is asked about, or with --discard\n"
               "closed without them", commandClose, STEP | NUMBERS},
@@ -123,14 +127,23 @@ void commandHelp(const CommandLine&)
             "runs inside the plug-in's request: it takes the actions queued with modal, and at\n"
             "the terminal it asks for the next one when none is queued.\n"
             "Questions and prompts take the answers queued with answer and reply, and the step\n"
-            "says so; at the terminal they are asked there (Ctrl-D or Ctrl-C answers no or\n"
-            "cancel), with the plug-in's edit window shown as the question finds it.  In a\n"
-            "script, one with nothing queued is answered no or cancel, with an error line, and\n"
+            "says so; at the terminal they are asked there, with the plug-in's edit window\n"
+            "shown as the question finds it.  At an OK/cancel question and a prompt, Ctrl-C\n"
+            "or Ctrl-D cancels, which keeps everything (so does a lone . at a prompt).  A\n"
+            "yes/no question is answered only by what is typed, since no gives up the\n"
+            "expression in the edit window: Ctrl-C and a first Ctrl-D ask again, saying what\n"
+            "yes and no do; a second Ctrl-D in a row answers no.  In a script, a question or\n"
+            "prompt with nothing queued is answered no or cancel, with an error line, and\n"
             "answers queued that nothing asked for are an error line at its end.\n"
-            "Ctrl-C abandons the line being typed; quit or Ctrl-D ends the session, after\n"
-            "naming the documents with unsaved changes and asking (Ctrl-D or Ctrl-C there\n"
-            "answers no, and the session goes on).  The simulated disk is removed then,\n"
-            "unless tessivar-host was given --disk DIR or --keep-disk.\n";
+            "Ctrl-C abandons the line being typed; Ctrl-C or Ctrl-D at a modal dialog's\n"
+            "prompt closes it by its frame; Ctrl-Z stops the host, and fg brings the prompt\n"
+            "back.  Tab completes these commands and the disk's names (C:\\Hom to C:\\Home\\).\n"
+            "The commands typed are kept from one session to the next (with the --disk\n"
+            "folder, else in ~/.local/state/tessivar-host).  quit or Ctrl-D ends the\n"
+            "session, after naming the documents with unsaved changes, and an expression\n"
+            "in the edit window the library does not hold, and asking (Ctrl-D or Ctrl-C\n"
+            "there answers no, and the session goes on).  The simulated disk is removed\n"
+            "then, unless tessivar-host was given --disk DIR or --keep-disk.\n";
     sayText(text);
 }
 
@@ -170,6 +183,15 @@ const CliCommand* findCommand(const std::string& name)
 }
 
 }  // namespace
+
+std::vector<std::string> commandWords(void)
+{
+    std::vector<std::string> words;
+    for (const CliCommand& command : commandTable) words.push_back(command.name);
+    for (const char* name : {"ExpressionLib", "ExpressionEdit", "InsertExpression", "NewExpression"})
+        words.push_back(name);
+    return words;
+}
 
 void runCommandLine(const std::string& text)
 {
@@ -222,6 +244,7 @@ void runCommandLine(const std::string& text)
     size_t linesBefore = cliShell.linesPrinted;
     int errorsBefore = cliShell.errors;
     cliShell.outcomeSaid = false;
+    cliShell.silentNote.clear();
     command->run(line);
     if (!(command->what & STEP)) return;
     cliShell.stepLogBegin = before.log;
@@ -233,8 +256,9 @@ void runCommandLine(const std::string& text)
     ** of it, so the person is not left guessing. */
     if (cliShell.errors == errorsBefore && !cliShell.outcomeSaid && cliShell.linesPrinted - linesBefore <= 1) {
         size_t requests = cliShell.stepLogEnd - cliShell.stepLogBegin;
-        if (requests == 0) sayLine("the plug-in made no request");
-        else sayLine("nothing the user sees changed (the plug-in made " + std::to_string(requests) +
+        std::string note = cliShell.silentNote.empty() ? std::string() : "; " + cliShell.silentNote;
+        if (requests == 0) sayLine("the plug-in made no request" + note);
+        else sayLine("nothing the user sees changed" + note + " (the plug-in made " + std::to_string(requests) +
                      (requests == 1 ? " request" : " requests") + "; log lists them)");
     }
 }

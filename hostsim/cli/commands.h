@@ -7,12 +7,17 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 #include "hostsim/cli/line_words.h"
 
 /* Runs one line: a command of the table, or the name, label or code of a
 ** command the plug-in registered. */
 void runCommandLine(const std::string& line);
+
+/* The host's own words a line may begin with: its commands, and the names
+** of the plug-in's commands (for completing them at the prompt). */
+std::vector<std::string> commandWords(void);
 
 /* module_commands.cpp: the plug-in's lifecycle, its commands, the keys. */
 void commandStart(const CommandLine& line);
@@ -42,6 +47,11 @@ void commandDir(const CommandLine& line);
 /* The user typed into the active document: when it is the plug-in's edit
 ** window, a close that hides it unstored says so. */
 void rememberEditorTyping(void);
+/* The plug-in's edit window holds an expression the library does not hold
+** as it stands there (a new one, or one changed in the window): *what
+** names it.  False when the window is not open or its expression is the
+** library's. */
+bool editWindowUnstored(std::string* what);
 void commandList(const CommandLine& line);
 
 /* dialog_commands.cpp: the plug-in's dialogs. */

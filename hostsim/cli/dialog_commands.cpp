@@ -57,6 +57,12 @@ void act(const CommandLine& line, int32_t dialogId, const SimDialogAction& actio
         return;
     }
     sayLine(actionDescription(*dialog, action));
+    /* A button that acts on the list's selection does nothing without
+    ** one: the person is told there was none, should nothing else show. */
+    if (action.kind == SIM_ACTION_CLICK)
+        for (const SimDialogItem& item : dialog->items)
+            if (item.kind == SIM_ITEM_LIST && item.selection < 0 && !item.labels.empty())
+                cliShell.silentNote = "nothing was selected in the dialog's list";
     switch (action.kind) {
     case SIM_ACTION_CLICK:        simUserClickItem(dialogId, action.item); break;
     case SIM_ACTION_SELECT:       simUserSelectListPosition(dialogId, action.position); break;

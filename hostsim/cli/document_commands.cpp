@@ -29,6 +29,54 @@ std::string baseName(const std::string& windowsName)
     return slash == std::string::npos ? windowsName : windowsName.substr(slash + 1);
 }
 
+/* A Windows path as the host writes it: the drive in capitals, \\ between
+** its parts, . and .. taken away (C:\\Home\\..\\Home\\letter.doc is
+** C:\\Home\\letter.doc); the case of the parts is kept. */
+std::string tidyWindowsPath(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (size_t i = 3; i <= path.size(); i++) {
+        char c = i < path.size() ? path[i] : '\\';
+        if (c != '\\' && c != '/') {
+            part += c;
+            continue;
+        }
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        part.clear();
+    }
+    std::string tidy = std::string(1, (char)toupper((unsigned char)path[0])) + ":";
+    for (const std::string& each : parts) tidy += "\\" + each;
+    return parts.empty() ? tidy + "\\" : tidy;
+}
+
+/* The name the disk gives a file of that Windows path: tidied, and each
+** part that names an entry of the disk spelt as the entry is
+** (c:\\home\\LETTER.DOC is C:\\Home\\letter.doc), so that one file has
+** one name whichever way it was typed. */
+std::string diskSpelling(const std::string& path)
+{
+    std::string tidy = tidyWindowsPath(path), machinePath;
+    std::string drive = simSandboxRoot() + "/" + (char)tolower((unsigned char)tidy[0]);
+    if (!simMapPath(tidy.c_str(), &machinePath) || machinePath.compare(0, drive.size(), drive) != 0) return tidy;
+    std::string spelt = tidy.substr(0, 2);
+    std::string rest = machinePath.substr(drive.size());
+    for (size_t at = 0; at < rest.size();) {
+        size_t end = rest.find('/', at + 1);
+        if (end == std::string::npos) end = rest.size();
+        std::string part = rest.substr(at + 1, end - at - 1), hostPart;
+        SimCharsetProblem problem{0, 0};
+        if (!simHostFromUtf8(part, &hostPart, &problem)) return tidy;
+        spelt += "\\" + hostPart;
+        at = end;
+    }
+    return spelt.size() == 2 ? spelt + "\\" : spelt;
+}
+
 /* An open document named by its path or file name (ignoring case), "library"
 ** for the library the plug-in keeps, "editor" for its edit window; 0 when
 ** none is. */
@@ -127,14 +175,30 @@ std::string homeNameFor(const std::string& name, const std::string& contents, bo
     return std::string();
 }
 
-/* Copies a file of this machine to C:\Home, never over a file the disk
-** holds; the Windows path to open, or "".  The path is typed in the host's
+/* A file of this machine to be opened from the disk: where it goes
+** (the Windows path to open), whether a copy is to be written there, and
+** the line that tells of the copy once the file opened as a document. */
+struct HostFileImport {
+    std::string target;
+    std::string contents;
+    bool        copy;
+    std::string note;
+};
+
+/* Where a file of this machine goes on the disk, never over a file the
+** disk holds; false after an error.  Nothing is written yet: a file that is
+** not a document is not copied.  The path is typed in the host's
 ** character set, this machine names its files in UTF-8. */
-std::string importHostFile(const std::string& typedPath)
+bool planHostFileImport(const std::string& typedPath, HostFileImport* import)
 {
     const std::string& hostPath = typedPath;
     std::string machinePath = simHostToUtf8(typedPath);
     std::error_code failed;
+    if (std::filesystem::is_directory(machinePath, failed)) {
+        sayError(hostPath + " is a folder of this machine, not a file (open one of its documents: " + hostPath +
+                 "/letter.doc)");
+        return false;
+    }
     if (!std::filesystem::is_regular_file(machinePath, failed)) {
         std::string suggestion = diskFileSuggestion(typedPath);
         if (!suggestion.empty())
@@ -143,36 +207,55 @@ std::string importHostFile(const std::string& typedPath)
         else
             sayError("no file " + hostPath + " on this machine (files of the simulated disk are named from "
                      "their drive, C:\\Home\\letter.doc; dir lists them)");
-        return std::string();
+        return false;
     }
     std::string contents;
     if (!simReadHostFile(machinePath, &contents)) {
         sayError("cannot read " + hostPath);
-        return std::string();
+        return false;
     }
     std::string name;
     SimCharsetProblem problem{0, 0};
     if (!simHostFromUtf8(std::filesystem::path(machinePath).filename().string(), &name, &problem)) {
         sayError("the file name of " + hostPath + " cannot be a name on the host: " + simCharsetProblemText(problem));
-        return std::string();
+        return false;
     }
     bool copy = false;
     std::string kept;
     std::string target = homeNameFor(name, contents, &copy, &kept);
     if (target.empty()) {
         sayError("cannot copy " + hostPath + " to " CLI_HOME_FOLDER ": no free name for it");
-        return std::string();
+        return false;
     }
-    if (!copy) {
-        sayLine(target + " holds " + hostPath + " already");
-        return target;
+    *import = HostFileImport{target, contents, copy,
+                             copy ? "copied " + hostPath + " to " + target + (kept.empty() ? "" : " (" + kept + ", kept as it is)")
+                                  : target + " holds " + hostPath + " already"};
+    return true;
+}
+
+int32_t activeDocumentOrError(void);
+
+/* Opens the file a HostFileImport planned: the copy is written, opened,
+** and taken away again when it is not a document.  The document's id, or 0
+** after an error. */
+int32_t openHostFile(const std::string& hostPath, const HostFileImport& import)
+{
+    if (import.copy && !simWriteFile(import.target, import.contents)) {
+        sayError("cannot copy " + hostPath + " to " + import.target);
+        return 0;
     }
-    if (!simWriteFile(target, contents)) {
-        sayError("cannot copy " + hostPath + " to " + target);
-        return std::string();
+    int32_t code = 0;
+    std::string why;
+    int32_t docId = simOpenDocumentFile(import.target, true, &code, &why);
+    if (docId == 0) {
+        std::string machinePath;
+        std::error_code ignored;
+        if (import.copy && simMapPath(import.target.c_str(), &machinePath)) std::filesystem::remove(machinePath, ignored);
+        sayError(hostPath + " is not a document: " + why + (import.copy ? " (it was not copied to the disk)" : ""));
+        return 0;
     }
-    sayLine("copied " + hostPath + " to " + target + (kept.empty() ? "" : " (" + kept + ", kept as it is)"));
-    return target;
+    sayLine(import.note);
+    return docId;
 }
 
 int32_t activeDocumentOrError(void)
@@ -191,11 +274,15 @@ void commandOpen(const CommandLine& line)
         sayError("open needs a file: C:\\Home\\letter.doc, or a file of this machine");
         return;
     }
-    if (!windowsPath(path)) {
-        path = importHostFile(path);
-        if (path.empty()) return;
+    HostFileImport import;
+    bool fromMachine = !windowsPath(path);
+    if (fromMachine) {
+        if (!planHostFileImport(path, &import)) return;
+    } else {
+        path = diskSpelling(path);
     }
-    int32_t docId = simFindDocumentByName(path);
+    std::string target = fromMachine ? import.target : path;
+    int32_t docId = simFindDocumentByName(target);
     if (docId != 0 && !simDocument(docId)->visible) {
         /* The plug-in's own (its library): a user has no window of it. */
         sayError(simDocument(docId)->name + " is open hidden, as the plug-in keeps it: the user has no window of it (show " +
@@ -203,8 +290,20 @@ void commandOpen(const CommandLine& line)
         return;
     }
     if (docId != 0) {
+        if (fromMachine) sayLine(import.note);
         simSetActiveDocument(docId);
-        sayOutcome(path + " is open already; it is the active document now");
+        sayOutcome(simDocument(docId)->name + " is open already; it is the active document now");
+        return;
+    }
+    if (fromMachine) {
+        docId = openHostFile(path, import);
+        if (docId != 0) simSetActiveDocument(docId);
+        return;
+    }
+    std::string machinePath;
+    std::error_code failed;
+    if (simMapPath(path.c_str(), &machinePath) && std::filesystem::is_directory(machinePath, failed)) {
+        sayError(path + " is a folder of the simulated disk, not a document (dir " + path + " lists it)");
         return;
     }
     int32_t code = 0;
@@ -336,11 +435,72 @@ static std::string saveTargetProblem(const std::string& name)
     return std::string();
 }
 
+namespace {
+
+/* The plug-in's own files: its library, the template it starts a library
+** from, its edit window's template.  The plug-in reads and writes them
+** whether or not they are open; a user's save never goes over them. */
+const char* const pluginFiles[] = {
+    CLI_HOME_FOLDER "\\vorn.lib",
+    CLI_FMINIT_FOLDER "\\exprlib.tpl",
+    CLI_FMINIT_FOLDER "\\editor.tpl",
+};
+
+/* Why name is one of the plug-in's files (or the file of a document it
+** keeps open hidden); "" when it is not. */
+std::string pluginFileRole(const std::string& name)
+{
+    static const char* const roles[] = {"the plug-in's library", "the plug-in's library template",
+                                        "the plug-in's edit window template"};
+    std::string wanted, machinePath;
+    if (!simMapPath(name.c_str(), &wanted)) return std::string();
+    for (size_t i = 0; i < sizeof pluginFiles / sizeof pluginFiles[0]; i++)
+        if (simMapPath(pluginFiles[i], &machinePath) && sameName(machinePath, wanted)) return roles[i];
+    for (const SimDocument& doc : simDocs.documents)
+        if (doc.open && !doc.visible && simMapPath(doc.name.c_str(), &machinePath) && sameName(machinePath, wanted))
+            return "a document the plug-in keeps open hidden";
+    return std::string();
+}
+
+/* A save under a name whose file the disk holds already: at the terminal
+** the person says yes or no, in a script only --replace lets it go on.
+** True lets the save go on; false after saying why not. */
+bool mayReplaceFile(const std::string& name, bool replace)
+{
+    if (replace) return true;
+    if (cliShell.readLine == nullptr) {
+        sayError("cannot save over " + name + ": the disk holds that file already, and a script replaces a file "
+                 "only when it says so (save --replace " + name + ")");
+        return false;
+    }
+    sayLine(name + " is a file of the disk already.");
+    for (;;) {
+        std::string answer;
+        CliLineResult result = cliShell.readLine("  replace it? [yes/no]: ", &answer, false);
+        if (result == CLI_LINE_END || result == CLI_LINE_GONE) sayText("\n");
+        std::string word = lowerCase(answer);
+        if (result != CLI_LINE_READ || word == "no" || word == "n") {
+            sayOutcome("the save is cancelled: " + name + " stays as it was");
+            return false;
+        }
+        if (word == "yes" || word == "y") return true;
+        sayText("  please answer yes or no\n");
+    }
+}
+
+}  // namespace
+
 void commandSave(const CommandLine& line)
 {
-    /* save | save DOC | save PATH: a Windows path naming no open document
-    ** is where the active document is saved. */
-    std::string text = restAsText(line);
+    /* save [--replace] | save DOC | save PATH: a Windows path naming no
+    ** open document is where the active document is saved. */
+    CommandLine rest = line;
+    bool replace = false;
+    if (!rest.words.empty() && rest.words[0] == "--replace") {
+        replace = true;
+        rest.words.erase(rest.words.begin());
+    }
+    std::string text = restAsText(rest);
     std::string saveAs;
     int32_t docId = 0;
     if (windowsPath(text) && findDocumentNamed(text) == 0) {
@@ -354,10 +514,18 @@ void commandSave(const CommandLine& line)
     /* A name the disk cannot take: the host's save dialog would not get
     ** that far, so the plug-in hears nothing. */
     std::string problem = saveTargetProblem(name);
+    if (problem.empty() && !saveAs.empty()) {
+        saveAs = name = diskSpelling(saveAs);
+        std::string role = pluginFileRole(saveAs);
+        if (!role.empty()) problem = "that is " + role + ", which the user's save never replaces (save under another name)";
+    }
     if (!problem.empty()) {
         sayError("cannot save " + name + ": " + problem);
         return;
     }
+    /* Save As over a file of the disk replaces it: asked first, as a host's
+    ** save dialog asks. */
+    if (!saveAs.empty() && !diskFile(saveAs).empty() && !mayReplaceFile(saveAs, replace)) return;
     /* The host tells the plug-in first (notification 5), which may cancel
     ** the save and do something else instead. */
     int32_t failure = SIM_OK;
@@ -575,6 +743,29 @@ bool expressionName(int32_t expression, std::string* name)
 }
 
 }  // namespace
+
+bool editWindowUnstored(std::string* what)
+{
+    int32_t editor = findDocumentNamed("editor");
+    int32_t library = findDocumentNamed("library");
+    if (editor == 0) return false;
+    std::vector<int32_t> held = simChildElements(simRootElement(editor));
+    std::string name;
+    if (held.empty() || !expressionName(held[0], &name)) return false;
+    std::string text = simElementText(held[0]);
+    std::vector<int32_t> stored = library != 0 ? simChildElements(simRootElement(library)) : std::vector<int32_t>();
+    for (size_t i = 1; i < stored.size(); i++) {
+        std::string storedName;
+        if (expressionName(stored[i], &storedName) && storedName == name) {
+            if (simElementText(stored[i]) == text) return false;
+            *what = "the edit window's changes to " + quotedText(name) + ", not stored in the library (save editor stores them)";
+            return true;
+        }
+    }
+    *what = "the edit window's new expression " + (name.empty() ? std::string("(no name yet)") : quotedText(name)) +
+            ", not stored in the library (save editor stores it)";
+    return true;
+}
 
 void commandList(const CommandLine&)
 {

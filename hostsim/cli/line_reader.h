@@ -18,10 +18,16 @@
 ** terminal that is gone give CLI_LINE_GONE, so the session ends in order. */
 CliLineResult readTerminalLine(const std::string& prompt, std::string* line, bool remember);
 
+/* The file the history of commands is kept in from one session to the
+** next; "" keeps it for this session only.  Read at the first prompt. */
+void keepHistoryIn(const std::string& path);
+
 /* Catches Ctrl-C (SIGINT), hang-up (SIGHUP) and termination (SIGTERM) for
 ** the whole run, and ignores SIGPIPE, so that a write to a closed pipe
 ** fails (EPIPE) instead: none of them ends the host on the spot, which
-** would leave the simulated disk behind. */
+** would leave the simulated disk behind.  Ctrl-Z (SIGTSTP) at the prompt
+** gives the terminal back as it was before the host is stopped; after fg
+** the prompt comes again. */
 void catchInterrupts(void);
 
 /* Ctrl-C was pressed since the last call; for the lines of a script, which

@@ -67,8 +67,17 @@ bool parseCommandLine(const std::string& line, CommandLine* out, std::string* er
         return false;
     }
     size_t end = 0;
-    while (end < text.size() && !blank(text[end])) end++;
-    out->name = text.substr(0, end);
+    if (text[0] == '"') {
+        /* A quoted first word is the command, its blanks kept: "Quick
+        ** Insert" names the plug-in's command as Quick Insert does. */
+        for (end = 1; end < text.size() && text[end] != '"'; end++)
+            if (text[end] == '\\' && end + 1 < text.size()) end++;
+        end++;
+        out->name = all[0];
+    } else {
+        while (end < text.size() && !blank(text[end])) end++;
+        out->name = text.substr(0, end);
+    }
     out->rest = trimmed(text.substr(end));
     if (!splitWords(out->rest, &out->words)) {
         *error = "a quote is not closed: " + out->rest;

@@ -1,6 +1,14 @@
 /* The simulated machine: disk, session properties, resources, the module. */
 #include "hostsim/cli/machine.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "hostsim/host_sim.h"
@@ -42,24 +50,102 @@ bool fillDisk(const std::string& samples, std::vector<std::string>* warnings, st
     return true;
 }
 
+/* The lock of a --disk folder: one session uses a disk at a time, since
+** each keeps the library in memory and writes all of it back.  The lock is
+** a file beside the drive folder that holds the process id of the session
+** using the disk, with an flock() on it for as long as the session runs;
+** the system lets go of that when the process ends, however it ends, so a
+** lock file nobody holds was left by a session that died.  Owner:
+** lockDisk and unlockDisk. */
+struct DiskLock {
+    int         fd;
+    std::string path;
+};
+
+DiskLock diskLock{-1, std::string()};
+
+
+/* Takes the lock of the disk in root; false and why when another session
+** holds it.  A lock left by a session that ended without taking it away
+** is taken over, with a warning that says so. */
+bool lockDisk(const std::filesystem::path& root, const std::string& named, std::vector<std::string>* warnings,
+              std::string* error)
+{
+    std::string path = (root / diskLockFileName).string();
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *error = "cannot lock the simulated disk " + named + " (" + path + "): " + strerror(errno);
+        return false;
+    }
+    char held[32] = {0};
+    ssize_t got = pread(fd, held, sizeof held - 1, 0);
+    long holder = got > 0 ? strtol(held, nullptr, 10) : 0;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        *error = "--disk " + named + " is in use by another session (process " +
+                 (holder > 0 ? std::to_string(holder) : std::string("unknown")) +
+                 "): a disk is used by one session at a time; end that one first, or name another folder";
+        return false;
+    }
+    if (holder > 0)
+        warnings->push_back("--disk " + named + " was locked by a session that ended without unlocking it (process " +
+                            std::to_string(holder) + "); this session takes the lock over");
+    std::string pid = std::to_string((long)getpid()) + "\n";
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, pid.data(), pid.size(), 0) != (ssize_t)pid.size()) {
+        close(fd);
+        *error = "cannot lock the simulated disk " + named + " (" + path + "): " + strerror(errno);
+        return false;
+    }
+    diskLock = DiskLock{fd, path};
+    return true;
+}
+
+void unlockDisk(void)
+{
+    if (diskLock.fd < 0) return;
+    unlink(diskLock.path.c_str());
+    close(diskLock.fd);
+    diskLock = DiskLock{-1, std::string()};
+}
+
 /* --disk DIR: the disk lives in DIR.  A folder that is not there or is
 ** empty is made into a fresh disk; one that holds a disk (its drive folder
 ** c with the host's folder C:\Host\fminit, as a fresh disk has it) is used
 ** as it is, with what earlier sessions left on it.  Any other folder is
 ** refused rather than filled: it holds something else, and a folder c of
-** something else would give the plug-in no templates to start from. */
+** something else would give the plug-in no templates to start from.  Only
+** DIR itself is made: a folder it should be in that is missing is a
+** mistyped path, not folders to make. */
 bool useDiskFolder(const CliOptions& options, std::vector<std::string>* warnings, std::string* error,
                    bool* reused)
 {
     std::error_code failed;
     std::filesystem::path root = std::filesystem::absolute(options.disk, failed);
     if (failed) root = options.disk;
+    root = root.lexically_normal();
+    if (root.has_parent_path() && !root.has_filename()) root = root.parent_path();
     bool exists = std::filesystem::exists(root, failed);
     if (exists && !std::filesystem::is_directory(root, failed)) {
         *error = "--disk " + options.disk + " is a file, not a folder";
         return false;
     }
-    bool fresh = !exists || std::filesystem::is_empty(root, failed);
+    if (!exists) {
+        std::filesystem::path parent = root.parent_path();
+        if (!std::filesystem::is_directory(parent, failed)) {
+            *error = "--disk " + options.disk + ": there is no folder " + parent.string() +
+                     " to make it in (only the last folder of the path is made)";
+            return false;
+        }
+        std::filesystem::create_directory(root, failed);
+        if (failed) {
+            *error = "cannot make the simulated disk's folder " + root.string() + ": " + failed.message();
+            return false;
+        }
+    }
+    /* What the folder held before this session's lock came into it. */
+    bool fresh = true;
+    for (const auto& entry : std::filesystem::directory_iterator(root, failed))
+        if (entry.path().filename() != diskLockFileName) fresh = false;
     if (!fresh && !std::filesystem::is_directory(root / "c", failed)) {
         *error = "--disk " + options.disk + " holds other files and no simulated disk (no folder c): " +
                  "name a new or empty folder";
@@ -70,17 +156,20 @@ bool useDiskFolder(const CliOptions& options, std::vector<std::string>* warnings
                  "where a disk keeps the templates): name a new or empty folder";
         return false;
     }
+    if (!lockDisk(root, options.disk, warnings, error)) return false;
     std::filesystem::create_directories(root / "c", failed);
     if (failed) {
         *error = "cannot make the simulated disk's folder " + root.string() + ": " + failed.message();
         return false;
     }
-    simSetSandboxRoot(root.lexically_normal().string());
+    simSetSandboxRoot(root.string());
     *reused = !fresh;
     return !fresh || fillDisk(options.samples, warnings, error);
 }
 
 }  // namespace
+
+const char diskLockFileName[] = "session.lock";
 
 bool setUpMachine(const CliOptions& options, std::vector<std::string>* warnings,
                   std::string* error, bool* reused)
@@ -133,6 +222,7 @@ std::string tearDownMachine(bool keepDisk)
 {
     if (simSession.started) simShutdown();
     std::string disk = simSandboxRoot();
+    unlockDisk();
     if (!keepDisk) simRemoveSandbox();
     return disk;
 }

@@ -15,6 +15,9 @@
 #define CLI_HOME_FOLDER    "C:\\Home"          /* session property 89 */
 #define CLI_USER_DOCUMENT  "C:\\Home\\letter.doc"
 
+/* The file beside a --disk folder's drive that locks it for one session. */
+extern const char diskLockFileName[];
+
 /* Builds the machine.  False and a one-line message when the host cannot
 ** run at all (no disk, no samples, no module); warnings are things it can
 ** run without (no dialog resources, no letter.doc).  *reused: the disk is

@@ -5,8 +5,10 @@
 ** terminal, and after each step the host shows what the user would see. */
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -58,6 +60,11 @@ bool mustStop(bool interruptsStop)
 ** are not echoed to the terminal as a transcript. */
 bool readScript(const std::string& path, std::string* text, std::string* problem)
 {
+    std::error_code failed;
+    if (std::filesystem::is_directory(path, failed)) {
+        *problem = "the script " + path + " is a folder, not a file of commands: it is not run";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     std::ostringstream contents;
     if (file) contents << file.rdbuf();
@@ -70,6 +77,9 @@ bool readScript(const std::string& path, std::string* text, std::string* problem
         *problem = "the script " + path + " is not text (it holds NUL bytes): it is not run";
         return false;
     }
+    /* A byte-order mark, as some editors write at the start of a UTF-8
+    ** file, is no part of the first command. */
+    if (text->compare(0, 3, "\xEF\xBB\xBF") == 0) text->erase(0, 3);
     return true;
 }
 
@@ -96,6 +106,25 @@ void runTranscript(std::istream& input, bool file)
             sayUtf8Error(problem + ": the line is not run");
     }
     mustStop(true);   /* a read cut short by a signal ends the loop too */
+}
+
+/* Where the history of commands is kept: in a kept disk's folder, beside
+** its drive, so it goes with that disk; else in the user's state folder
+** ($XDG_STATE_HOME, or ~/.local/state), as line editors keep theirs.  ""
+** when there is no such folder to be had. */
+std::string historyPath(const CliOptions& options)
+{
+    if (!options.disk.empty()) return simSandboxRoot() + "/history";
+    const char* state = getenv("XDG_STATE_HOME");
+    const char* home = getenv("HOME");
+    std::string folder;
+    if (state != nullptr && *state == '/') folder = state;
+    else if (home != nullptr && *home == '/') folder = std::string(home) + "/.local/state";
+    else return std::string();
+    folder += "/tessivar-host";
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    return std::filesystem::is_directory(folder, failed) ? folder + "/history" : std::string();
 }
 
 /* The person at the terminal: a prompt per line, with line editing and
@@ -180,9 +209,13 @@ int main(int argc, char** argv)
     }
     int scriptErrors = cliShell.errors;
     bool atTerminal = false;
-    if (!cliShell.quit && !mustStop(true) && options.script.empty() && !terminal) {
+    /* Standard input follows the script with --interactive (or is the
+    ** script when none is named): at a prompt on a terminal, read as more
+    ** of the script from a pipe or a file. */
+    if (!cliShell.quit && !mustStop(true) && (options.script.empty() || options.interactive) && !terminal) {
         runTranscript(std::cin, false);
     } else if (!cliShell.quit && !mustStop(true) && terminal && (options.interactive || options.script.empty())) {
+        keepHistoryIn(historyPath(options));
         runTerminal();
         atTerminal = true;
     }
@@ -194,11 +227,14 @@ int main(int argc, char** argv)
     }
     if (!atTerminal) scriptErrors = cliShell.errors;
 
+    /* Why the session stops is said before where the disk is: that is the
+    ** last line, however the session ended. */
+    bool stopped = mustStop(false);
     bool kept = options.keepDisk || !options.disk.empty();
     std::string disk = tearDownMachine(kept);
     if (kept) printf("tessivar-host: the simulated disk is kept in %s\n", disk.c_str());
     else printf("tessivar-host: the simulated disk was removed\n");
     fflush(stdout);
-    if (mustStop(false)) return stopStatus;
+    if (stopped) return stopStatus;
     return scriptErrors > 0 ? 1 : 0;
 }

@@ -78,8 +78,9 @@ void reportModalAction(int32_t dialogId, const SimDialogAction& action, int sour
     taken = Taken{true, cliShell.linesPrinted, simLogMark()};
 }
 
-/* The person's next action for the modal dialog; false at the end of input
-** or at Ctrl-C, when the dialog is closed by its frame. */
+/* The person's next action for the modal dialog.  Ctrl-C, Ctrl-D and a
+** terminal that is gone close it by its frame, the way out of a dialog,
+** and the line says which key did. */
 bool askModalAction(int32_t dialogId, SimDialogAction* action)
 {
     if (cliShell.readLine == nullptr) return false;
@@ -90,7 +91,13 @@ bool askModalAction(int32_t dialogId, SimDialogAction* action)
         std::string text;
         CliLineResult result = cliShell.readLine(prompt, &text, false);
         if (result == CLI_LINE_END || result == CLI_LINE_GONE) sayText("\n");
-        if (result != CLI_LINE_READ) return false;
+        if (result != CLI_LINE_READ) {
+            sayLine(std::string("-> close by its frame (") +
+                    (result == CLI_LINE_INTERRUPTED ? "Ctrl-C" : result == CLI_LINE_END ? "Ctrl-D" : "the session is ending") +
+                    ")");
+            *action = simCloseAction();
+            return true;
+        }
         CommandLine line;
         std::string problem;
         if (!parseCommandLine(text, &line, &problem)) {

@@ -141,9 +141,13 @@ void commandType(const CommandLine& line)
 {
     if (!requireText(line, "the text to type")) return;
     std::string text = restAsText(line);
+    int32_t active = simActiveDocument();
+    uint32_t version = active != 0 ? simDocument(active)->version : 0;
     bool carriedOut = simUserTypeText(text.c_str());
     if (!carriedOut) sayLine("typed " + quotedText(text) + ": taken by the plug-in");
     else if (simActiveDocument() == 0) sayLine("typed " + quotedText(text) + ": there is no active document");
+    else if (!text.empty() && simActiveDocument() == active && simDocument(active)->version == version)
+        sayOutcome("typed " + quotedText(text) + ": it went nowhere in the document");
     else {
         rememberEditorTyping();
         sayLine("typed " + quotedText(text) + " into the document");

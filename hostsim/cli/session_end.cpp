@@ -3,20 +3,32 @@
 
 #include <string>
 
+#include "hostsim/cli/commands.h"
+#include "hostsim/cli/document_view.h"
 #include "hostsim/cli/line_words.h"
 #include "hostsim/cli/shell.h"
 #include "hostsim/host_sim.h"
 
 bool mayEndSession(void)
 {
+    /* The plug-in's edit window holds what the plug-in put there from its
+    ** library and its template, which is not the person's to save: saving
+    ** the window stores its expression.  What the library does not hold as
+    ** the window shows it (a new expression, changes made there) is named
+    ** apart, as the work that would be lost. */
+    int32_t editWindow = pluginEditWindow();
     std::string names;
     int count = 0;
     for (const SimDocument& doc : simDocs.documents) {
-        if (!doc.open || !doc.visible || !simDocumentChanged(doc.id)) continue;
+        if (!doc.open || !doc.visible || doc.id == editWindow || !simDocumentChanged(doc.id)) continue;
         names += (count++ == 0 ? "" : ", ") + doc.name;
     }
-    if (count == 0) return true;
-    std::string what = (count == 1 ? "unsaved changes in " : "unsaved changes in these documents: ") + names;
+    std::string unstored;
+    bool editing = editWindow != 0 && simDocument(editWindow)->visible && editWindowUnstored(&unstored);
+    if (count == 0 && !editing) return true;
+    std::string what = count == 0 ? std::string()
+                                  : (count == 1 ? "unsaved changes in " : "unsaved changes in these documents: ") + names;
+    if (editing) what += (count == 0 ? "" : " and ") + unstored;
     if (cliShell.readLine == nullptr) {
         sayError("the session ends with " + what + ": they are lost (save, or close --discard, before it ends)");
         return true;

@@ -40,6 +40,10 @@ struct CliShell {
     int    bailOutsReported;
     size_t linesPrinted;   /* lines the session printed, for telling a silent step */
     bool   outcomeSaid;    /* the step's command told what came of it (sayOutcome) */
+    /* What the step's command knows that a step which shows nothing
+    ** should add (a click in a dialog whose list has no selection); the
+    ** command sets it, each line clears it. */
+    std::string silentNote;
     /* The person at the terminal (main sets it when input is a terminal);
     ** null: no one is asked, scripts queue their answers. */
     CliLineReader readLine;

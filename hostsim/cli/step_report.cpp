@@ -299,7 +299,12 @@ void reportNewMessages(size_t holdNotes)
     size_t notes = simSession.notes.size() - std::min(holdNotes, simSession.notes.size());
     for (size_t i = cliShell.notesReported; i < notes; i++) sayLine("host note: " + simSession.notes[i]);
     cliShell.notesReported = std::max(cliShell.notesReported, notes);
-    if (simSession.bailOuts > cliShell.bailOutsReported) sayLine("the plug-in asked the host to bail out");
+    /* A host may give up on a plug-in that asks it to; this one keeps it
+    ** loaded, and the person should know what still works. */
+    if (simSession.bailOuts > cliShell.bailOutsReported)
+        sayLine("the plug-in asked the host to bail out: it reports a failure that leaves it unusable (its alert "
+                "says which); the simulated host keeps it loaded and the session goes on, so what the failure left "
+                "working can still be tried");
     cliShell.bailOutsReported = std::max(cliShell.bailOutsReported, simSession.bailOuts);
 }
 

@@ -27,9 +27,23 @@ const char* noAnswerReason(CliLineResult result)
     return result == CLI_LINE_GONE ? "the session is ending" : "end of input";
 }
 
+/* What yes and no do at the plug-in's yes/no questions, said when a key
+** that is no answer was pressed there: they are about the expression in
+** its edit window. */
+std::string yesNoMeaning(bool editWindow)
+{
+    if (!editWindow) return "type yes or no";
+    return "yes stores the expression in the edit window in the library, no gives up the expression in the "
+           "edit window; type yes or no";
+}
+
 /* The question is shown as the step report would show it, and the answer
-** typed is the one given.  The end of input or Ctrl-C answers no or cancel:
-** the person did not agree to anything. */
+** typed is the one given.  At an OK/cancel question the end of input or
+** Ctrl-C answers cancel, which keeps everything.  A yes/no question is
+** answered only by what the person types, since no throws the edit
+** window's expression away: Ctrl-C and a first Ctrl-D ask again, saying
+** what each answer does; a second Ctrl-D in a row answers no, and so does a
+** terminal that is gone (no one is left to answer). */
 int32_t askQuestion(const std::string& text, int32_t type)
 {
     reportNewMessages();
@@ -40,13 +54,24 @@ int32_t askQuestion(const std::string& text, int32_t type)
     if (editWindow != 0) showDocument(editWindow, "the plug-in's edit window, as the question finds it");
     const char* choices = type == 5 ? "yes/no" : "ok/cancel";
     sayLine(std::string("question (") + (type == 5 ? "yes/no" : "OK/cancel") + "): " + text);
+    bool endOfInput = false;
     for (;;) {
         std::string line;
         CliLineResult result = readAnswerLine(std::string("  answer [") + choices + "]: ", &line);
+        bool again = type == 5 && (result == CLI_LINE_INTERRUPTED || (result == CLI_LINE_END && !endOfInput));
+        if (again) {
+            endOfInput = result == CLI_LINE_END;
+            sayLine(std::string(result == CLI_LINE_END ? "Ctrl-D" : "Ctrl-C") + " does not answer this question (" +
+                    (result == CLI_LINE_END ? "a second Ctrl-D answers no" : "it is asked again") + "): " +
+                    yesNoMeaning(editWindow != 0));
+            continue;
+        }
         if (result != CLI_LINE_READ) {
-            sayLine(std::string("-> ") + (type == 5 ? "no" : "cancel") + " (" + noAnswerReason(result) + ")");
+            const char* reason = type == 5 && result == CLI_LINE_END ? "Ctrl-D twice" : noAnswerReason(result);
+            sayLine(std::string("-> ") + (type == 5 ? "no" : "cancel") + " (" + reason + ")");
             return 1;
         }
+        endOfInput = false;
         int answer = 0;
         if (parseAnswer(line.c_str(), &answer)) return answer;
         if (numberOutOfRange(line)) sayLine(outOfRangeError(line));
@@ -64,7 +89,10 @@ SimPromptAnswer askPrompt(const std::string& message, const std::string& default
         sayLine(std::string("-> cancelled (") + noAnswerReason(result) + ")");
         return SimPromptAnswer{false, std::string()};
     }
-    if (line == ".") return SimPromptAnswer{false, std::string()};
+    if (line == ".") {
+        sayLine("-> cancelled (a lone .)");
+        return SimPromptAnswer{false, std::string()};
+    }
     if (line.empty()) return SimPromptAnswer{true, defaultText};
     return SimPromptAnswer{true, line};
 }

@@ -53,9 +53,70 @@ bool convert(const std::string& to, const std::string& from, const std::string& 
     return whole;
 }
 
-/* UTF-8 text in the host's set; the problem names the character. */
-bool utf8ToHost(const std::string& utf8, std::string* host, std::string* problem)
+/* A letter and a combining accent after it, and the one character that
+** is both: the accented Latin letters, as a keyboard or an editor may send
+** them decomposed (e then U+0301 for é). */
+const struct {
+    uint32_t mark;
+    char     bases[16];
+    uint32_t composed[16];
+} accentedLetters[] = {
+    {0x300, "AEIOUaeiou", {0xC0, 0xC8, 0xCC, 0xD2, 0xD9, 0xE0, 0xE8, 0xEC, 0xF2, 0xF9}},
+    {0x301, "AEIOUYaeiouy", {0xC1, 0xC9, 0xCD, 0xD3, 0xDA, 0xDD, 0xE1, 0xE9, 0xED, 0xF3, 0xFA, 0xFD}},
+    {0x302, "AEIOUaeiou", {0xC2, 0xCA, 0xCE, 0xD4, 0xDB, 0xE2, 0xEA, 0xEE, 0xF4, 0xFB}},
+    {0x303, "ANOano", {0xC3, 0xD1, 0xD5, 0xE3, 0xF1, 0xF5}},
+    {0x308, "AEIOUYaeiouy", {0xC4, 0xCB, 0xCF, 0xD6, 0xDC, 0x178, 0xE4, 0xEB, 0xEF, 0xF6, 0xFC, 0xFF}},
+    {0x30A, "Aa", {0xC5, 0xE5}},
+    {0x327, "Cc", {0xC7, 0xE7}},
+};
+
+/* The character a letter and the accent after it make, 0 for none. */
+uint32_t composedLetter(uint32_t base, uint32_t mark)
 {
+    for (const auto& accent : accentedLetters) {
+        if (accent.mark != mark || base > 0x7F) continue;
+        for (size_t i = 0; accent.bases[i] != 0; i++)
+            if ((uint32_t)(unsigned char)accent.bases[i] == base) return accent.composed[i];
+    }
+    return 0;
+}
+
+/* The text with every letter-and-accent pair the table knows composed
+** into one character, as Unicode's composed form (NFC) has them; the rest
+** as it was.  Bytes that are not UTF-8 are left for the conversion to
+** name. */
+std::string composeAccents(const std::string& utf8)
+{
+    std::string out;
+    uint32_t last = 0;        /* the character last appended, 0 after anything else */
+    size_t lastAt = 0;        /* where it begins in out */
+    for (size_t at = 0; at < utf8.size();) {
+        uint32_t character = 0;
+        size_t length = 1;
+        if (!simDecodeUtf8(utf8.data() + at, utf8.size() - at, &character, &length)) {
+            out += utf8[at++];
+            last = 0;
+            continue;
+        }
+        uint32_t composed = last != 0 ? composedLetter(last, character) : 0;
+        if (composed != 0) {
+            out.resize(lastAt);
+            simAppendUtf8(&out, composed);
+            last = 0;
+        } else {
+            lastAt = out.size();
+            out.append(utf8, at, length);
+            last = character;
+        }
+        at += length;
+    }
+    return out;
+}
+
+/* UTF-8 text in the host's set; the problem names the character. */
+bool utf8ToHost(const std::string& typed, std::string* host, std::string* problem)
+{
+    std::string utf8 = composeAccents(typed);
     SimCharsetProblem found{0, 0};
     if (simHostFromUtf8(utf8, host, &found)) return true;
     if (found.character == 0) {

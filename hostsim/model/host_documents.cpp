@@ -3,6 +3,8 @@
 
 #include <strings.h>
 
+#include <vector>
+
 #include "hostsim/model/host_errors.h"
 #include "hostsim/model/host_log.h"
 #include "hostsim/model/host_state.h"
@@ -161,16 +163,30 @@ SimDocument* simDocumentOfObject(int32_t objectId)
 namespace {
 
 /* One file's Windows names: case aside, and with / and \ both separators,
-** a run of them counting as one (C:/Home/letter.doc is C:\Home\letter.doc). */
+** a run of them counting as one (C:/Home/letter.doc is C:\Home\letter.doc),
+** and with . and .. taken as Windows takes them (C:\Home\.\letter.doc and
+** C:\Home\..\Home\letter.doc are C:\Home\letter.doc too). */
 std::string comparableName(const std::string& name)
 {
-    std::string comparable;
-    for (char c : name) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (size_t i = 0; i <= name.size(); i++) {
+        char c = i < name.size() ? name[i] : '\\';
         if (c == '/') c = '\\';
-        if (c == '\\' && !comparable.empty() && comparable.back() == '\\') continue;
-        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
-        comparable += c;
+        if (c != '\\') {
+            if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+            part += c;
+            continue;
+        }
+        if (part == "..") {
+            if (parts.size() > 1) parts.pop_back();   /* never above the drive */
+        } else if (part != "." && !(part.empty() && !parts.empty())) {
+            parts.push_back(part);
+        }
+        part.clear();
     }
+    std::string comparable;
+    for (size_t i = 0; i < parts.size(); i++) comparable += (i > 0 ? "\\" : "") + parts[i];
     return comparable;
 }
 

@@ -208,6 +208,9 @@ void    simReserveNodes(size_t count);
 ** element ids die and their slots are used again.  For closing a document. */
 void    simFreeNodes(int32_t first);
 bool    simPointAt(SimDocument* doc, int32_t offset, SimPoint* point);
+/* Text may be inserted at offset (inside an element of a structured flow,
+** anywhere in an unstructured or empty one). */
+bool    simTextPlaceAt(SimDocument* doc, int32_t offset);
 /* The offset of an element location {parent, child, 0}; parent 0 is the top
 ** of the flow.  -1 when it names no place in the document. */
 int32_t simElementLocationOffset(SimDocument* doc, const ElementLocation& location);

@@ -23,6 +23,12 @@ void typeInto(int32_t docId, const char* text)
     SimDocument* doc = simDocument(docId);
     int32_t begin = 0, end = 0;
     if (doc == nullptr || text == nullptr || !simSelectionOffsets(doc, &begin, &end)) return;
+    /* Keys that can put no text there change nothing: the selection they
+    ** would have replaced stays. */
+    if (*text != 0 && !simTextPlaceAt(doc, begin)) {
+        simNote("typed text has no place at offset " + std::to_string(begin) + "; the document is unchanged");
+        return;
+    }
     if (begin < end && simDeleteRange(doc, begin, end) != SIM_OK) return;
     int32_t after = begin;
     if (simInsertText(doc, begin, text, &after) != SIM_OK) {

@@ -702,6 +702,14 @@ int32_t simInsertFragment(SimDocument* doc, int32_t offset,
     return SIM_OK;
 }
 
+bool simTextPlaceAt(SimDocument* doc, int32_t offset)
+{
+    SimPoint point;
+    std::vector<SimFragmentNode> content;
+    content.push_back(SimFragmentNode{false, std::string(), "x", {}});
+    return simPointAt(doc, offset, &point) && insertionAllowed(doc, point, content, doc->first == -1);
+}
+
 int32_t simInsertText(SimDocument* doc, int32_t offset, const std::string& text, int32_t* after)
 {
     std::vector<SimFragmentNode> content;
