@@ -105,9 +105,7 @@ static void deletionsFailed(void)
 {
     releaseDeleteListNames();
     deletedIndices.len = 0;
-    if (libraryRequestFailed() != libraryAsItWas) return;
-    buildExpressionLists();
-    refreshDialogLists();
+    libraryChangeFailed(changeDeletions);
 }
 
 void commitDeletions(void)

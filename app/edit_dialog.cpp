@@ -28,7 +28,7 @@ void showEditDialog(int32_t mode)
     /* The host closed the edit document since it was last shown: a fresh
     ** one takes its place, and the expression it held went with it. */
     if (hostFailedSince(mark) && editDocumentClosed() && reopenEditDocument()) {
-        expressionDirty = 0;
+        markExpressionSaved();
         setInt(0, editDocId, PROP_EDIT_MARK, 1);
     }
     editDocumentDefId = getNamedObject(editDocId, OBJ_ELEMENT_DEFINITION, "Edit Document");

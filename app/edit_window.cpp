@@ -120,16 +120,16 @@ int replaceEditExpression(int32_t root, int32_t sourceDoc, int32_t sourceElement
 
 /* One copy of the blank template into the window; the library is read again
 ** once when the host had closed it. */
-static int copyBlankTemplate(void* context)
+static enum LibraryOutcome copyBlankTemplate(void* context, int32_t)
 {
     int32_t root = *(const int32_t*)context;
-    if (replaceEditExpression(root, libraryDocId, templateExpressionId)) return 1;
-    return libraryRequestFailed() == libraryReadAgain ? libraryTryAgain : 0;
+    int copied = replaceEditExpression(root, libraryDocId, templateExpressionId);
+    return copied ? actionDone : actionFailedOnLibrary;
 }
 
 int replaceWithBlankTemplate(int32_t root)
 {
-    return runOnLibrary(copyBlankTemplate, &root);
+    return runOnLibrary(copyBlankTemplate, &root, nullptr) == actionDone;
 }
 
 int offerToSave(void)
@@ -140,12 +140,22 @@ int offerToSave(void)
     /* A question the host could not put is no answer: the expression stays. */
     if (hostFailedSince(mark)) return 0;
     if (answer != 0) {
-        expressionDirty = 0;
+        markExpressionSaved();
         return 1;
     }
     /* Stored, or kept: a store that failed, or an overwrite the user
     ** declined, stops whatever wanted the window's place. */
     return saveExpression() == storeDone;
+}
+
+void markExpressionUnsaved(void)
+{
+    expressionDirty = 1;
+}
+
+void markExpressionSaved(void)
+{
+    expressionDirty = 0;
 }
 
 void forgetLoadedExpression(void)

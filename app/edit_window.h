@@ -24,7 +24,8 @@ extern int32_t editDocumentDefId;   /* its "Edit Document" element definition */
 extern int32_t editMode;            /* an EditMode */
 /* Set while the edit window holds an expression that is not in the library:
 ** a new one, or one whose store did not complete.  Only storing it, or the
-** user answering no to "Save Expression?", clears it. */
+** user answering no to "Save Expression?", clears it.  Written here alone,
+** through markExpressionUnsaved and markExpressionSaved. */
 extern int32_t expressionDirty;
 /* The name of the library expression the edit window holds: the one loaded,
 ** or the one last stored from it; null for a new expression.  Storing under
@@ -70,6 +71,11 @@ int  replaceWithBlankTemplate(int32_t root);
 ** it must stay: the store did not complete, or the host could not ask. */
 int  offerToSave(void);
 void hideEditWindow(void);
+/* The window holds an expression the library lacks (a new one, or one whose
+** store did not complete), or none such any more: stored, dropped, or gone
+** with the window. */
+void markExpressionUnsaved(void);
+void markExpressionSaved(void);
 /* The window's expression is no longer one of the library's. */
 void forgetLoadedExpression(void);
 /* The window's expression becomes the library's at position. */

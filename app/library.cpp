@@ -23,10 +23,6 @@ int32_t libraryIncomplete;
 int32_t expressionListsShort;
 int32_t librarySavePending;
 
-/* 1 while runOnLibrary makes its action the second time: the library is
-** not read again for it. */
-static int32_t libraryRetrying;
-
 /* Opens the first library file of the search order: the user's own copy
 ** first, then the shipped template.  *found tells whether one was readable;
 ** opened receives its name (fileNameSize bytes). */
@@ -226,31 +222,87 @@ int saveLibrary(void)
     return 1;
 }
 
-int readLibraryAgain(void)
+/* Closes the library document and opens its file again (the one it was
+** read from or last saved as), for a document that lost an expression the
+** file still holds, or one the host closed; the lists are read afresh and
+** the dialogs' lists follow.  1 when a fresh document took its place (with
+** no library at all when the file could not be opened again).
+** libraryIncomplete stays set until a fresh document is fully listed. */
+static int readLibraryAgain(void)
 {
     int fresh = reopenLibrary();
     refreshDialogLists();
     return fresh;
 }
 
-enum LibraryAfterFailure libraryRequestFailed(void)
+void relistLibrary(void)
 {
-    if (libraryRetrying || !libraryDocumentClosed()) return libraryAsItWas;
-    int fresh = readLibraryAgain();
-    /* Lists cut short could miss the action's expression, or a name the
-    ** action would store beside it. */
-    return fresh && !libraryIncomplete && !expressionListsShort ? libraryReadAgain : libraryLost;
+    buildExpressionLists();
+    refreshDialogLists();
 }
 
-int runOnLibrary(int (*action)(void* context), void* context)
+void listStoredExpression(int32_t position, const char* name)
 {
-    int result = action(context);
-    if (result != libraryTryAgain) return result;
-    int32_t outer = libraryRetrying;
-    libraryRetrying = 1;
-    result = action(context);
-    libraryRetrying = outer;
-    return result;
+    insertListEntry(position, name, 0);
+    refreshDialogLists();
+}
+
+void unlistStoredExpression(int32_t position)
+{
+    removeListEntry(position);
+    refreshDialogLists();
+}
+
+enum LibraryAfterFailure libraryRequestFailed(void)
+{
+    enum LibraryAfterFailure after = libraryAsItWas;
+    if (libraryDocumentClosed()) {
+        int fresh = readLibraryAgain();
+        /* Lists cut short could miss the action's expression, or a name the
+        ** action would store beside it. */
+        after = fresh && !libraryIncomplete && !expressionListsShort ? libraryReadAgain
+                                                                     : libraryLost;
+    }
+    return after;
+}
+
+/* The action once more, on the library read again: its target is where its
+** name is now.  A second failure is not asked about: the library was just
+** read again. */
+static enum LibraryOutcome runAgain(LibraryAction action, void* context, const char* name,
+                                    int32_t* at)
+{
+    if (name != nullptr) *at = findName(name);
+    enum LibraryOutcome outcome = action(context, *at);
+    return name != nullptr && outcome == actionNoTarget ? actionTargetGone : outcome;
+}
+
+enum LibraryOutcome runOnLibrary(LibraryAction action, void* context, int32_t* position)
+{
+    int32_t at = position != nullptr ? *position : -1;
+    enum LibraryOutcome outcome = action(context, at);
+    /* The target's name, kept before the library can go: the positions mean
+    ** nothing in a library read again. */
+    int named = outcome == actionFailedOnLibrary && at >= 0 && at < expressionNames.len;
+    char* name = named ? stringDuplicate(expressionNames.val[at]) : nullptr;
+    if (outcome == actionFailedOnLibrary && (!named || name != nullptr)) {
+        enum LibraryAfterFailure after = libraryRequestFailed();
+        if (after == libraryReadAgain) outcome = runAgain(action, context, name, &at);
+        if (after == libraryLost) outcome = actionLibraryLost;
+    }
+    release(name);
+    if (position != nullptr) *position = at;
+    return outcome;
+}
+
+int libraryChangeFailed(enum LibraryChange change)
+{
+    int fresh = 0;
+    if (change == changeReplace)
+        fresh = readLibraryAgain();
+    else if (libraryRequestFailed() == libraryAsItWas)
+        relistLibrary();
+    return fresh;
 }
 
 enum LibraryReadiness libraryReadyToChange(void)
@@ -264,8 +316,7 @@ enum LibraryReadiness libraryReadyToChange(void)
     if (expressionListsShort) {
         /* Lists that miss some of the library could have a store add a name
         ** the rest holds: they are read whole first. */
-        buildExpressionLists();
-        refreshDialogLists();
+        relistLibrary();
         if (expressionListsShort) return libraryListsCut;
     }
     /* Earlier changes the library file lacks are saved before anything else
@@ -286,5 +337,4 @@ void resetLibrary(void)
     libraryDocId = templateExpressionId = 0;
     libraryFileName[0] = 0;
     libraryIncomplete = expressionListsShort = librarySavePending = 0;
-    libraryRetrying = 0;
 }

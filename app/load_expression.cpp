@@ -11,27 +11,14 @@
 #include "support/memory.h"
 #include "support/strings.h"
 
-/* The expression being loaded: by its position in the lists, or, on a
-** library read again (the positions mean nothing there), by its name. */
-struct Loading {
-    int32_t root;
-    int32_t position;
-    char*   name;   /* the load's own, once the library is to be read again */
-};
-
-static int loadOnce(void* context)
+/* The action on the library: the expression at position copied into the
+** window, under root. */
+static enum LibraryOutcome loadOnce(void* context, int32_t position)
 {
-    Loading* loading = (Loading*)context;
-    if (loading->name != nullptr) {
-        loading->position = findName(loading->name);
-        if (loading->position < 0) return 0;
-    }
-    int32_t element = expressionIds.val[loading->position];
-    if (replaceEditExpression(loading->root, libraryDocId, element)) return 1;
-    if (loading->name != nullptr) return 0;
-    loading->name = stringDuplicate(expressionNames.val[loading->position]);
-    if (loading->name == nullptr) return 0;
-    return libraryRequestFailed() == libraryReadAgain ? libraryTryAgain : 0;
+    int32_t root = *(const int32_t*)context;
+    if (position < 0) return actionNoTarget;
+    int32_t element = expressionIds.val[position];
+    return replaceEditExpression(root, libraryDocId, element) ? actionDone : actionFailedOnLibrary;
 }
 
 void loadExpression(int32_t position)
@@ -54,18 +41,17 @@ void loadExpression(int32_t position)
         release(chosen);
         if (!goOn || position < 0) return;
     }
-    expressionDirty = 0;
+    markExpressionSaved();
     beginBracket();
-    Loading loading = {checkEditRoot(), position, nullptr};
-    int loaded = runOnLibrary(loadOnce, &loading);
-    release(loading.name);
+    int32_t root = checkEditRoot();
+    int loaded = runOnLibrary(loadOnce, &root, &position) == actionDone;
     endBracket();
     if (!loaded) {
         alert(expressionNotLoadedNotice, ALERT_NOTICE);
         return;
     }
-    rememberLoadedExpression(loading.position);
-    selectEndOf(editDocId, getId(editDocId, getId(editDocId, loading.root, PROP_FIRST_CHILD),
+    rememberLoadedExpression(position);
+    selectEndOf(editDocId, getId(editDocId, getId(editDocId, root, PROP_FIRST_CHILD),
                                  PROP_LAST_CHILD));
     setId(0, 0, PROP_ACTIVE_DOCUMENT, editDocId);
 }

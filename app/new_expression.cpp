@@ -46,7 +46,7 @@ void newExpression(void)
 {
     if (editDocId == 0) return;
     if (!offerToSave()) return;
-    expressionDirty = 1;
+    markExpressionUnsaved();
     beginBracket();
     int32_t source = getId(0, 0, PROP_ACTIVE_DOCUMENT);
     int32_t root = checkEditRoot();
@@ -55,7 +55,7 @@ void newExpression(void)
     if (!started) {
         /* What the window holds is not a new expression: a name typed now
         ** would go into it. */
-        expressionDirty = 0;
+        markExpressionSaved();
         alert(newExpressionNotStartedNotice, ALERT_NOTICE);
         return;
     }

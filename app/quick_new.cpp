@@ -60,7 +60,7 @@ void quickNew(void)
         release(answer);
         return;
     }
-    expressionDirty = 1;
+    markExpressionUnsaved();
     beginBracket();
     int made = makeFromSelection(source, answer);
     endBracket();
@@ -72,7 +72,7 @@ void quickNew(void)
         saveExpression();
     } else {
         /* What the edit window holds is not what the user selected. */
-        expressionDirty = 0;
+        markExpressionSaved();
         alert(quickNewNotMadeNotice, ALERT_NOTICE);
     }
     /* The last request on the user's document, whose selection the store

@@ -66,17 +66,8 @@ struct Store {
 ** first. */
 static void storeFailed(const char* notice)
 {
-    expressionDirty = 1;
+    markExpressionUnsaved();
     alert(notice, ALERT_NOTICE);
-}
-
-/* The old element of a replace was cleared and the new one did not take its
-** place: the library is opened again from its file, which still holds the
-** old one, so no later save can write the library without it. */
-static void replaceFailed(void)
-{
-    int restored = readLibraryAgain();
-    storeFailed(restored ? notReplacedKeptOldNotice : notReplacedOldInFileNotice);
 }
 
 /* Where the library expression the window was loaded from (or last stored
@@ -140,8 +131,7 @@ static enum StoreStep makeRoom(Store* store)
 {
     if (!store->replacing) {
         store->position = findNamePosition(store->name);
-        insertListEntry(store->position, store->name, 0);
-        refreshDialogLists();
+        listStoredExpression(store->position, store->name);
         return storeGoingOn;
     }
     HostErrorMark clearing = hostErrorMark();
@@ -202,8 +192,7 @@ static void keepStored(Store* store)
     } else {
         /* The host did not say which element it is: the lists are read
         ** from the library again, and it is the first of its name there. */
-        buildExpressionLists();
-        refreshDialogLists();
+        relistLibrary();
         store->position = findName(store->name);
         store->stored = store->position >= 0 ? expressionIds.val[store->position] : 0;
     }
@@ -214,64 +203,56 @@ static void keepStored(Store* store)
     loadedExpressionName = store->name != nullptr ? store->name : stringDuplicate("");
     store->name = nullptr;
     loadedExpressionId = store->stored;
-    expressionDirty = 0;
+    markExpressionSaved();
     setInt(editDialogId, editList, PROP_LIST_SELECTION, store->position);
 }
 
-/* The one way out of a store, after the bracket ended: what became of it. */
-static int finishStore(Store* store, enum StoreStep step)
+/* What a store came to, for saveExpression once the library had its say. */
+struct StoreRun {
+    int outcome;     /* a StoreOutcome, once the store came to its end */
+    int replacing;   /* the change of the library that failed was a replace */
+};
+
+/* A store that stopped before it changed the library: what became of it. */
+static int stoppedBeforeLibrary(enum StoreStep step)
 {
     int outcome = storeNotDone;
-    switch (step) {
-    case windowEmpty:
-        expressionDirty = 0;
+    if (step == windowEmpty) {
+        markExpressionSaved();
         outcome = storeDone;
-        break;
-    case windowUnreadable:
+    } else if (step == windowUnreadable && editDocumentClosed()) {
         /* One the host closed has nothing left to store: the next need
         ** opens a fresh one. */
-        if (editDocumentClosed()) {
-            expressionDirty = 0;
-            alert(editWindowClosedNotice, ALERT_NOTICE);
-            outcome = storeDone;
-        } else {
-            storeFailed(notStoredNotice);
-        }
-        break;
-    case nameUnreadable:
-    case questionNotPut:
-        storeFailed(notStoredNotice);
-        break;
-    case overwriteRefused:
+        markExpressionSaved();
+        alert(editWindowClosedNotice, ALERT_NOTICE);
+        outcome = storeDone;
+    } else if (step == overwriteRefused) {
         /* A "no" keeps the other expression, and the window's expression
         ** stays as unsaved as it was: the user refused an overwrite, not
         ** their own work. */
         outcome = storeDeclined;
-        break;
-    case clearFailed:
-    case copyFailed:
-    case pasteFailed:
-        if (!store->replacing) {
-            removeListEntry(store->position);
-            refreshDialogLists();
-        }
-        /* Whether a clear took is not known: the library is read from its
-        ** file again all the same, unless the host had closed it and the
-        ** store can be made once more there. */
-        if (step != copyFailed && libraryRequestFailed() == libraryReadAgain) {
-            outcome = libraryTryAgain;
-        } else if (store->replacing) {
-            replaceFailed();
-        } else {
-            storeFailed(notStoredNotice);
-        }
-        break;
-    case storedInLibrary:
+    } else {
+        storeFailed(notStoredNotice);
+    }
+    return outcome;
+}
+
+/* The one way out of a store, after the bracket ended: what became of it.
+** A change of the library that failed takes the new entry out of the lists
+** again; what else it needs is the library's to say (saveExpression).  A
+** failed copy made no request on the library. */
+static enum LibraryOutcome finishStore(Store* store, enum StoreStep step, StoreRun* run)
+{
+    enum LibraryOutcome outcome = actionDone;
+    if (step == clearFailed || step == copyFailed || step == pasteFailed) {
+        if (!store->replacing) unlistStoredExpression(store->position);
+        run->replacing = store->replacing;
+        outcome = step == copyFailed ? actionFailed : actionFailedOnLibrary;
+    } else if (step == storedInLibrary) {
         keepStored(store);
-        outcome = storeDone;
-        break;
-    case storeGoingOn:
-        break;
+        run->outcome = storeDone;
+    } else {
+        run->outcome = stoppedBeforeLibrary(step);
     }
     release(store->name);
     return outcome;
@@ -287,25 +268,41 @@ static const char* unreadyNotice(enum LibraryReadiness readiness)
     }
 }
 
-static int storeOnce(void*)
+static enum LibraryOutcome storeOnce(void* context, int32_t)
 {
-    if (editDocId == 0) return expressionDirty ? storeNotDone : storeDone;
-    enum LibraryReadiness readiness = libraryReadyToChange();
-    if (readiness != libraryReady) {
+    StoreRun* run = (StoreRun*)context;
+    enum LibraryOutcome outcome = actionDone;
+    enum LibraryReadiness readiness = libraryReady;
+    if (editDocId == 0) {
+        run->outcome = expressionDirty ? storeNotDone : storeDone;
+    } else if ((readiness = libraryReadyToChange()) != libraryReady) {
         storeFailed(unreadyNotice(readiness));
-        return storeNotDone;
+        run->outcome = storeNotDone;
+    } else {
+        Store store = {};
+        beginBracket();
+        enum StoreStep step = readWindowExpression(&store);
+        if (step == storeGoingOn) step = choosePlace(&store);
+        if (step == storeGoingOn) step = makeRoom(&store);
+        if (step == storeGoingOn) step = pasteExpression(&store);
+        endBracket();
+        outcome = finishStore(&store, step, run);
     }
-    Store store = {};
-    beginBracket();
-    enum StoreStep step = readWindowExpression(&store);
-    if (step == storeGoingOn) step = choosePlace(&store);
-    if (step == storeGoingOn) step = makeRoom(&store);
-    if (step == storeGoingOn) step = pasteExpression(&store);
-    endBracket();
-    return finishStore(&store, step);
+    return outcome;
 }
 
 int saveExpression(void)
 {
-    return runOnLibrary(storeOnce, nullptr);
+    StoreRun run = {storeNotDone, 0};
+    if (runOnLibrary(storeOnce, &run, nullptr) == actionDone) return run.outcome;
+    /* Whether a clear took is not known: a replace's library is read from
+    ** its file again all the same, which still holds the old element, so no
+    ** later save can write the library without it. */
+    if (run.replacing) {
+        int restored = libraryChangeFailed(changeReplace);
+        storeFailed(restored ? notReplacedKeptOldNotice : notReplacedOldInFileNotice);
+    } else {
+        storeFailed(notStoredNotice);
+    }
+    return storeNotDone;
 }
