@@ -118,6 +118,16 @@ void commitDeletions(void)
         cancelDeletions();
         return;
     }
+    /* As for a store, the library is made ready first: what an earlier
+    ** failure left is repaired, or nothing is deleted and the user is told
+    ** so.  A library read again or listed again no longer has the marked
+    ** expressions at the marked places. */
+    uint32_t marksMadeAt = deleteListMadeAt;
+    if (libraryReadyToChange() != libraryReady || marksMadeAt != expressionListsChanges) {
+        cancelDeletions();
+        alert(nothingDeletedNotice, ALERT_NOTICE);
+        return;
+    }
     /* The dialogs show the shortened list at once; the lists follow once
     ** the library document does.  The edit dialog's selections are
     ** positions in these lists too. */

@@ -172,6 +172,11 @@ void rememberLoadedExpression(int32_t position)
     loadedExpressionId = expressionIds.val[position];
 }
 
+void showEditWindow(void)
+{
+    if (editDocId != 0) setInt(0, editDocId, PROP_ON_SCREEN, 1);
+}
+
 void hideEditWindow(void)
 {
     if (editDocId != 0) setInt(0, editDocId, PROP_ON_SCREEN, 0);

@@ -70,6 +70,8 @@ int  replaceWithBlankTemplate(int32_t root);
 ** go (nothing to store, stored, or the user said no, which drops it); 0 when
 ** it must stay: the store did not complete, or the host could not ask. */
 int  offerToSave(void);
+/* The edit window on screen, or hidden with the edit dialog closed. */
+void showEditWindow(void);
 void hideEditWindow(void);
 /* The window holds an expression the library lacks (a new one, or one whose
 ** store did not complete), or none such any more: stored, dropped, or gone

@@ -45,7 +45,12 @@ static void newExpressionCancelled(void)
 void newExpression(void)
 {
     if (editDocId == 0) return;
-    if (!offerToSave()) return;
+    /* The expression that stays, not stored, is the one the edit dialog
+    ** now offers to save: its window is on screen. */
+    if (!offerToSave()) {
+        showEditWindow();
+        return;
+    }
     markExpressionUnsaved();
     beginBracket();
     int32_t source = getId(0, 0, PROP_ACTIVE_DOCUMENT);

@@ -56,6 +56,10 @@ const char quickNewNotMadeNotice[] =
     "Tessivar could not make the new expression from the selection.\n"
     "Nothing was stored.";
 
+const char quickNewKeptNotice[] =
+    "The new expression was not stored: it is kept in the edit window.\n"
+    "Give it another name there and save it to store it.";
+
 const char noActiveDocumentNotice[] = "No active document.";
 const char expressionNotFoundNotice[] = "ERROR finding correct expression.";
 const char libraryCopyFailedNotice[] = "ERROR copying from expression library.";
@@ -68,3 +72,7 @@ const char deleteElementMissingNotice[] = "ERROR finding element to delete.";
 const char notAllDeletedNotice[] =
     "Tessivar could not delete every marked expression.\n"
     "The expression library was not saved.";
+const char nothingDeletedNotice[] =
+    "Tessivar did not delete the marked expressions: the expression library first had to be "
+    "set right after an earlier failure.\n"
+    "Nothing was deleted.";

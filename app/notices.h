@@ -40,6 +40,7 @@ extern const char librarySaveFailedNotice[];
 /* Quick New */
 extern const char quickNewNoSelectionNotice[];
 extern const char quickNewNotMadeNotice[];
+extern const char quickNewKeptNotice[];     /* the overwrite declined: kept in the edit window */
 
 /* Inserting */
 extern const char noActiveDocumentNotice[];
@@ -51,5 +52,6 @@ extern const char insertLibraryNotWholeNotice[];   /* the library the host close
 extern const char markOutOfMemoryNotice[];
 extern const char deleteElementMissingNotice[];
 extern const char notAllDeletedNotice[];
+extern const char nothingDeletedNotice[];   /* Done on a library that could not be made ready */
 
 #endif

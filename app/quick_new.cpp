@@ -58,6 +58,7 @@ void quickNew(void)
     ** there is asked about first, and stays when it could not be stored. */
     if (!offerToSave()) {
         release(answer);
+        showEditWindow();
         return;
     }
     markExpressionUnsaved();
@@ -66,10 +67,11 @@ void quickNew(void)
     endBracket();
     release(answer);
     if (made < 0) return;   /* no edit window to make it in */
+    int stored = storeNotDone;
     if (made) {
         /* Declined or failed, the new expression stays in the window, still
         ** to be stored: whatever replaces it asks first. */
-        saveExpression();
+        stored = saveExpression();
     } else {
         /* What the edit window holds is not what the user selected. */
         markExpressionSaved();
@@ -78,4 +80,9 @@ void quickNew(void)
     /* The last request on the user's document, whose selection the store
     ** went through: what the host makes of it is its own affair. */
     hostOp51(source);
+    /* Kept for the user to save under another name: the window shows it. */
+    if (stored == storeDeclined) {
+        showEditWindow();
+        alert(quickNewKeptNotice, ALERT_NOTICE);
+    }
 }
