@@ -30,7 +30,7 @@ static int isItem(int32_t reported, int32_t stored)
 
 static void handleLibraryEvent(int32_t itemNumber)
 {
-    if (itemNumber == DIALOG_ITEM_CLOSING) libraryDialogId = 0;
+    if (itemNumber == DIALOG_ITEM_CLOSING) dialogClosed(DIALOG_LIBRARY);
     int32_t item = reportedItem(libraryDialogId, itemNumber);
     if (item == 0) return;
 
@@ -52,7 +52,7 @@ static void handleLibraryEvent(int32_t itemNumber)
             return;
         }
         showEditDialog(editFromLibraryDialog);
-        setInt(0, editDocId, PROP_ON_SCREEN, 1);
+        showEditWindow();
         loadExpression(selection);
     }
 }
@@ -61,7 +61,7 @@ static void handleLibraryEvent(int32_t itemNumber)
 ** still running. */
 static void handleDeleteEvent(int32_t itemNumber)
 {
-    if (itemNumber == DIALOG_ITEM_CLOSING) deleteDialogId = 0;
+    if (itemNumber == DIALOG_ITEM_CLOSING) dialogClosed(DIALOG_DELETE);
     int32_t item = reportedItem(deleteDialogId, itemNumber);
     if (item == 0) return;
 
@@ -85,8 +85,8 @@ static void handleDeleteEvent(int32_t itemNumber)
 ** the (hidden) window, and whatever replaces it later asks first. */
 static void editDialogClosing(void)
 {
-    if (editDocId != 0) setInt(0, editDocId, PROP_ON_SCREEN, 0);
-    editDialogId = 0;
+    dialogClosed(DIALOG_EDIT);
+    hideEditWindow();
     offerToSave();
 }
 

@@ -42,6 +42,7 @@ static const DialogItem deleteItems[] = {
 };
 
 struct DialogKind {
+    int32_t           dialogCode;   /* in the host's dialog events */
     int32_t*          dialogId;
     const char*       resourceName;
     const char*       failureMessage;
@@ -54,10 +55,10 @@ struct DialogKind {
 
 /* Compared in this order when a dialog id is matched to its kind. */
 static const DialogKind dialogKinds[] = {
-    {&libraryDialogId, "exprlib", "ERROR opening library resource.", "Expression Library",
+    {DIALOG_LIBRARY, &libraryDialogId, "exprlib", "ERROR opening library resource.", "Expression Library",
      ITEMS(libraryItems)},
-    {&editDialogId, "tessivar", "ERROR opening edit resource.", "Tessivar", ITEMS(editItems)},
-    {&deleteDialogId, "delete", "ERROR opening delete resource.", "Delete Expressions",
+    {DIALOG_EDIT, &editDialogId, "tessivar", "ERROR opening edit resource.", "Tessivar", ITEMS(editItems)},
+    {DIALOG_DELETE, &deleteDialogId, "delete", "ERROR opening delete resource.", "Delete Expressions",
      ITEMS(deleteItems)},
 };
 
@@ -73,10 +74,6 @@ static void findItems(const DialogKind& kind)
     }
     if (missing) alert(dialogItemsMissingNotice, ALERT_NOTICE);
 }
-
-void findLibraryItems(void) { findItems(dialogKinds[LIBRARY_KIND]); }
-void findEditItems(void) { findItems(dialogKinds[EDIT_KIND]); }
-void findDeleteItems(void) { findItems(dialogKinds[DELETE_KIND]); }
 
 /* A resource that cannot be opened asks the host to bail out, and the item
 ** lookup still runs (and reports its own message). */
@@ -136,9 +133,31 @@ void showLibraryDialog(void)
     showModelessDialog(DIALOG_LIBRARY, libraryDialogId);
 }
 
+void closeEditDialog(void)
+{
+    if (editDialogId != 0) {
+        closeObject(editDialogId, 0);
+        /* The dialog is gone: the next showing opens a fresh one. */
+        editDialogId = 0;
+    }
+}
+
+void dialogClosed(int32_t dialogCode)
+{
+    for (const DialogKind& kind : dialogKinds)
+        if (kind.dialogCode == dialogCode) *kind.dialogId = 0;
+}
+
+void forgetDialogs(void)
+{
+    libraryDialogId = 0;
+    deleteDialogId = 0;
+    editDialogId = 0;
+}
+
 void resetDialogs(void)
 {
-    libraryDialogId = editDialogId = deleteDialogId = 0;
+    forgetDialogs();
     for (const DialogKind& kind : dialogKinds)
         for (int i = 0; i < kind.itemCount; i++) *kind.items[i].id = 0;
 }

@@ -17,16 +17,19 @@
 #include "host/param_lists.h"
 #include "support/memory.h"
 #include "support/strings.h"
+#include "support/tables.h"
 
 int32_t editDocId;
 char*   editDocName;
 int32_t editDocumentDefId;
-int32_t editMode;
 int32_t expressionDirty;
 char*   loadedExpressionName;
 int32_t loadedExpressionId;
 int32_t editDocWasOnScreen;
 int32_t editDocFunctionPending;
+
+/* The element definition of the edit document's root. */
+static const char editDefinitionName[] = "Edit Document";
 
 void openEditDocument(void)
 {
@@ -39,7 +42,8 @@ void openEditDocument(void)
         {"%s%ceditor.tpl", PROP_DIRECTORY_89},
     };
     int found = 0;
-    editDocId = openFirstReadable(candidates, 3, folders, 3, &found, nullptr);
+    editDocId = openFirstReadable(candidates, COUNT_OF(candidates), folders, COUNT_OF(folders),
+                                  &found, nullptr);
     if (!found) alert(noEditTemplateNotice, ALERT_NOTICE);
     if (editDocId == 0) {
         alert(editWindowNotOpenedNotice, ALERT_NOTICE);
@@ -64,19 +68,46 @@ int reopenEditDocument(void)
     openEditDocument();
     /* It opens hidden; while the edit dialog is up, the window it stands in
     ** for was on screen. */
-    if (editDocId != 0 && editDialogId != 0) setInt(0, editDocId, PROP_ON_SCREEN, 1);
+    if (editDialogId != 0) showEditWindow();
     return editDocId != 0;
+}
+
+/* Definitions belong to their document: a fresh one has its own. */
+static void findEditDefinition(void)
+{
+    editDocumentDefId = getNamedObject(editDocId, OBJ_ELEMENT_DEFINITION, editDefinitionName);
+}
+
+/* After a request on the edit document failed: 1 when the host had closed
+** it and a fresh one took its place. */
+static int replaceClosedEditDocument(void)
+{
+    return editDocumentClosed() && reopenEditDocument();
+}
+
+void readyEditWindow(void)
+{
+    if (editDocId == 0) openEditDocument();
+    HostErrorMark mark = hostErrorMark();
+    setInt(0, editDocId, PROP_EDIT_MARK, 1);
+    /* The host closed the edit document since it was last shown: a fresh
+    ** one takes its place, and the expression it held went with it. */
+    if (hostFailedSince(mark) && replaceClosedEditDocument()) {
+        markExpressionSaved();
+        setInt(0, editDocId, PROP_EDIT_MARK, 1);
+    }
+    findEditDefinition();
 }
 
 int32_t editDocumentFlow(void)
 {
     HostErrorMark mark = hostErrorMark();
     int32_t flow = getId(0, editDocId, PROP_MAIN_FLOW);
-    if (!hostFailedSince(mark)) return flow;
-    if (!editDocumentClosed() || !reopenEditDocument()) return flow;
-    /* Definitions belong to their document: the fresh one has its own. */
-    editDocumentDefId = getNamedObject(editDocId, OBJ_ELEMENT_DEFINITION, "Edit Document");
-    return getId(0, editDocId, PROP_MAIN_FLOW);
+    if (hostFailedSince(mark) && replaceClosedEditDocument()) {
+        findEditDefinition();
+        flow = getId(0, editDocId, PROP_MAIN_FLOW);
+    }
+    return flow;
 }
 
 int32_t checkEditRoot(void)
@@ -165,6 +196,21 @@ void forgetLoadedExpression(void)
     loadedExpressionId = 0;
 }
 
+void relocateLoadedExpression(int32_t element)
+{
+    loadedExpressionId = element;
+}
+
+void holdStoredExpression(char* name, int32_t element)
+{
+    /* A name without text is the empty name: the window's expression is
+    ** still the library's, and its next store asks nothing. */
+    release(loadedExpressionName);
+    loadedExpressionName = name != nullptr ? name : stringDuplicate("");
+    loadedExpressionId = element;
+    markExpressionSaved();
+}
+
 void rememberLoadedExpression(int32_t position)
 {
     forgetLoadedExpression();
@@ -180,10 +226,29 @@ void showEditWindow(void)
 void hideEditWindow(void)
 {
     if (editDocId != 0) setInt(0, editDocId, PROP_ON_SCREEN, 0);
-    if (editDialogId != 0) {
-        closeObject(editDialogId, 0);
-        editDialogId = 0;
-    }
+    closeEditDialog();
+}
+
+int isEditDocumentNamed(const char* name)
+{
+    /* A name that could not be kept when the document was opened is asked
+    ** for again. */
+    if (editDocId == 0) return 0;
+    if (editDocName == nullptr) editDocName = getString(0, editDocId, PROP_NAME);
+    return editDocName != nullptr && stringCompare(name, editDocName) == 0;
+}
+
+void editWindowBeforeFunction(void)
+{
+    editDocWasOnScreen = getInt(0, editDocId, PROP_ON_SCREEN);
+    editDocFunctionPending = 1;
+    if (editDocWasOnScreen == 0) showEditWindow();
+}
+
+void editWindowAfterFunction(void)
+{
+    if (editDocFunctionPending && editDocWasOnScreen == 0) setInt(0, editDocId, PROP_ON_SCREEN, 0);
+    editDocFunctionPending = 0;
 }
 
 void resetEditWindow(void)
@@ -192,6 +257,5 @@ void resetEditWindow(void)
     release(loadedExpressionName);
     editDocName = loadedExpressionName = nullptr;
     editDocId = editDocumentDefId = loadedExpressionId = 0;
-    editMode = editByCommand;
     expressionDirty = editDocWasOnScreen = editDocFunctionPending = 0;
 }

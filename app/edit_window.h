@@ -11,17 +11,10 @@
 
 #include "host/value_records.h"
 
-/* How the edit dialog was called up, and so what it offers. */
-enum EditMode {
-    editByCommand = 0,          /* the edit command: its own list and every button */
-    editFromLibraryDialog = 1,  /* New... or Change... there: Save and Cancel only */
-};
-
 extern int32_t editDocId;           /* the edit document, 0 until first opened */
 extern char*   editDocName;         /* its name (document property 20): what the host's
                                     ** document notifications carry */
 extern int32_t editDocumentDefId;   /* its "Edit Document" element definition */
-extern int32_t editMode;            /* an EditMode */
 /* Set while the edit window holds an expression that is not in the library:
 ** a new one, or one whose store did not complete.  Only storing it, or the
 ** user answering no to "Save Expression?", clears it.  Written here alone,
@@ -49,6 +42,18 @@ int  editDocumentClosed(void);
 /* Forgets a closed edit document and opens a fresh one from the template,
 ** shown when the edit dialog is up.  0 when it could not be opened. */
 int  reopenEditDocument(void);
+/* The one place the edit window is made ready for its dialog: its document
+** opened on first need, a fresh one when the host had closed it (the
+** expression it held went with it), its "Edit Document" definition found. */
+void readyEditWindow(void);
+/* Whether the document a host notification names is the edit document;
+** with none open, no name is. */
+int  isEditDocumentNamed(const char* name);
+/* Host function 2314 needs the edit document on screen while it runs: a
+** hidden one is shown before and hidden again after.  An after without its
+** before leaves the document as it is. */
+void editWindowBeforeFunction(void);
+void editWindowAfterFunction(void);
 /* The edit document's main flow, 0 when it cannot be had.  Its request
 ** tells whether the document is still there: when the host closed it, a
 ** fresh one is opened in its place, once, with its own "Edit Document"
@@ -82,6 +87,12 @@ void markExpressionSaved(void);
 void forgetLoadedExpression(void);
 /* The window's expression becomes the library's at position. */
 void rememberLoadedExpression(int32_t position);
+/* The library was read again: the window's expression is now the library
+** element given, 0 for none (it is a new one from now on). */
+void relocateLoadedExpression(int32_t element);
+/* The window's expression was stored as element under name (the store's,
+** taken over; null for a name without text): it is the library's, stored. */
+void holdStoredExpression(char* name, int32_t element);
 
 /* The module's record of the edit window back to what it is at load. */
 void resetEditWindow(void);

@@ -124,7 +124,7 @@ static int reopenLibrary(void)
         int samePlace = loadedAt >= 0 && loadedAt < expressionNames.len &&
                         stringCompare(loadedExpressionName, expressionNames.val[loadedAt]) == 0;
         int32_t at = samePlace ? loadedAt : findNameOccurrence(loadedExpressionName, loadedOccurrence);
-        loadedExpressionId = at >= 0 ? expressionIds.val[at] : 0;
+        relocateLoadedExpression(at >= 0 ? expressionIds.val[at] : 0);
     }
     return fresh;
 }

@@ -2,6 +2,7 @@
 #include "app/new_expression.h"
 
 #include "app/dialogs.h"
+#include "app/edit_dialog.h"
 #include "app/edit_window.h"
 #include "app/elements.h"
 #include "app/library.h"
@@ -32,12 +33,7 @@ int nameNewExpression(int32_t expression, TextLocation nameAt, const char* name)
 static void newExpressionCancelled(void)
 {
     if (editMode != editFromLibraryDialog) return;
-    if (editDocId != 0) setInt(0, editDocId, PROP_ON_SCREEN, 0);
-    if (editDialogId != 0) {
-        closeObject(editDialogId, 0);
-        /* The dialog is gone: the next showing opens a fresh one. */
-        editDialogId = 0;
-    }
+    hideEditWindow();
     if (libraryDialogId == 0) showLibraryDialog();
     enableDialogButtons(libraryDialogId);
 }
@@ -74,7 +70,7 @@ void newExpression(void)
         return;
     }
 
-    setInt(0, editDocId, PROP_ON_SCREEN, 1);
+    showEditWindow();
     int atBodyEnd = nameNewExpression(expression, nameAt, answer);
 
     /* The active document's selection becomes the body, and is given back

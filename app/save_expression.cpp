@@ -188,7 +188,7 @@ static enum StoreStep pasteExpression(Store* store)
 static void keepStored(Store* store)
 {
     if (store->storedKnown) {
-        expressionIds.val[store->position] = store->stored;
+        setListElement(store->position, store->stored);
     } else {
         /* The host did not say which element it is: the lists are read
         ** from the library again, and it is the first of its name there. */
@@ -197,13 +197,8 @@ static void keepStored(Store* store)
         store->stored = store->position >= 0 ? expressionIds.val[store->position] : 0;
     }
     saveLibrary();
-    /* A name without text is the empty name: the window's expression is
-    ** still the library's, and its next store asks nothing. */
-    release(loadedExpressionName);
-    loadedExpressionName = store->name != nullptr ? store->name : stringDuplicate("");
+    holdStoredExpression(store->name, store->stored);
     store->name = nullptr;
-    loadedExpressionId = store->stored;
-    markExpressionSaved();
     setInt(editDialogId, editList, PROP_LIST_SELECTION, store->position);
 }
 

@@ -24,9 +24,7 @@ void initializeClient(int32_t code)
 
     /* Open already since the start-up entry point: this changes nothing. */
     openFileServiceSession();
-    libraryDialogId = 0;
-    deleteDialogId = 0;
-    editDialogId = 0;
+    forgetDialogs();
 
     startLibrary();
 
