@@ -136,17 +136,15 @@ int replaceEditExpression(int32_t root, int32_t sourceDoc, int32_t sourceElement
     ** whatever was selected before, and the window would end up holding two
     ** expressions, or a stale one. */
     if (root == 0) return 0;
-    HostErrorMark mark = hostErrorMark();
+    HostSteps steps = beginSteps();
     int32_t held = getId(editDocId, root, PROP_FIRST_CHILD);
-    if (held != 0 && !hostFailedSince(mark)) {
-        selectElement(editDocId, held);
-        if (!hostFailedSince(mark)) clearSelection(editDocId, 0);
-    }
-    if (!hostFailedSince(mark)) selectElement(sourceDoc, sourceElement);
-    if (!hostFailedSince(mark)) copySelection(sourceDoc, 0);
-    if (!hostFailedSince(mark)) selectEndOf(editDocId, root);
-    if (!hostFailedSince(mark)) pasteClipboard(editDocId, 0);
-    return !hostFailedSince(mark);
+    if (held != 0 && stepsOk(&steps)) selectElement(editDocId, held);
+    if (held != 0 && stepsOk(&steps)) clearSelection(editDocId, 0);
+    if (stepsOk(&steps)) selectElement(sourceDoc, sourceElement);
+    if (stepsOk(&steps)) copySelection(sourceDoc, 0);
+    if (stepsOk(&steps)) selectEndOf(editDocId, root);
+    if (stepsOk(&steps)) pasteClipboard(editDocId, 0);
+    return stepsOk(&steps);
 }
 
 /* One copy of the blank template into the window; the library is read again

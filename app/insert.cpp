@@ -50,14 +50,14 @@ static enum LibraryOutcome readInsertion(void* context, int32_t position)
 ** library's old selection, another expression's body, would be copied. */
 static int copyBody(int32_t element)
 {
-    HostErrorMark copying = hostErrorMark();
+    HostSteps copying = beginSteps();
     int32_t content = getId(libraryDocId, getId(libraryDocId, element, PROP_FIRST_CHILD),
                             PROP_NEXT_SIBLING);
     TextRange range = elementText(libraryDocId, content);
     setTextRange(0, libraryDocId, PROP_TEXT_SELECTION, &range);
-    if (!hostFailedSince(copying)) copySelection(libraryDocId, 0);
-    if (hostFailedSince(copying)) alert(libraryCopyFailedNotice, ALERT_NOTICE);
-    return !hostFailedSince(copying);
+    if (stepsOk(&copying)) copySelection(libraryDocId, 0);
+    if (!stepsOk(&copying)) alert(libraryCopyFailedNotice, ALERT_NOTICE);
+    return stepsOk(&copying);
 }
 
 /* The body pasted at the user's insertion point. */

@@ -28,10 +28,10 @@ static int makeFromSelection(int32_t source, const char* name)
     if (expression == 0) return 0;
     TextLocation nameAt = insideElement(editDocId, getId(editDocId, expression, PROP_FIRST_CHILD));
     int atBodyEnd = nameNewExpression(expression, nameAt, name);
-    HostErrorMark filling = hostErrorMark();
+    HostSteps filling = beginSteps();
     if (atBodyEnd) copySelection(source, 0);
-    if (atBodyEnd && !hostFailedSince(filling)) pasteClipboard(editDocId, 0);
-    return atBodyEnd && !hostFailedSince(filling);
+    if (atBodyEnd && stepsOk(&filling)) pasteClipboard(editDocId, 0);
+    return atBodyEnd && stepsOk(&filling);
 }
 
 void quickNew(void)

@@ -134,10 +134,10 @@ static enum StoreStep makeRoom(Store* store)
         listStoredExpression(store->position, store->name);
         return storeGoingOn;
     }
-    HostErrorMark clearing = hostErrorMark();
+    HostSteps clearing = beginSteps();
     selectElement(libraryDocId, expressionIds.val[store->position]);
-    if (!hostFailedSince(clearing)) clearSelection(libraryDocId, 0);
-    return hostFailedSince(clearing) ? clearFailed : storeGoingOn;
+    if (stepsOk(&clearing)) clearSelection(libraryDocId, 0);
+    return stepsOk(&clearing) ? storeGoingOn : clearFailed;
 }
 
 /* Step: the window's expression onto the clipboard and into the library.
@@ -145,42 +145,58 @@ static enum StoreStep makeRoom(Store* store)
 ** blank template at position 0, at the root's end when last.  The paste is
 ** made only when the copy and the place both succeeded: it never pastes
 ** what the clipboard held before, nor anywhere else. */
-static enum StoreStep pasteExpression(Store* store)
+/* The window's expression onto the clipboard; the edit window's selection
+** then collapses to the end of the expression.  1 when copied. */
+static int copyWindowExpression(const Store* store)
 {
-    HostErrorMark copying = hostErrorMark();
+    HostSteps copying = beginSteps();
     selectElement(editDocId, store->expression);
-    if (!hostFailedSince(copying)) copySelection(editDocId, 0);
-    int copied = !hostFailedSince(copying);
-    /* The edit window's selection collapses to the end of the expression. */
+    if (stepsOk(&copying)) copySelection(editDocId, 0);
+    int copied = stepsOk(&copying);
     int32_t nameElement = getId(editDocId, store->expression, PROP_FIRST_CHILD);
     int32_t body = getId(editDocId, nameElement, PROP_NEXT_SIBLING);
     selectEndOf(editDocId, getId(editDocId, body, PROP_PARENT));
+    return copied;
+}
 
-    HostErrorMark pasting = hostErrorMark();
+/* The library's root and its blank template, around a paste. */
+struct LibraryPlace {
+    int32_t root;
+    int32_t blank;
+};
+
+/* Stored: only which element it became is still to learn. */
+static void learnStoredElement(Store* store, LibraryPlace place)
+{
     int32_t position = store->position;
-    int32_t libraryRoot = getId(libraryDocId, getId(0, libraryDocId, PROP_MAIN_FLOW),
-                                PROP_FLOW_ROOT);
-    int32_t blank = getId(libraryDocId, libraryRoot, PROP_FIRST_CHILD);
-    int isLast = expressionIds.len - position == 1;
-    int32_t following = isLast           ? 0
-                        : position == 0 ? getId(libraryDocId, blank, PROP_NEXT_SIBLING)
+    HostErrorMark learning = hostErrorMark();
+    store->stored = position == 0 ? getId(libraryDocId, place.blank, PROP_NEXT_SIBLING)
+                    : expressionIds.len - position == 1
+                        ? getId(libraryDocId, place.root, PROP_LAST_CHILD)
+                        : getId(libraryDocId, expressionIds.val[position + 1],
+                                PROP_PREVIOUS_SIBLING);
+    store->storedKnown = !hostFailedSince(learning) && store->stored != 0;
+}
+
+static enum StoreStep pasteExpression(Store* store)
+{
+    int copied = copyWindowExpression(store);
+    HostSteps pasting = beginSteps();
+    int32_t position = store->position;
+    LibraryPlace place;
+    place.root = getId(libraryDocId, getId(0, libraryDocId, PROP_MAIN_FLOW), PROP_FLOW_ROOT);
+    place.blank = getId(libraryDocId, place.root, PROP_FIRST_CHILD);
+    int32_t following = expressionIds.len - position == 1 ? 0
+                        : position == 0 ? getId(libraryDocId, place.blank, PROP_NEXT_SIBLING)
                                         : expressionIds.val[position + 1];
-    if (copied && !hostFailedSince(pasting)) {
-        ElementRange at = {{libraryRoot, following, 0}, {libraryRoot, following, 0}};
+    if (copied && stepsOk(&pasting)) {
+        ElementRange at = {{place.root, following, 0}, {place.root, following, 0}};
         setElementRange(0, libraryDocId, PROP_ELEMENT_SELECTION, &at);
     }
-    if (copied && !hostFailedSince(pasting)) pasteClipboard(libraryDocId, 0);
-    if (!copied) return copyFailed;
-    if (hostFailedSince(pasting)) return pasteFailed;
-
-    /* Stored: only which element it became is still to learn. */
-    HostErrorMark learning = hostErrorMark();
-    store->stored = position == 0 ? getId(libraryDocId, blank, PROP_NEXT_SIBLING)
-                    : isLast      ? getId(libraryDocId, libraryRoot, PROP_LAST_CHILD)
-                                  : getId(libraryDocId, expressionIds.val[position + 1],
-                                          PROP_PREVIOUS_SIBLING);
-    store->storedKnown = !hostFailedSince(learning) && store->stored != 0;
-    return storedInLibrary;
+    if (copied && stepsOk(&pasting)) pasteClipboard(libraryDocId, 0);
+    enum StoreStep step = !copied ? copyFailed : !stepsOk(&pasting) ? pasteFailed : storedInLibrary;
+    if (step == storedInLibrary) learnStoredElement(store, place);
+    return step;
 }
 
 /* The expression is in the library: the lists learn its element, the file

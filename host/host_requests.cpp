@@ -54,15 +54,19 @@ int hostFailedSince(HostErrorMark mark)
     return hostFailures != mark;
 }
 
-HostErrorState saveHostErrorState(void)
+void sendHostQuestion(int32_t opcode, HostRequest* request)
 {
-    return HostErrorState{lastHostError, hostFailures};
+    sendHostRequest(opcode, request);
 }
 
-void restoreHostErrorState(HostErrorState state)
+HostSteps beginSteps(void)
 {
-    lastHostError = state.latched;
-    hostFailures = state.failures;
+    return HostSteps{hostFailures};
+}
+
+int stepsOk(const HostSteps* steps)
+{
+    return hostFailures == steps->mark;
 }
 
 void resetHostRequests(void)
