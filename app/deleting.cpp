@@ -108,24 +108,67 @@ static void deletionsFailed(void)
     libraryChangeFailed(changeDeletions);
 }
 
+/* Whether a Done may take the marks out: only those of the showing in
+** progress, made on these lists (a Done the host reports out of turn
+** changes nothing), and, as for a store, on a library made ready first:
+** what an earlier failure left is repaired, or nothing is deleted and the
+** user is told so.  A library read again or listed again no longer has the
+** marked expressions at the marked places. */
+static int marksMayGo(void)
+{
+    int stand = deleteListNames.val != nullptr &&
+                deleteListNames.len + deletedIndices.len == expressionIds.len;
+    int ready = 0;
+    if (stand) {
+        uint32_t marksMadeAt = deleteListMadeAt;
+        ready = libraryReadyToChange() == libraryReady && marksMadeAt == expressionListsChanges;
+        if (!ready) alert(nothingDeletedNotice, ALERT_NOTICE);
+    }
+    return ready;
+}
+
+/* The unshortened position at goes into taken[0..m], kept ascending. */
+static void keepTaken(int32_t* taken, int32_t m, int32_t at)
+{
+    int32_t slot = m;
+    while (slot > 0 && taken[slot - 1] > at) {
+        taken[slot] = taken[slot - 1];
+        slot--;
+    }
+    taken[slot] = at;
+}
+
+/* Takes the m-th mark's expression out of the library document: selected
+** in a bracket of its own, then cleared, and only when it is surely what is
+** selected.  1 when cleared; 0 once the user was told. */
+static int deleteMark(int32_t m, int32_t* taken)
+{
+    int32_t j = deletedIndices.val[m];
+    int32_t at = unshortenedPosition(j, taken, m);
+    int32_t element = j >= 0 && j < expressionIds.len - m ? expressionIds.val[at] : 0;
+    keepTaken(taken, m, at);
+    int deleted = 0;
+    if (element == 0) {
+        alert(deleteElementMissingNotice, ALERT_NOTICE);
+    } else {
+        HostErrorMark mark = hostErrorMark();
+        ElementRange selection = wholeElement(libraryDocId, element);
+        beginBracket();
+        setElementRange(0, libraryDocId, PROP_ELEMENT_SELECTION, &selection);
+        int selected = !hostFailedSince(mark);
+        endBracket();
+        if (selected) clearSelection(libraryDocId, 0);
+        deleted = selected && !hostFailedSince(mark);
+        if (!deleted) alert(notAllDeletedNotice, ALERT_NOTICE);
+    }
+    return deleted;
+}
+
 void commitDeletions(void)
 {
-    /* Only the marks of the showing in progress, made on these lists: a
-    ** Done the host reports out of turn changes nothing. */
     dropStaleDeleteList();
-    if (deleteListNames.val == nullptr ||
-        deleteListNames.len + deletedIndices.len != expressionIds.len) {
+    if (!marksMayGo()) {
         cancelDeletions();
-        return;
-    }
-    /* As for a store, the library is made ready first: what an earlier
-    ** failure left is repaired, or nothing is deleted and the user is told
-    ** so.  A library read again or listed again no longer has the marked
-    ** expressions at the marked places. */
-    uint32_t marksMadeAt = deleteListMadeAt;
-    if (libraryReadyToChange() != libraryReady || marksMadeAt != expressionListsChanges) {
-        cancelDeletions();
-        alert(nothingDeletedNotice, ALERT_NOTICE);
         return;
     }
     /* The dialogs show the shortened list at once; the lists follow once
@@ -140,42 +183,16 @@ void commitDeletions(void)
     ** order of marking, holds from its start the unshortened positions done
     ** so far, ascending: the m-th mark is read before slot m is written. */
     int32_t* taken = deletedIndices.val;
-    for (int32_t m = 0; m < deletedIndices.len; m++) {
-        int32_t j = deletedIndices.val[m];
-        int32_t at = unshortenedPosition(j, taken, m);
-        int32_t element = j >= 0 && j < expressionIds.len - m ? expressionIds.val[at] : 0;
-        int32_t slot = m;
-        while (slot > 0 && taken[slot - 1] > at) {
-            taken[slot] = taken[slot - 1];
-            slot--;
-        }
-        taken[slot] = at;
-
-        HostErrorMark mark = hostErrorMark();
-        ElementRange selection = wholeElement(libraryDocId, element);
-        /* The bracket holds the selection alone. */
-        beginBracket();
-        setElementRange(0, libraryDocId, PROP_ELEMENT_SELECTION, &selection);
-        if (element == 0) {
-            alert(deleteElementMissingNotice, ALERT_NOTICE);
-            endBracket();
-            deletionsFailed();
-            return;
-        }
-        /* Unless the element is surely what is selected, nothing is cleared. */
-        int selected = !hostFailedSince(mark);
-        endBracket();
-        if (selected) clearSelection(libraryDocId, 0);
-        if (!selected || hostFailedSince(mark)) {
-            alert(notAllDeletedNotice, ALERT_NOTICE);
-            deletionsFailed();
-            return;
-        }
+    int32_t m = 0;
+    while (m < deletedIndices.len && deleteMark(m, taken)) m++;
+    if (m < deletedIndices.len) {
+        deletionsFailed();
+    } else {
+        releaseDeleteListNames();
+        removeListEntries(taken, deletedIndices.len);
+        deletedIndices.len = 0;
+        saveLibrary();
     }
-    releaseDeleteListNames();
-    removeListEntries(taken, deletedIndices.len);
-    deletedIndices.len = 0;
-    saveLibrary();
 }
 
 void resetDeleting(void)

@@ -15,6 +15,7 @@
 #include "support/format.h"
 #include "support/memory.h"
 #include "support/strings.h"
+#include "support/tables.h"
 
 int32_t libraryDocId;
 int32_t templateExpressionId;
@@ -23,6 +24,13 @@ int32_t libraryIncomplete;
 int32_t expressionListsShort;
 int32_t librarySavePending;
 
+/* The user's own copy of the library, in the folder of property 89: what
+** every save writes and the search tries first. */
+static const char userCopyFormat[] = "%s%cvorn.lib";
+/* The console's line for an expression left out of the lists. */
+static const char unreadableNameLine[] =
+    "Error: the name of expression element %d cannot be read; it is left out of the lists.\n";
+
 /* Opens the first library file of the search order: the user's own copy
 ** first, then the shipped template.  *found tells whether one was readable;
 ** opened receives its name (fileNameSize bytes). */
@@ -30,12 +38,13 @@ static int32_t openLibraryFile(int* found, char* opened)
 {
     static const int32_t folders[] = {PROP_DIRECTORY_89, PROP_DIRECTORY_90};
     static const FileCandidate candidates[] = {
-        {"%s%cvorn.lib", PROP_DIRECTORY_89},
+        {userCopyFormat, PROP_DIRECTORY_89},
         {"%s%cfminit%cexprlib.tpl", PROP_DIRECTORY_90},
         {"%s%cfminit%cexprlib.tpl", PROP_DIRECTORY_89},
         {"%s%cexprlib.tpl", PROP_DIRECTORY_89},
     };
-    return openFirstReadable(candidates, 4, folders, 2, found, opened);
+    return openFirstReadable(candidates, COUNT_OF(candidates), folders, COUNT_OF(folders), found,
+                             opened);
 }
 
 /* The library's file is now name: a library read again is read from it. */
@@ -81,52 +90,107 @@ int libraryDocumentClosed(void)
     return documentClosed(libraryDocId);
 }
 
-static int reopenLibrary(void)
+/* The host answers an open of a file that is open with the document it
+** has, so the damaged library is closed first, unless the host closed it
+** already.  0 when it is still open. */
+static int closeDamagedLibrary(int32_t damaged)
 {
-    /* The host answers an open of a file that is open with the document it
-    ** has, so the damaged one is closed first, unless the host closed it
-    ** already.  Its file is what the last save wrote, or what start-up
-    ** opened when none has: that file, and no other the search might find
-    ** now, is read again. */
-    int32_t damaged = libraryDocId;
+    int closed = 1;
     if (damaged != 0) {
         HostErrorMark mark = hostErrorMark();
         closeObject(damaged, 0);
-        if (hostFailedSince(mark) && !libraryDocumentClosed()) {
-            libraryIncomplete = 1;
-            return 0;
-        }
+        closed = !hostFailedSince(mark) || libraryDocumentClosed();
     }
-    /* The edit window's expression is the library element at its place in
-    ** the file, also where the file holds its name twice.  One no longer in
-    ** the lists (the user deleted it) is in no file: the window's
-    ** expression is a new one from now on. */
-    int32_t loadedAt = findExpressionElement(loadedExpressionId);
-    int32_t loadedOccurrence = loadedAt >= 0 ? nameOccurrence(loadedAt) : -1;
-    int32_t reopened = openLibraryFileNamed(libraryFileName);
-    /* The same id back: the close did not take, and the damaged document is
-    ** still the library.  None: there is no library until a later try.  A
-    ** listing cut short would put later stores out of place: it too is
-    ** tried again before the next store. */
-    libraryDocId = reopened;
-    int fresh = reopened != 0 && reopened != damaged;
-    librarySavePending = 0;
-    int listed = buildExpressionLists();
-    /* A walk cut short is listed again before the next store
-    ** (expressionListsShort); names that could not be read, read again. */
-    libraryIncomplete = !fresh || (!listed && !expressionListsShort);
-    /* The fresh document has elements of its own: the edit window's
-    ** expression is found again at its place, or else as the same
-    ** occurrence of its name (the document may have held stores its file
-    ** lacks, before it).  Never another expression of that name: only the
-    ** window's own element is replaced without a question. */
-    if (loadedExpressionName != nullptr) {
-        int samePlace = loadedAt >= 0 && loadedAt < expressionNames.len &&
-                        stringCompare(loadedExpressionName, expressionNames.val[loadedAt]) == 0;
-        int32_t at = samePlace ? loadedAt : findNameOccurrence(loadedExpressionName, loadedOccurrence);
-        relocateLoadedExpression(at >= 0 ? expressionIds.val[at] : 0);
+    return closed;
+}
+
+/* The fresh document has elements of its own: the edit window's expression
+** (at loadedAt, the occurrence-th of its name, before the re-read) is found
+** again at its place, or else as the same occurrence of its name (the
+** document may have held stores its file lacks, before it).  Never another
+** expression of that name: only the window's own element is replaced
+** without a question.  One no longer in the lists before (the user deleted
+** it) is in no file: the window's expression is a new one from now on. */
+static void findLoadedAgain(int32_t loadedAt, int32_t occurrence)
+{
+    if (loadedExpressionName == nullptr) return;
+    int samePlace = loadedAt >= 0 && loadedAt < expressionNames.len &&
+                    stringCompare(loadedExpressionName, expressionNames.val[loadedAt]) == 0;
+    int32_t at = samePlace ? loadedAt : findNameOccurrence(loadedExpressionName, occurrence);
+    relocateLoadedExpression(at >= 0 ? expressionIds.val[at] : 0);
+}
+
+/* Its file is what the last save wrote, or what start-up opened when none
+** has: that file, and no other the search might find now, is read again.
+** 1 when a fresh document took the damaged one's place. */
+static int reopenLibrary(void)
+{
+    int32_t damaged = libraryDocId;
+    int fresh = 0;
+    if (!closeDamagedLibrary(damaged)) {
+        libraryIncomplete = 1;
+    } else {
+        int32_t loadedAt = findExpressionElement(loadedExpressionId);
+        int32_t occurrence = loadedAt >= 0 ? nameOccurrence(loadedAt) : -1;
+        /* The same id back: the close did not take, and the damaged
+        ** document is still the library.  None: there is no library until a
+        ** later try. */
+        libraryDocId = openLibraryFileNamed(libraryFileName);
+        fresh = libraryDocId != 0 && libraryDocId != damaged;
+        librarySavePending = 0;
+        int listed = buildExpressionLists();
+        /* A walk cut short is listed again before the next store
+        ** (expressionListsShort); names that could not be read, read again. */
+        libraryIncomplete = !fresh || (!listed && !expressionListsShort);
+        findLoadedAgain(loadedAt, occurrence);
     }
     return fresh;
+}
+
+/* The expressions after the blank template (first), counted by a walk. */
+static int32_t countExpressions(int32_t first)
+{
+    int32_t count = 0;
+    for (int32_t e = first ? getId(libraryDocId, first, PROP_NEXT_SIBLING) : 0; e != 0;
+         e = getId(libraryDocId, e, PROP_NEXT_SIBLING))
+        count++;
+    return count;
+}
+
+/* One expression element into the lists: 1 when listed.  A name that
+** cannot be read, by the host or for lack of memory, leaves out that one
+** expression, with a line on the console, rather than list a name that
+** stands for nothing. */
+static int listExpression(int32_t element)
+{
+    HostErrorMark reading = hostErrorMark();
+    int exhausted = 0;
+    char* name = readExpressionName(libraryDocId, element, &exhausted);
+    int readable = !hostFailedSince(reading) && !exhausted;
+    if (readable) {
+        /* A name element without text lists as the empty name. */
+        appendListEntry(name ? name : stringDuplicateFlags("", fatalOnFailure), element);
+    } else {
+        release(name);
+        printFormatted(nullptr, unreadableNameLine, (int)element);
+    }
+    return readable;
+}
+
+/* The second walk fills what the first counted: a step to the next sibling
+** that fails ends the walk, and no slot is left unfilled.  The ones after a
+** name left out are still listed, in order, so a later store finds its
+** neighbours and keeps the library sorted.  How many were filled and left
+** out is given back. */
+static void fillExpressions(int32_t first, int32_t count, int32_t* filled, int32_t* leftOut)
+{
+    for (int32_t e = first ? getId(libraryDocId, first, PROP_NEXT_SIBLING) : 0;
+         e != 0 && *filled < count; e = getId(libraryDocId, e, PROP_NEXT_SIBLING)) {
+        if (listExpression(e))
+            (*filled)++;
+        else
+            (*leftOut)++;
+    }
 }
 
 int buildExpressionLists(void)
@@ -135,42 +199,14 @@ int buildExpressionLists(void)
     int32_t flow = getId(0, libraryDocId, PROP_MAIN_FLOW);
     int32_t root = getId(libraryDocId, flow, PROP_FLOW_ROOT);
     int32_t first = getId(libraryDocId, root, PROP_FIRST_CHILD);
-
-    int32_t count = 0;
-    for (int32_t e = first ? getId(libraryDocId, first, PROP_NEXT_SIBLING) : 0; e != 0;
-         e = getId(libraryDocId, e, PROP_NEXT_SIBLING))
-        count++;
+    int32_t count = countExpressions(first);
     int countCut = hostFailedSince(walk);
 
     /* A second initialisation lists the library afresh. */
     startExpressionLists(count);
     templateExpressionId = first;
-
-    /* The counts are what the second walk fills: a step to the next sibling
-    ** that fails ends the walk, and no slot is left unfilled.  A name that
-    ** cannot be read, by the host or for lack of memory, leaves out that one
-    ** expression, with a line on the console, rather than list a name that
-    ** stands for nothing; the ones after it are still listed, in order, so a
-    ** later store finds its neighbours and keeps the library sorted. */
     int32_t filled = 0, leftOut = 0;
-    for (int32_t e = first ? getId(libraryDocId, first, PROP_NEXT_SIBLING) : 0;
-         e != 0 && filled < count; e = getId(libraryDocId, e, PROP_NEXT_SIBLING)) {
-        HostErrorMark reading = hostErrorMark();
-        int exhausted = 0;
-        char* name = readExpressionName(libraryDocId, e, &exhausted);
-        if (hostFailedSince(reading) || exhausted) {
-            leftOut++;
-            release(name);
-            printFormatted(nullptr,
-                           "Error: the name of expression element %d cannot be read; "
-                           "it is left out of the lists.\n",
-                           (int)e);
-            continue;
-        }
-        /* A name element without text lists as the empty name. */
-        appendListEntry(name ? name : stringDuplicateFlags("", fatalOnFailure), e);
-        filled++;
-    }
+    fillExpressions(first, count, &filled, &leftOut);
     finishExpressionLists();
     /* A walk that a failed step ended early lists the library's first
     ** expressions only: a store into it could add a name the rest holds.
@@ -180,30 +216,29 @@ int buildExpressionLists(void)
     return !expressionListsShort && filled == count;
 }
 
-int saveLibrary(void)
+/* The user's copy's name (fileNameSize bytes): 1 when it could be named.
+** Without the folder the name would be "\\vorn.lib", relative to the drive,
+** which no start-up reads: what was stored waits in the library document
+** for a save that can name the user's copy.  A name that does not fit is
+** not saved under a cut name. */
+static int nameUserCopy(char* name)
 {
-    /* A document that lost an expression its file holds never replaces
-    ** the file. */
-    if (libraryIncomplete) {
-        alert(librarySaveFailedNotice, ALERT_NOTICE);
-        librarySavePending = 1;
-        return 0;
-    }
     char separator = platformSeparator();
     HostErrorMark asking = hostErrorMark();
     char* directory89 = getString(0, 0, PROP_DIRECTORY_89);
-    /* Without the folder the name would be "\vorn.lib", relative to the
-    ** drive, which no start-up reads: what was stored waits in the library
-    ** document for a save that can name the user's copy. */
     int known = !hostFailedSince(asking) && directory89 != nullptr && directory89[0] != 0;
-    char name[fileNameSize];
-    int fits = known && formatFileName(name, "%s%cvorn.lib", directory89, separator);
+    int fits = known && formatFileName(name, userCopyFormat, directory89, separator);
     release(directory89);
+    return fits;
+}
 
+/* The library document saved as name when it could be named: the id the
+** host gives the saved document, 0 when it was not saved. */
+static int32_t saveLibraryAs(const char* name, int named)
+{
     PropertyValueList params = makeDefaultSaveParams();
     int32_t savedId = 0;
-    /* A name that does not fit is not saved under a cut name. */
-    if (fits) {
+    if (named) {
         PropertyValueList* returned = nullptr;
         HostErrorMark mark = hostErrorMark();
         savedId = saveDocument(libraryDocId, name, &params, &returned);
@@ -211,15 +246,24 @@ int saveLibrary(void)
         freePropertyValueList(returned);
     }
     freePropertyValueList(&params);
+    return savedId;
+}
 
+int saveLibrary(void)
+{
+    char name[fileNameSize] = "";
+    int32_t savedId = 0;
+    /* A document that lost an expression its file holds never replaces
+    ** the file. */
+    if (!libraryIncomplete) savedId = saveLibraryAs(name, nameUserCopy(name));
     librarySavePending = savedId == 0;
     if (savedId == 0) {
         alert(librarySaveFailedNotice, ALERT_NOTICE);
-        return 0;
+    } else {
+        libraryDocId = savedId;
+        rememberLibraryFile(name);
     }
-    libraryDocId = savedId;
-    rememberLibraryFile(name);
-    return 1;
+    return savedId != 0;
 }
 
 /* Closes the library document and opens its file again (the one it was

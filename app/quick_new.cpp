@@ -34,43 +34,18 @@ static int makeFromSelection(int32_t source, const char* name)
     return atBodyEnd && stepsOk(&filling);
 }
 
-void quickNew(void)
+/* The new expression named name, made in the edit window in one bracket of
+** the host's and stored.  Declined or failed, it stays in the window, still
+** to be stored: whatever replaces it asks first. */
+static void makeAndStore(int32_t source, const char* name)
 {
-    int32_t source = getId(0, 0, PROP_ACTIVE_DOCUMENT);
-    if (source == 0) return;
-    TextRange selected = getTextRange(0, source, PROP_TEXT_SELECTION);
-    /* The edit window's own selection would be gone before it is copied
-    ** (the window is emptied first), and the library is never the user's
-    ** document: from either, there is nothing to take. */
-    int empty = selected.begin.objectId == selected.end.objectId &&
-                selected.begin.offset == selected.end.offset;
-    if (empty || source == editDocId || source == libraryDocId) {
-        alert(quickNewNoSelectionNotice, ALERT_NOTICE);
-        return;
-    }
-    char* answer = nullptr;
-    if (promptString(&answer, expressionNamePrompt, nullptr) != 0) {
-        release(answer);
-        return;
-    }
-
-    /* The new expression takes the edit window's place: one not stored
-    ** there is asked about first, and stays when it could not be stored. */
-    if (!offerToSave()) {
-        release(answer);
-        showEditWindow();
-        return;
-    }
     markExpressionUnsaved();
     beginBracket();
-    int made = makeFromSelection(source, answer);
+    int made = makeFromSelection(source, name);
     endBracket();
-    release(answer);
     if (made < 0) return;   /* no edit window to make it in */
     int stored = storeNotDone;
     if (made) {
-        /* Declined or failed, the new expression stays in the window, still
-        ** to be stored: whatever replaces it asks first. */
         stored = saveExpression();
     } else {
         /* What the edit window holds is not what the user selected. */
@@ -85,4 +60,35 @@ void quickNew(void)
         showEditWindow();
         alert(quickNewKeptNotice, ALERT_NOTICE);
     }
+}
+
+/* 1 when the source document has a selection the new expression can take.
+** The edit window's own selection would be gone before it is copied (the
+** window is emptied first), and the library is never the user's document:
+** from either, there is nothing to take. */
+static int selectionToTake(int32_t source)
+{
+    TextRange selected = getTextRange(0, source, PROP_TEXT_SELECTION);
+    int empty = selected.begin.objectId == selected.end.objectId &&
+                selected.begin.offset == selected.end.offset;
+    int some = !empty && source != editDocId && source != libraryDocId;
+    if (!some) alert(quickNewNoSelectionNotice, ALERT_NOTICE);
+    return some;
+}
+
+void quickNew(void)
+{
+    int32_t source = getId(0, 0, PROP_ACTIVE_DOCUMENT);
+    char* answer = nullptr;
+    if (source == 0 || !selectionToTake(source)) return;
+    /* A cancelled prompt changes nothing.  The new expression takes the
+    ** edit window's place: the one there, not stored, is asked about first,
+    ** and when it stays it is shown. */
+    if (promptString(&answer, expressionNamePrompt, nullptr) == 0) {
+        if (offerToSave())
+            makeAndStore(source, answer);
+        else
+            showEditWindow();
+    }
+    release(answer);
 }
