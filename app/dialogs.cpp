@@ -8,6 +8,7 @@
 #include "app/notices.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
+#include "support/tables.h"
 
 int32_t libraryDialogId;
 int32_t editDialogId;
@@ -51,14 +52,14 @@ struct DialogKind {
     int               itemCount;
 };
 
-#define ITEMS(table) table, (int)(sizeof(table) / sizeof(table[0]))
+#define ITEMS(table) table, COUNT_OF(table)
 
 /* Compared in this order when a dialog id is matched to its kind. */
 static const DialogKind dialogKinds[] = {
-    {DIALOG_LIBRARY, &libraryDialogId, "exprlib", "ERROR opening library resource.", "Expression Library",
+    {DIALOG_LIBRARY, &libraryDialogId, "exprlib", libraryResourceNotOpenedNotice, "Expression Library",
      ITEMS(libraryItems)},
-    {DIALOG_EDIT, &editDialogId, "tessivar", "ERROR opening edit resource.", "Tessivar", ITEMS(editItems)},
-    {DIALOG_DELETE, &deleteDialogId, "delete", "ERROR opening delete resource.", "Delete Expressions",
+    {DIALOG_EDIT, &editDialogId, "tessivar", editResourceNotOpenedNotice, "Tessivar", ITEMS(editItems)},
+    {DIALOG_DELETE, &deleteDialogId, "delete", deleteResourceNotOpenedNotice, "Delete Expressions",
      ITEMS(deleteItems)},
 };
 

@@ -217,7 +217,7 @@ int buildExpressionLists(void)
 }
 
 /* The user's copy's name (fileNameSize bytes): 1 when it could be named.
-** Without the folder the name would be "\\vorn.lib", relative to the drive,
+** Without the folder the name would be "\vorn.lib", relative to the drive,
 ** which no start-up reads: what was stored waits in the library document
 ** for a save that can name the user's copy.  A name that does not fit is
 ** not saved under a cut name. */

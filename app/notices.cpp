@@ -14,6 +14,9 @@ const char noSpecialMenuNotice[] = "Tessivar can not find Special menu.";
 const char menuCommandNotAddedNotice[] = "Tessivar unable to add menu command.";
 const char quickCommandNotAddedNotice[] = "Unable to add quick insert command.";
 
+const char libraryResourceNotOpenedNotice[] = "ERROR opening library resource.";
+const char editResourceNotOpenedNotice[] = "ERROR opening edit resource.";
+const char deleteResourceNotOpenedNotice[] = "ERROR opening delete resource.";
 const char dialogItemsMissingNotice[] = "ERROR finding dialog items.";
 const char selectToChangeNotice[] = "Select an expression to edit.";
 const char chooseToChangeNotice[] = "Choose an expression to edit.";

@@ -18,6 +18,9 @@ extern const char menuCommandNotAddedNotice[];
 extern const char quickCommandNotAddedNotice[];
 
 /* Dialogs */
+extern const char libraryResourceNotOpenedNotice[];
+extern const char editResourceNotOpenedNotice[];
+extern const char deleteResourceNotOpenedNotice[];
 extern const char dialogItemsMissingNotice[];
 extern const char selectToChangeNotice[];       /* Change... in the library dialog */
 extern const char chooseToChangeNotice[];       /* Change in the edit dialog */
