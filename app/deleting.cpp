@@ -1,9 +1,9 @@
 /* Deleting expressions.  The delete dialog shows a list of the names (an
 ** array of its own that borrows the strings of expressionNames); each mark
 ** takes the selected name out of that list and records its position in the
-** shortened list.  Done takes the same positions, in the same order, out of
-** the library document, then out of both lists in one pass; Cancel forgets
-** the marks.  The dialog is modal: its events arrive while showModalDialog
+** shortened list.  Done, on a library made ready first (library.h), takes
+** the same positions, in the same order, out of the library document, then
+** out of both lists in one pass; Cancel forgets the marks.  The dialog is modal: its events arrive while showModalDialog
 ** is still running.  When the expression lists change under it, the
 ** dialog's list and its marks are dropped at its next event. */
 #include "app/deleting.h"

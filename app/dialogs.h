@@ -3,9 +3,9 @@
 ** edit dialog is shown with its window (edit_dialog.h); the events of all
 ** three are handled in dialog_events.cpp.
 **
-** State owned here (zero at load; resetDialogs): the dialogs' ids, 0 while
-** a dialog is not open, and their handled items' ids, as the host gave them
-** when the dialog was opened. */
+** State owned here (zero at load; resetDialogs), written only in
+** dialogs.cpp: the dialogs' ids, 0 while a dialog is not open, and their
+** handled items' ids, as the host gave them when the dialog was opened. */
 #ifndef TESSIVAR_APP_DIALOGS_H
 #define TESSIVAR_APP_DIALOGS_H
 

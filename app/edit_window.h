@@ -1,9 +1,10 @@
 /* The edit window: one host document, made from "editor.tpl", holding the
-** expression being created or changed.  It is opened once, on first need,
-** and afterwards only shown and hidden.
+** expression being created or changed.  It is opened on first need and
+** afterwards only shown and hidden, unless the host closes it: then a
+** fresh one takes its place (readyEditWindow, editDocumentFlow).
 **
-** State owned here (zero at load; resetEditWindow).  Strings are the
-** module's. */
+** State owned here (zero at load; resetEditWindow), written only in
+** edit_window.cpp.  Strings are the module's. */
 #ifndef TESSIVAR_APP_EDIT_WINDOW_H
 #define TESSIVAR_APP_EDIT_WINDOW_H
 
@@ -16,9 +17,12 @@ extern char*   editDocName;         /* its name (document property 20): what the
                                     ** document notifications carry */
 extern int32_t editDocumentDefId;   /* its "Edit Document" element definition */
 /* Set while the edit window holds an expression that is not in the library:
-** a new one, or one whose store did not complete.  Only storing it, or the
-** user answering no to "Save Expression?", clears it.  Written here alone,
-** through markExpressionUnsaved and markExpressionSaved. */
+** a new one, or one whose store did not complete.  Cleared once it is
+** stored, once the user answers no to "Save Expression?", and once the
+** window holds something else or nothing (a load, a new expression that
+** could not be started, an empty window, an edit document the host
+** closed).  Changed only through markExpressionUnsaved and
+** markExpressionSaved. */
 extern int32_t expressionDirty;
 /* The name of the library expression the edit window holds: the one loaded,
 ** or the one last stored from it; null for a new expression.  Storing under

@@ -13,11 +13,13 @@
 ** releases what the store holds and tells the user.
 **
 ** What the user stored must never depend on a choice between the library
-** document and a file that lacks what the document holds: the library
-** (library.h) repairs what earlier failures left before a store begins, and
-** a replace that fails half-way is undone by reading the library again from
-** its file.  A library document the host closed under a store is opened
-** again from that file and the store is made there once more. */
+** document and a file that lacks what the document holds.  The library
+** (library.h) owns all of that: it repairs what earlier failures left
+** before a store begins, undoes a replace that failed half-way by reading
+** the library again from its file (libraryChangeFailed), and, when the
+** host closed the library document under a store, opens it again from that
+** file and makes the store there once more (runOnLibrary).  The store only
+** reports how far it came. */
 #include "app/save_expression.h"
 
 #include "app/dialogs.h"
