@@ -110,23 +110,37 @@ int32_t editDocumentFlow(void)
     return flow;
 }
 
-int32_t checkEditRoot(void)
+/* A root of another definition: the host re-tags the selected root; what
+** it hands back afterwards is read again rather than assumed to be the same
+** element. */
+static int32_t retagRoot(int32_t flow, int32_t root)
 {
-    int32_t flow = editDocumentFlow();
-    if (editDocId == 0) return 0;
-    int32_t root = getId(editDocId, flow, PROP_FLOW_ROOT);
-    if (getId(editDocId, root, PROP_DEFINITION) == editDocumentDefId && root != 0) return root;
-    if (root != 0) {
-        /* The host re-tags the selected root; what it hands back afterwards
-        ** is read again rather than assumed to be the same element. */
-        selectElement(editDocId, root);
-        hostOp89(editDocId, editDocumentDefId);
-        return getId(editDocId, flow, PROP_FLOW_ROOT);
-    }
-    /* An empty flow: the root is made at the start of its text. */
+    selectElement(editDocId, root);
+    hostOp89(editDocId, editDocumentDefId);
+    return getId(editDocId, flow, PROP_FLOW_ROOT);
+}
+
+/* An empty flow: the root is made at the start of its text. */
+static int32_t makeRoot(int32_t flow)
+{
     int32_t frame = getId(editDocId, flow, PROP_FLOW_ANCHOR);
     TextLocation start = {getId(editDocId, frame, PROP_ANCHOR_OBJECT), 0};
     return newElement(editDocId, editDocumentDefId, &start);
+}
+
+int32_t checkEditRoot(void)
+{
+    int32_t flow = editDocumentFlow();
+    int32_t root = 0;
+    if (editDocId != 0) {
+        root = getId(editDocId, flow, PROP_FLOW_ROOT);
+        int tagged = getId(editDocId, root, PROP_DEFINITION) == editDocumentDefId && root != 0;
+        if (root == 0)
+            root = makeRoot(flow);
+        else if (!tagged)
+            root = retagRoot(flow, root);
+    }
+    return root;
 }
 
 int replaceEditExpression(int32_t root, int32_t sourceDoc, int32_t sourceElement)
@@ -163,18 +177,21 @@ int replaceWithBlankTemplate(int32_t root)
 
 int offerToSave(void)
 {
-    if (!expressionDirty) return 1;
-    HostErrorMark mark = hostErrorMark();
-    int32_t answer = alert(saveExpressionQuestion, ALERT_YES_NO);
-    /* A question the host could not put is no answer: the expression stays. */
-    if (hostFailedSince(mark)) return 0;
-    if (answer != 0) {
-        markExpressionSaved();
-        return 1;
+    int mayGo = 1;
+    if (expressionDirty) {
+        HostErrorMark mark = hostErrorMark();
+        int32_t answer = alert(saveExpressionQuestion, ALERT_YES_NO);
+        /* A question the host could not put is no answer: the expression
+        ** stays.  Stored, or kept: a store that failed, or an overwrite the
+        ** user declined, stops whatever wanted the window's place. */
+        if (hostFailedSince(mark))
+            mayGo = 0;
+        else if (answer != 0)
+            markExpressionSaved();
+        else
+            mayGo = saveExpression() == storeDone;
     }
-    /* Stored, or kept: a store that failed, or an overwrite the user
-    ** declined, stops whatever wanted the window's place. */
-    return saveExpression() == storeDone;
+    return mayGo;
 }
 
 void markExpressionUnsaved(void)

@@ -349,31 +349,38 @@ int libraryChangeFailed(enum LibraryChange change)
     return fresh;
 }
 
+/* The save owed failed.  When the host closed the library, what it held
+** that the file lacks went with it: the file, read again, is what there is
+** now.  Read again but not whole, the lists could miss a name the window's
+** expression would then be stored beside. */
+static enum LibraryReadiness readinessAfterFailedSave(void)
+{
+    enum LibraryAfterFailure after = libraryRequestFailed();
+    return after == libraryLost     ? libraryMissesExpression
+           : after == libraryAsItWas ? libraryChangesUnsaved
+                                     : libraryReady;
+}
+
 enum LibraryReadiness libraryReadyToChange(void)
 {
+    enum LibraryReadiness readiness = libraryReady;
     if (libraryIncomplete) {
         /* The library lost an expression on an earlier try: it is read from
         ** its file again before anything goes into it. */
         int fresh = readLibraryAgain();
-        if (libraryIncomplete) return fresh ? libraryMissesExpression : libraryNotReadAgain;
+        if (libraryIncomplete) readiness = fresh ? libraryMissesExpression : libraryNotReadAgain;
     }
-    if (expressionListsShort) {
+    if (readiness == libraryReady && expressionListsShort) {
         /* Lists that miss some of the library could have a store add a name
         ** the rest holds: they are read whole first. */
         relistLibrary();
-        if (expressionListsShort) return libraryListsCut;
+        if (expressionListsShort) readiness = libraryListsCut;
     }
     /* Earlier changes the library file lacks are saved before anything else
-    ** goes into the library.  When the host closed the library, what it held
-    ** that the file lacks went with it: the file is what there is now. */
-    if (librarySavePending && !saveLibrary()) {
-        enum LibraryAfterFailure after = libraryRequestFailed();
-        /* Read again from its file, but not whole: the lists could miss a
-        ** name the window's expression would then be stored beside. */
-        if (after == libraryLost) return libraryMissesExpression;
-        if (after == libraryAsItWas) return libraryChangesUnsaved;
-    }
-    return libraryReady;
+    ** goes into the library. */
+    if (readiness == libraryReady && librarySavePending && !saveLibrary())
+        readiness = readinessAfterFailedSave();
+    return readiness;
 }
 
 void resetLibrary(void)

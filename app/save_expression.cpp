@@ -93,14 +93,29 @@ static enum StoreStep readWindowExpression(Store* store)
     int32_t flow = getId(0, editDocId, PROP_MAIN_FLOW);
     int32_t root = getId(editDocId, flow, PROP_FLOW_ROOT);
     store->expression = getId(editDocId, root, PROP_FIRST_CHILD);
-    /* An empty edit window has nothing to lose; one that could not be read
-    ** may. */
-    if (store->expression == 0) return hostFailedSince(reading) ? windowUnreadable : windowEmpty;
-    int exhausted = 0;
-    store->name = readExpressionName(editDocId, store->expression, &exhausted);
-    /* Not under a name the window does not show. */
-    if (hostFailedSince(reading) || exhausted) return nameUnreadable;
-    return storeGoingOn;
+    enum StoreStep step = storeGoingOn;
+    if (store->expression == 0) {
+        /* An empty edit window has nothing to lose; one that could not be
+        ** read may. */
+        step = hostFailedSince(reading) ? windowUnreadable : windowEmpty;
+    } else {
+        int exhausted = 0;
+        store->name = readExpressionName(editDocId, store->expression, &exhausted);
+        /* Not under a name the window does not show. */
+        if (hostFailedSince(reading) || exhausted) step = nameUnreadable;
+    }
+    return step;
+}
+
+/* The question before another expression of that name is overwritten. */
+static enum StoreStep askToOverwrite(const char* name)
+{
+    char question[questionSize];
+    formatStringBounded(question, questionSize, overwriteQuestionFormat, name);
+    HostErrorMark asking = hostErrorMark();
+    int32_t answer = alert(question, ALERT_OK_CANCEL);
+    /* A question the host could not put is not the user's answer. */
+    return hostFailedSince(asking) ? questionNotPut : answer != 0 ? overwriteRefused : storeGoingOn;
 }
 
 /* Step: the place the expression goes.  The one loaded goes back in place
@@ -111,18 +126,10 @@ static enum StoreStep readWindowExpression(Store* store)
 static enum StoreStep choosePlace(Store* store)
 {
     store->position = loadedPosition(store->name);
+    int loaded = store->position >= 0;
+    if (!loaded) store->position = findName(store->name);
     store->replacing = store->position >= 0;
-    if (store->replacing) return storeGoingOn;
-    store->position = findName(store->name);
-    store->replacing = store->position >= 0;
-    if (!store->replacing) return storeGoingOn;
-    char question[questionSize];
-    formatStringBounded(question, questionSize, overwriteQuestionFormat, store->name);
-    HostErrorMark asking = hostErrorMark();
-    int32_t answer = alert(question, ALERT_OK_CANCEL);
-    /* A question the host could not put is not the user's answer. */
-    if (hostFailedSince(asking)) return questionNotPut;
-    return answer != 0 ? overwriteRefused : storeGoingOn;
+    return store->replacing && !loaded ? askToOverwrite(store->name) : storeGoingOn;
 }
 
 /* Step: room for the expression.  A new one gets its entry in the lists at
@@ -307,15 +314,17 @@ static enum LibraryOutcome storeOnce(void* context, int32_t)
 int saveExpression(void)
 {
     StoreRun run = {storeNotDone, 0};
-    if (runOnLibrary(storeOnce, &run, nullptr) == actionDone) return run.outcome;
-    /* Whether a clear took is not known: a replace's library is read from
-    ** its file again all the same, which still holds the old element, so no
-    ** later save can write the library without it. */
-    if (run.replacing) {
+    int outcome = storeNotDone;
+    if (runOnLibrary(storeOnce, &run, nullptr) == actionDone) {
+        outcome = run.outcome;
+    } else if (run.replacing) {
+        /* Whether a clear took is not known: a replace's library is read
+        ** from its file again all the same, which still holds the old
+        ** element, so no later save can write the library without it. */
         int restored = libraryChangeFailed(changeReplace);
         storeFailed(restored ? notReplacedKeptOldNotice : notReplacedOldInFileNotice);
     } else {
         storeFailed(notStoredNotice);
     }
-    return storeNotDone;
+    return outcome;
 }
