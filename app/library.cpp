@@ -297,7 +297,17 @@ void unlistStoredExpression(int32_t position)
     refreshDialogLists();
 }
 
-enum LibraryAfterFailure libraryRequestFailed(void)
+/* What the library is after a request on it failed. */
+enum LibraryAfterFailure {
+    libraryAsItWas = 0,   /* the host still holds it: the failure is the caller's */
+    libraryReadAgain,     /* the host had closed it: read again from its file, listed whole */
+    libraryLost,          /* the host had closed it, and it could not be read again whole */
+};
+
+/* Asked once a request on the library failed.  When the host had closed
+** the library document, it is read again from its file and the dialogs'
+** lists follow. */
+static enum LibraryAfterFailure libraryRequestFailed(void)
 {
     enum LibraryAfterFailure after = libraryAsItWas;
     if (libraryDocumentClosed()) {

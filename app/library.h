@@ -67,17 +67,6 @@ enum LibraryReadiness {
 ** A library with nothing to repair makes no request. */
 enum LibraryReadiness libraryReadyToChange(void);
 
-/* What the library is after a request on it failed. */
-enum LibraryAfterFailure {
-    libraryAsItWas = 0,   /* the host still holds it: the failure is the caller's */
-    libraryReadAgain,     /* the host had closed it: read again from its file, listed whole */
-    libraryLost,          /* the host had closed it, and it could not be read again whole */
-};
-/* Asked once a request on the library failed.  When the host had closed
-** the library document, it is read again from its file and the dialogs'
-** lists follow; the positions in the lists mean nothing afterwards. */
-enum LibraryAfterFailure libraryRequestFailed(void);
-
 /* What an action on the library reports, and what runOnLibrary hands its
 ** caller. */
 enum LibraryOutcome {
@@ -99,8 +88,9 @@ typedef enum LibraryOutcome (*LibraryAction)(void* context, int32_t position);
 ** listed expression).  When a request of it on the library failed, asks
 ** libraryRequestFailed; on a library the host had closed and that was read
 ** again whole, the target is found again by its name (*position follows)
-** and the action is made once more.  A name that cannot be kept to find it
-** by leaves the library as it was. */
+** and the action is made once more; the positions in the lists mean
+** nothing afterwards.  When memory for the target's name runs out, the
+** library is not asked about: the answer is actionFailedOnLibrary. */
 enum LibraryOutcome runOnLibrary(LibraryAction action, void* context, int32_t* position);
 
 /* A change of the library that failed half-way. */
