@@ -247,10 +247,14 @@ void hideEditWindow(void)
 int isEditDocumentNamed(const char* name)
 {
     /* A name that could not be kept when the document was opened is asked
-    ** for again. */
-    if (editDocId == 0) return 0;
-    if (editDocName == nullptr) editDocName = getString(0, editDocId, PROP_NAME);
-    return editDocName != nullptr && stringCompare(name, editDocName) == 0;
+    ** for again: without it the user's save or close of the edit document
+    ** would go through unseen, and its expression with it. */
+    int named = 0;
+    if (editDocId != 0) {
+        if (editDocName == nullptr) editDocName = getString(0, editDocId, PROP_NAME);
+        named = editDocName != nullptr && stringCompare(name, editDocName) == 0;
+    }
+    return named;
 }
 
 void editWindowBeforeFunction(void)
