@@ -56,6 +56,17 @@ void showDeleteDialog(void)
     showModalDialog(DIALOG_DELETE, deleteDialogId);
 }
 
+/* The name at position taken out of the dialog's list, and its position
+** recorded, in room already made for it. */
+static void takeMarked(int32_t position)
+{
+    for (int32_t j = position; j < deleteListNames.len - 1; j++)
+        deleteListNames.val[j] = deleteListNames.val[j + 1];
+    deleteListNames.len--;
+    setStrings(deleteDialogId, deleteList, PROP_LIST_LABELS, &deleteListNames);
+    deletedIndices.val[deletedIndices.len++] = position;
+}
+
 void markForDeletion(int32_t position)
 {
     dropStaleDeleteList();
@@ -66,15 +77,10 @@ void markForDeletion(int32_t position)
                                           (deletedIndices.len + 1) * (int)sizeof(int32_t), 0);
     if (grown == nullptr) {
         alert(markOutOfMemoryNotice, ALERT_NOTICE);
-        return;
+    } else {
+        deletedIndices.val = grown;
+        takeMarked(position);
     }
-    deletedIndices.val = grown;
-
-    for (int32_t j = position; j < deleteListNames.len - 1; j++)
-        deleteListNames.val[j] = deleteListNames.val[j + 1];
-    deleteListNames.len--;
-    setStrings(deleteDialogId, deleteList, PROP_LIST_LABELS, &deleteListNames);
-    deletedIndices.val[deletedIndices.len++] = position;
 }
 
 void cancelDeletions(void)

@@ -99,13 +99,11 @@ void openDeleteDialogResource(void) { openDialogResource(dialogKinds[DELETE_KIND
 
 static void setItemsSensitive(int32_t dialogId, int32_t sensitive)
 {
-    if (dialogId == 0) return;
-    for (const DialogKind& kind : dialogKinds) {
-        if (*kind.dialogId != dialogId) continue;
-        for (int i = 0; i < kind.itemCount; i++)
-            setInt(dialogId, *kind.items[i].id, PROP_ITEM_SENSITIVE, sensitive);
-        return;
-    }
+    const DialogKind* kind = nullptr;
+    for (const DialogKind& each : dialogKinds)
+        if (kind == nullptr && dialogId != 0 && *each.dialogId == dialogId) kind = &each;
+    for (int i = 0; kind != nullptr && i < kind->itemCount; i++)
+        setInt(dialogId, *kind->items[i].id, PROP_ITEM_SENSITIVE, sensitive);
 }
 
 void disableDialogButtons(int32_t dialogId) { setItemsSensitive(dialogId, 0); }
@@ -117,8 +115,8 @@ int32_t listSelection(int32_t dialogId, int32_t listId)
     ** answers would name the first expression. */
     HostErrorMark mark = hostErrorMark();
     int32_t position = getInt(dialogId, listId, PROP_LIST_SELECTION);
-    if (hostFailedSince(mark) || position < 0 || position >= expressionNames.len) return -1;
-    return position;
+    int none = hostFailedSince(mark) || position < 0 || position >= expressionNames.len;
+    return none ? -1 : position;
 }
 
 void refreshDialogLists(void)

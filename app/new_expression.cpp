@@ -13,9 +13,9 @@
 
 int startNewExpression(int32_t root)
 {
-    if (!replaceWithBlankTemplate(root)) return 0;
-    forgetLoadedExpression();
-    return 1;
+    int started = replaceWithBlankTemplate(root);
+    if (started) forgetLoadedExpression();
+    return started;
 }
 
 int nameNewExpression(int32_t expression, TextLocation nameAt, const char* name)

@@ -14,6 +14,18 @@
 #include "host/host_requests.h"
 #include "support/memory.h"
 
+/* The new expression named name, its body the source document's selection:
+** 1 when it holds just that. */
+static int fillNamed(int32_t source, int32_t expression, const char* name)
+{
+    TextLocation nameAt = insideElement(editDocId, getId(editDocId, expression, PROP_FIRST_CHILD));
+    int atBodyEnd = nameNewExpression(expression, nameAt, name);
+    HostSteps filling = beginSteps();
+    if (atBodyEnd) copySelection(source, 0);
+    if (atBodyEnd && stepsOk(&filling)) pasteClipboard(editDocId, 0);
+    return atBodyEnd && stepsOk(&filling);
+}
+
 /* Makes the new expression named name in the edit window, its body what
 ** the source document's selection holds: 1 when the window holds just
 ** that.  The selection goes at the body's end, and only there: the
@@ -21,17 +33,14 @@
 static int makeFromSelection(int32_t source, const char* name)
 {
     if (editDocId == 0) openEditDocument();
-    if (editDocId == 0) return -1;
-    int32_t flow = editDocumentFlow();   /* a closed edit document is opened afresh */
-    int32_t root = getId(editDocId, flow, PROP_FLOW_ROOT);
-    int32_t expression = startNewExpression(root) ? getId(editDocId, root, PROP_FIRST_CHILD) : 0;
-    if (expression == 0) return 0;
-    TextLocation nameAt = insideElement(editDocId, getId(editDocId, expression, PROP_FIRST_CHILD));
-    int atBodyEnd = nameNewExpression(expression, nameAt, name);
-    HostSteps filling = beginSteps();
-    if (atBodyEnd) copySelection(source, 0);
-    if (atBodyEnd && stepsOk(&filling)) pasteClipboard(editDocId, 0);
-    return atBodyEnd && stepsOk(&filling);
+    int made = -1;
+    if (editDocId != 0) {
+        int32_t flow = editDocumentFlow();   /* a closed edit document is opened afresh */
+        int32_t root = getId(editDocId, flow, PROP_FLOW_ROOT);
+        int32_t expression = startNewExpression(root) ? getId(editDocId, root, PROP_FIRST_CHILD) : 0;
+        made = expression != 0 && fillNamed(source, expression, name);
+    }
+    return made;
 }
 
 /* The new expression named name, made in the edit window in one bracket of

@@ -78,12 +78,15 @@ static void storeFailed(const char* notice)
 ** twice or out of order.  -1 otherwise. */
 static int32_t loadedPosition(const char* name)
 {
-    if (loadedExpressionName == nullptr || stringCompare(name, loadedExpressionName) != 0)
-        return -1;
-    int32_t at = findName(name);
-    if (at >= 0 && expressionIds.val[at] == loadedExpressionId) return at;
-    at = findExpressionElement(loadedExpressionId);
-    return at >= 0 && stringCompare(name, expressionNames.val[at]) == 0 ? at : -1;
+    int32_t at = -1;
+    if (loadedExpressionName != nullptr && stringCompare(name, loadedExpressionName) == 0) {
+        at = findName(name);
+        if (at < 0 || expressionIds.val[at] != loadedExpressionId) {
+            at = findExpressionElement(loadedExpressionId);
+            if (at >= 0 && stringCompare(name, expressionNames.val[at]) != 0) at = -1;
+        }
+    }
+    return at;
 }
 
 /* Step: the window's expression and its name. */
@@ -138,15 +141,17 @@ static enum StoreStep choosePlace(Store* store)
 ** was not set. */
 static enum StoreStep makeRoom(Store* store)
 {
+    enum StoreStep step = storeGoingOn;
     if (!store->replacing) {
         store->position = findNamePosition(store->name);
         listStoredExpression(store->position, store->name);
-        return storeGoingOn;
+    } else {
+        HostSteps clearing = beginSteps();
+        selectElement(libraryDocId, expressionIds.val[store->position]);
+        if (stepsOk(&clearing)) clearSelection(libraryDocId, 0);
+        if (!stepsOk(&clearing)) step = clearFailed;
     }
-    HostSteps clearing = beginSteps();
-    selectElement(libraryDocId, expressionIds.val[store->position]);
-    if (stepsOk(&clearing)) clearSelection(libraryDocId, 0);
-    return stepsOk(&clearing) ? storeGoingOn : clearFailed;
+    return step;
 }
 
 /* Step: the window's expression onto the clipboard and into the library.
