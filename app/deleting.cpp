@@ -157,14 +157,14 @@ static int deleteMark(int32_t m, int32_t* taken)
     if (element == 0) {
         alert(deleteElementMissingNotice, ALERT_NOTICE);
     } else {
-        HostErrorMark mark = hostErrorMark();
+        HostSteps deleting = beginSteps();
         ElementRange selection = wholeElement(libraryDocId, element);
         beginBracket();
         setElementRange(0, libraryDocId, PROP_ELEMENT_SELECTION, &selection);
-        int selected = !hostFailedSince(mark);
+        int selected = stepsOk(&deleting);
         endBracket();
         if (selected) clearSelection(libraryDocId, 0);
-        deleted = selected && !hostFailedSince(mark);
+        deleted = selected && stepsOk(&deleting);
         if (!deleted) alert(notAllDeletedNotice, ALERT_NOTICE);
     }
     return deleted;
