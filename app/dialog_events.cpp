@@ -28,6 +28,20 @@ static int isItem(int32_t reported, int32_t stored)
     return reported != 0 && reported == stored;
 }
 
+/* Change... in the library dialog: the selected expression into the edit
+** window, shown with its dialog. */
+static void changeFromLibraryDialog(void)
+{
+    int32_t selection = listSelection(libraryDialogId, libraryList);
+    if (selection == -1) {
+        alert(selectToChangeNotice, ALERT_NOTICE);
+    } else {
+        showEditDialog(editFromLibraryDialog);
+        showEditWindow();
+        loadExpression(selection);
+    }
+}
+
 static void handleLibraryEvent(int32_t itemNumber)
 {
     if (itemNumber == DIALOG_ITEM_CLOSING) dialogClosed(DIALOG_LIBRARY);
@@ -46,14 +60,7 @@ static void handleLibraryEvent(int32_t itemNumber)
     } else if (isItem(item, libraryDeleteButton)) {
         showDeleteDialog();
     } else if (isItem(item, libraryChangeButton)) {
-        int32_t selection = listSelection(libraryDialogId, libraryList);
-        if (selection == -1) {
-            alert(selectToChangeNotice, ALERT_NOTICE);
-            return;
-        }
-        showEditDialog(editFromLibraryDialog);
-        showEditWindow();
-        loadExpression(selection);
+        changeFromLibraryDialog();
     }
 }
 

@@ -60,7 +60,9 @@ int editDocumentClosed(void)
     return documentClosed(editDocId);
 }
 
-int reopenEditDocument(void)
+/* Forgets a closed edit document and opens a fresh one from the template,
+** shown when the edit dialog is up.  0 when it could not be opened. */
+static int reopenEditDocument(void)
 {
     editDocId = 0;
     release(editDocName);

@@ -43,9 +43,6 @@ void openEditDocument(void);
 ** module knows, and once notification 11 is off (it has been handled once),
 ** the user's close goes through. */
 int  editDocumentClosed(void);
-/* Forgets a closed edit document and opens a fresh one from the template,
-** shown when the edit dialog is up.  0 when it could not be opened. */
-int  reopenEditDocument(void);
 /* The one place the edit window is made ready for its dialog: its document
 ** opened on first need, a fresh one when the host had closed it (the
 ** expression it held went with it), its "Edit Document" definition found. */

@@ -47,6 +47,13 @@ static int32_t openLibraryFile(int* found, char* opened)
                              opened);
 }
 
+/* 1 when the host closed the library document (it no longer gives its
+** name), as by a "close all". */
+static int libraryDocumentClosed(void)
+{
+    return documentClosed(libraryDocId);
+}
+
 /* The library's file is now name: a library read again is read from it. */
 static void rememberLibraryFile(const char* name)
 {
@@ -83,11 +90,6 @@ void startLibrary(void)
 {
     libraryDocId = openLibrary();
     buildExpressionLists();
-}
-
-int libraryDocumentClosed(void)
-{
-    return documentClosed(libraryDocId);
 }
 
 /* The host answers an open of a file that is open with the document it

@@ -43,9 +43,6 @@ extern int32_t librarySavePending;
 ** document held when it holds changes its file lacks; any other document
 ** the search opened is closed again. */
 void    startLibrary(void);
-/* 1 when the host closed the library document (it no longer gives its
-** name), as by a "close all". */
-int     libraryDocumentClosed(void);
 /* Lists the library document's expressions afresh; 1 when every one is
 ** listed. */
 int     buildExpressionLists(void);

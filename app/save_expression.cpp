@@ -9,8 +9,11 @@
 ** another expression), making room (clearing the old element of a replace),
 ** pasting the new one and learning which element it became.  Each step goes
 ** on only when the ones before it succeeded; the first that does not stops
-** the sequence, and finishStore, the one way out, ends the bracket,
-** releases what the store holds and tells the user.
+** the sequence.  Once the bracket ended, finishStore, the one way out,
+** releases what the store holds and says how far it came: a store that
+** stopped before it changed the library tells the user there, one whose
+** change of the library failed is told by saveExpression, once the library
+** had its say.
 **
 ** What the user stored must never depend on a choice between the library
 ** document and a file that lacks what the document holds.  The library
