@@ -3,7 +3,8 @@
 ** Each function builds a HostRequest in its own stack frame (client id,
 ** opcode, argument words), calls the host's request function kept in
 ** hostLink, reads the failure word, latches a nonzero one into lastHostError
-** and gives its result.  Strings and lists the host hands back belong to the
+** and gives its result.  A question to the host (documentClosed) is the one
+** other kind: its failure is its answer, and it is never latched.  Strings and lists the host hands back belong to the
 ** host and are copied before the function returns; the caller owns the copy.
 */
 #ifndef TESSIVAR_HOST_REQUESTS_H
