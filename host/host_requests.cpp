@@ -44,6 +44,11 @@ int32_t latchFailure(intptr_t word)
     return failure;
 }
 
+void linkToHost(const StartupRecord* record)
+{
+    hostLink = *record;
+}
+
 HostErrorMark hostErrorMark(void)
 {
     return hostFailures;

@@ -41,6 +41,8 @@ struct StartupRecord {
 ** successful ApiClientStartup, never cleared by the host's calls. */
 typedef StartupRecord HostLink;
 extern HostLink hostLink;
+/* The link kept from the start-up record: the one place hostLink is set. */
+void linkToHost(const StartupRecord* record);
 
 /* The error latch: the last nonzero failure word of any request, and how
 ** many requests have failed since load.  A caller that must know whether its

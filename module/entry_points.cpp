@@ -12,9 +12,8 @@
 TESSIVAR_ENTRY ApiClientStartup(const StartupRecord* record)
 {
     int failed = openFileServiceSession();
-    if (failed != 0) return failed;
-    hostLink = *record;
-    return 0;
+    if (failed == 0) linkToHost(record);
+    return failed;
 }
 
 TESSIVAR_ENTRY ApiClientVersionValidate(int32_t first, int32_t second)
