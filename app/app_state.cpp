@@ -8,6 +8,7 @@ void resetApplicationState(void)
     resetExpressionLists();
     resetLibrary();
     resetEditWindow();
+    resetEditDialog();
     resetDialogs();
     resetQuickInsert();
 }

@@ -9,6 +9,7 @@
 **   the library's life         app/library.h
 **   the expression lists       app/expression_lists.h
 **   the edit window            app/edit_window.h
+**   the edit dialog's mode     app/edit_dialog.h
 **   the dialogs and items      app/dialogs.h
 **   the delete dialog's marks  app/deleting.h
 **   Quick Insert               app/quick_insert.h
@@ -18,6 +19,7 @@
 
 #include "app/deleting.h"
 #include "app/dialogs.h"
+#include "app/edit_dialog.h"
 #include "app/edit_window.h"
 #include "app/expression_lists.h"
 #include "app/library.h"

@@ -17,7 +17,7 @@ void handleCommand(int32_t command)
         break;
     case CMD_EXPRESSION_EDIT:
         showEditDialog(editByCommand);
-        setInt(0, editDocId, PROP_ON_SCREEN, 1);
+        showEditWindow();
         loadExpression(0);
         break;
     case CMD_QUICK_INSERT:

@@ -1,9 +1,9 @@
 /* Deleting expressions.  The delete dialog shows a list of the names (an
 ** array of its own that borrows the strings of expressionNames); each mark
 ** takes the selected name out of that list and records its position in the
-** shortened list.  Done takes the same positions, in the same order, out of
-** the library document, then out of both lists in one pass; Cancel forgets
-** the marks.  The dialog is modal: its events arrive while showModalDialog
+** shortened list.  Done, on a library made ready first (library.h), takes
+** the same positions, in the same order, out of the library document, then
+** out of both lists in one pass; Cancel forgets the marks.  The dialog is modal: its events arrive while showModalDialog
 ** is still running.  When the expression lists change under it, the
 ** dialog's list and its marks are dropped at its next event. */
 #include "app/deleting.h"
@@ -56,6 +56,17 @@ void showDeleteDialog(void)
     showModalDialog(DIALOG_DELETE, deleteDialogId);
 }
 
+/* The name at position taken out of the dialog's list, and its position
+** recorded, in room already made for it. */
+static void takeMarked(int32_t position)
+{
+    for (int32_t j = position; j < deleteListNames.len - 1; j++)
+        deleteListNames.val[j] = deleteListNames.val[j + 1];
+    deleteListNames.len--;
+    setStrings(deleteDialogId, deleteList, PROP_LIST_LABELS, &deleteListNames);
+    deletedIndices.val[deletedIndices.len++] = position;
+}
+
 void markForDeletion(int32_t position)
 {
     dropStaleDeleteList();
@@ -66,15 +77,10 @@ void markForDeletion(int32_t position)
                                           (deletedIndices.len + 1) * (int)sizeof(int32_t), 0);
     if (grown == nullptr) {
         alert(markOutOfMemoryNotice, ALERT_NOTICE);
-        return;
+    } else {
+        deletedIndices.val = grown;
+        takeMarked(position);
     }
-    deletedIndices.val = grown;
-
-    for (int32_t j = position; j < deleteListNames.len - 1; j++)
-        deleteListNames.val[j] = deleteListNames.val[j + 1];
-    deleteListNames.len--;
-    setStrings(deleteDialogId, deleteList, PROP_LIST_LABELS, &deleteListNames);
-    deletedIndices.val[deletedIndices.len++] = position;
 }
 
 void cancelDeletions(void)
@@ -105,18 +111,69 @@ static void deletionsFailed(void)
 {
     releaseDeleteListNames();
     deletedIndices.len = 0;
-    if (libraryRequestFailed() != libraryAsItWas) return;
-    buildExpressionLists();
-    refreshDialogLists();
+    libraryChangeFailed(changeDeletions);
+}
+
+/* Whether a Done may take the marks out: only those of the showing in
+** progress, made on these lists (a Done the host reports out of turn
+** changes nothing), and, as for a store, on a library made ready first:
+** what an earlier failure left is repaired, or nothing is deleted and the
+** user is told so.  A library read again or listed again no longer has the
+** marked expressions at the marked places. */
+static int marksMayGo(void)
+{
+    int stand = deleteListNames.val != nullptr &&
+                deleteListNames.len + deletedIndices.len == expressionIds.len;
+    int ready = 0;
+    if (stand) {
+        uint32_t marksMadeAt = deleteListMadeAt;
+        ready = libraryReadyToChange() == libraryReady && marksMadeAt == expressionListsChanges;
+        if (!ready) alert(nothingDeletedNotice, ALERT_NOTICE);
+    }
+    return ready;
+}
+
+/* The unshortened position at goes into taken[0..m], kept ascending. */
+static void keepTaken(int32_t* taken, int32_t m, int32_t at)
+{
+    int32_t slot = m;
+    while (slot > 0 && taken[slot - 1] > at) {
+        taken[slot] = taken[slot - 1];
+        slot--;
+    }
+    taken[slot] = at;
+}
+
+/* Takes the m-th mark's expression out of the library document: selected
+** in a bracket of its own, then cleared, and only when it is surely what is
+** selected.  1 when cleared; 0 once the user was told. */
+static int deleteMark(int32_t m, int32_t* taken)
+{
+    int32_t j = deletedIndices.val[m];
+    int32_t at = unshortenedPosition(j, taken, m);
+    int32_t element = j >= 0 && j < expressionIds.len - m ? expressionIds.val[at] : 0;
+    keepTaken(taken, m, at);
+    int deleted = 0;
+    if (element == 0) {
+        alert(deleteElementMissingNotice, ALERT_NOTICE);
+    } else {
+        HostSteps deleting = beginSteps();
+        ElementRange selection = wholeElement(libraryDocId, element);
+        beginBracket();
+        setElementRange(0, libraryDocId, PROP_ELEMENT_SELECTION, &selection);
+        int selected = stepsOk(&deleting);
+        endBracket();
+        if (selected) clearSelection(libraryDocId, 0);
+        deleted = selected && stepsOk(&deleting);
+        if (!deleted) alert(notAllDeletedNotice, ALERT_NOTICE);
+    }
+    return deleted;
 }
 
 void commitDeletions(void)
 {
-    /* Only the marks of the showing in progress, made on these lists: a
-    ** Done the host reports out of turn changes nothing. */
     dropStaleDeleteList();
-    if (deleteListNames.val == nullptr ||
-        deleteListNames.len + deletedIndices.len != expressionIds.len) {
+    if (!marksMayGo()) {
         cancelDeletions();
         return;
     }
@@ -132,42 +189,16 @@ void commitDeletions(void)
     ** order of marking, holds from its start the unshortened positions done
     ** so far, ascending: the m-th mark is read before slot m is written. */
     int32_t* taken = deletedIndices.val;
-    for (int32_t m = 0; m < deletedIndices.len; m++) {
-        int32_t j = deletedIndices.val[m];
-        int32_t at = unshortenedPosition(j, taken, m);
-        int32_t element = j >= 0 && j < expressionIds.len - m ? expressionIds.val[at] : 0;
-        int32_t slot = m;
-        while (slot > 0 && taken[slot - 1] > at) {
-            taken[slot] = taken[slot - 1];
-            slot--;
-        }
-        taken[slot] = at;
-
-        HostErrorMark mark = hostErrorMark();
-        ElementRange selection = wholeElement(libraryDocId, element);
-        /* The bracket holds the selection alone. */
-        beginBracket();
-        setElementRange(0, libraryDocId, PROP_ELEMENT_SELECTION, &selection);
-        if (element == 0) {
-            alert(deleteElementMissingNotice, ALERT_NOTICE);
-            endBracket();
-            deletionsFailed();
-            return;
-        }
-        /* Unless the element is surely what is selected, nothing is cleared. */
-        int selected = !hostFailedSince(mark);
-        endBracket();
-        if (selected) clearSelection(libraryDocId, 0);
-        if (!selected || hostFailedSince(mark)) {
-            alert(notAllDeletedNotice, ALERT_NOTICE);
-            deletionsFailed();
-            return;
-        }
+    int32_t m = 0;
+    while (m < deletedIndices.len && deleteMark(m, taken)) m++;
+    if (m < deletedIndices.len) {
+        deletionsFailed();
+    } else {
+        releaseDeleteListNames();
+        removeListEntries(taken, deletedIndices.len);
+        deletedIndices.len = 0;
+        saveLibrary();
     }
-    releaseDeleteListNames();
-    removeListEntries(taken, deletedIndices.len);
-    deletedIndices.len = 0;
-    saveLibrary();
 }
 
 void resetDeleting(void)

@@ -28,9 +28,23 @@ static int isItem(int32_t reported, int32_t stored)
     return reported != 0 && reported == stored;
 }
 
+/* Change... in the library dialog: the selected expression into the edit
+** window, shown with its dialog. */
+static void changeFromLibraryDialog(void)
+{
+    int32_t selection = listSelection(libraryDialogId, libraryList);
+    if (selection == -1) {
+        alert(selectToChangeNotice, ALERT_NOTICE);
+    } else {
+        showEditDialog(editFromLibraryDialog);
+        showEditWindow();
+        loadExpression(selection);
+    }
+}
+
 static void handleLibraryEvent(int32_t itemNumber)
 {
-    if (itemNumber == DIALOG_ITEM_CLOSING) libraryDialogId = 0;
+    if (itemNumber == DIALOG_ITEM_CLOSING) dialogClosed(DIALOG_LIBRARY);
     int32_t item = reportedItem(libraryDialogId, itemNumber);
     if (item == 0) return;
 
@@ -46,14 +60,7 @@ static void handleLibraryEvent(int32_t itemNumber)
     } else if (isItem(item, libraryDeleteButton)) {
         showDeleteDialog();
     } else if (isItem(item, libraryChangeButton)) {
-        int32_t selection = listSelection(libraryDialogId, libraryList);
-        if (selection == -1) {
-            alert(selectToChangeNotice, ALERT_NOTICE);
-            return;
-        }
-        showEditDialog(editFromLibraryDialog);
-        setInt(0, editDocId, PROP_ON_SCREEN, 1);
-        loadExpression(selection);
+        changeFromLibraryDialog();
     }
 }
 
@@ -61,7 +68,7 @@ static void handleLibraryEvent(int32_t itemNumber)
 ** still running. */
 static void handleDeleteEvent(int32_t itemNumber)
 {
-    if (itemNumber == DIALOG_ITEM_CLOSING) deleteDialogId = 0;
+    if (itemNumber == DIALOG_ITEM_CLOSING) dialogClosed(DIALOG_DELETE);
     int32_t item = reportedItem(deleteDialogId, itemNumber);
     if (item == 0) return;
 
@@ -85,8 +92,8 @@ static void handleDeleteEvent(int32_t itemNumber)
 ** the (hidden) window, and whatever replaces it later asks first. */
 static void editDialogClosing(void)
 {
-    if (editDocId != 0) setInt(0, editDocId, PROP_ON_SCREEN, 0);
-    editDialogId = 0;
+    dialogClosed(DIALOG_EDIT);
+    hideEditWindow();
     offerToSave();
 }
 

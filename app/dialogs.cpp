@@ -8,6 +8,7 @@
 #include "app/notices.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
+#include "support/tables.h"
 
 int32_t libraryDialogId;
 int32_t editDialogId;
@@ -42,6 +43,7 @@ static const DialogItem deleteItems[] = {
 };
 
 struct DialogKind {
+    int32_t           dialogCode;   /* in the host's dialog events */
     int32_t*          dialogId;
     const char*       resourceName;
     const char*       failureMessage;
@@ -50,14 +52,14 @@ struct DialogKind {
     int               itemCount;
 };
 
-#define ITEMS(table) table, (int)(sizeof(table) / sizeof(table[0]))
+#define ITEMS(table) table, COUNT_OF(table)
 
 /* Compared in this order when a dialog id is matched to its kind. */
 static const DialogKind dialogKinds[] = {
-    {&libraryDialogId, "exprlib", "ERROR opening library resource.", "Expression Library",
+    {DIALOG_LIBRARY, &libraryDialogId, "exprlib", libraryResourceNotOpenedNotice, "Expression Library",
      ITEMS(libraryItems)},
-    {&editDialogId, "tessivar", "ERROR opening edit resource.", "Tessivar", ITEMS(editItems)},
-    {&deleteDialogId, "delete", "ERROR opening delete resource.", "Delete Expressions",
+    {DIALOG_EDIT, &editDialogId, "tessivar", editResourceNotOpenedNotice, "Tessivar", ITEMS(editItems)},
+    {DIALOG_DELETE, &deleteDialogId, "delete", deleteResourceNotOpenedNotice, "Delete Expressions",
      ITEMS(deleteItems)},
 };
 
@@ -73,10 +75,6 @@ static void findItems(const DialogKind& kind)
     }
     if (missing) alert(dialogItemsMissingNotice, ALERT_NOTICE);
 }
-
-void findLibraryItems(void) { findItems(dialogKinds[LIBRARY_KIND]); }
-void findEditItems(void) { findItems(dialogKinds[EDIT_KIND]); }
-void findDeleteItems(void) { findItems(dialogKinds[DELETE_KIND]); }
 
 /* A resource that cannot be opened asks the host to bail out, and the item
 ** lookup still runs (and reports its own message). */
@@ -101,13 +99,11 @@ void openDeleteDialogResource(void) { openDialogResource(dialogKinds[DELETE_KIND
 
 static void setItemsSensitive(int32_t dialogId, int32_t sensitive)
 {
-    if (dialogId == 0) return;
-    for (const DialogKind& kind : dialogKinds) {
-        if (*kind.dialogId != dialogId) continue;
-        for (int i = 0; i < kind.itemCount; i++)
-            setInt(dialogId, *kind.items[i].id, PROP_ITEM_SENSITIVE, sensitive);
-        return;
-    }
+    const DialogKind* kind = nullptr;
+    for (const DialogKind& each : dialogKinds)
+        if (kind == nullptr && dialogId != 0 && *each.dialogId == dialogId) kind = &each;
+    for (int i = 0; kind != nullptr && i < kind->itemCount; i++)
+        setInt(dialogId, *kind->items[i].id, PROP_ITEM_SENSITIVE, sensitive);
 }
 
 void disableDialogButtons(int32_t dialogId) { setItemsSensitive(dialogId, 0); }
@@ -119,8 +115,8 @@ int32_t listSelection(int32_t dialogId, int32_t listId)
     ** answers would name the first expression. */
     HostErrorMark mark = hostErrorMark();
     int32_t position = getInt(dialogId, listId, PROP_LIST_SELECTION);
-    if (hostFailedSince(mark) || position < 0 || position >= expressionNames.len) return -1;
-    return position;
+    int none = hostFailedSince(mark) || position < 0 || position >= expressionNames.len;
+    return none ? -1 : position;
 }
 
 void refreshDialogLists(void)
@@ -136,9 +132,31 @@ void showLibraryDialog(void)
     showModelessDialog(DIALOG_LIBRARY, libraryDialogId);
 }
 
+void closeEditDialog(void)
+{
+    if (editDialogId != 0) {
+        closeObject(editDialogId, 0);
+        /* The dialog is gone: the next showing opens a fresh one. */
+        editDialogId = 0;
+    }
+}
+
+void dialogClosed(int32_t dialogCode)
+{
+    for (const DialogKind& kind : dialogKinds)
+        if (kind.dialogCode == dialogCode) *kind.dialogId = 0;
+}
+
+void forgetDialogs(void)
+{
+    libraryDialogId = 0;
+    deleteDialogId = 0;
+    editDialogId = 0;
+}
+
 void resetDialogs(void)
 {
-    libraryDialogId = editDialogId = deleteDialogId = 0;
+    forgetDialogs();
     for (const DialogKind& kind : dialogKinds)
         for (int i = 0; i < kind.itemCount; i++) *kind.items[i].id = 0;
 }

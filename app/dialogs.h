@@ -3,9 +3,9 @@
 ** edit dialog is shown with its window (edit_dialog.h); the events of all
 ** three are handled in dialog_events.cpp.
 **
-** State owned here (zero at load; resetDialogs): the dialogs' ids, 0 while
-** a dialog is not open, and their handled items' ids, as the host gave them
-** when the dialog was opened. */
+** State owned here (zero at load; resetDialogs), written only in
+** dialogs.cpp: the dialogs' ids, 0 while a dialog is not open, and their
+** handled items' ids, as the host gave them when the dialog was opened. */
 #ifndef TESSIVAR_APP_DIALOGS_H
 #define TESSIVAR_APP_DIALOGS_H
 
@@ -24,10 +24,6 @@ void openLibraryDialogResource(void);
 void openEditDialogResource(void);
 void openDeleteDialogResource(void);
 
-void findLibraryItems(void);
-void findEditItems(void);
-void findDeleteItems(void);
-
 /* Every handled item of the given open dialog, its list included; an id that
 ** names no open dialog of the module changes nothing. */
 void disableDialogButtons(int32_t dialogId);
@@ -43,6 +39,15 @@ int32_t listSelection(int32_t dialogId, int32_t listId);
 /* The refresh of both dialogs' lists after expressionNames changed; requested
 ** for both whether or not they are open. */
 void refreshDialogLists(void);
+
+/* Closes the edit dialog when it is open. */
+void closeEditDialog(void);
+/* A dialog the host reports closing (item -1): it is gone, and the next
+** showing opens a fresh one.  dialogCode: the host's code for it. */
+void dialogClosed(int32_t dialogCode);
+/* No dialog of the module is open: a second initialisation opens each
+** afresh when it is next shown. */
+void forgetDialogs(void);
 
 void resetDialogs(void);
 

@@ -13,29 +13,12 @@
 static int32_t* const withdrawnFromLibraryDialog[] = {&editNewButton, &editChangeButton,
                                                        &editCloseButton};
 
-void showEditDialog(int32_t mode)
-{
-    /* The edit command while the dialog is up from the library dialog: the
-    ** library dialog's work ends here, so its items and the withdrawn edit
-    ** buttons come back; otherwise the library dialog would stay greyed with
-    ** nothing on screen to end it. */
-    int leavingLibraryDialog = mode == editByCommand && editMode == editFromLibraryDialog &&
-                               editDialogId != 0;
-    editMode = mode;
-    if (editDocId == 0) openEditDocument();
-    HostErrorMark mark = hostErrorMark();
-    setInt(0, editDocId, PROP_EDIT_MARK, 1);
-    /* The host closed the edit document since it was last shown: a fresh
-    ** one takes its place, and the expression it held went with it. */
-    if (hostFailedSince(mark) && editDocumentClosed() && reopenEditDocument()) {
-        expressionDirty = 0;
-        setInt(0, editDocId, PROP_EDIT_MARK, 1);
-    }
-    editDocumentDefId = getNamedObject(editDocId, OBJ_ELEMENT_DEFINITION, "Edit Document");
-    requestNotification(NOTE_DOCUMENT_SAVE, 1);
-    requestNotification(NOTE_DOCUMENT_CLOSE, 1);
-    openEditDialogResource();
+int32_t editMode;
 
+/* The items as the mode offers them; the list's selection, the library
+** dialog's from it, is given back. */
+static int32_t offerItems(int32_t mode, int leavingLibraryDialog)
+{
     int32_t selection = -1;
     if (mode == editFromLibraryDialog) {
         if (libraryDialogId != 0) {
@@ -50,9 +33,31 @@ void showEditDialog(int32_t mode)
             setInt(editDialogId, *item, PROP_ITEM_OFFERED, 1);
         enableDialogButtons(libraryDialogId);
     }
+    return selection;
+}
+
+void showEditDialog(int32_t mode)
+{
+    /* The edit command while the dialog is up from the library dialog: the
+    ** library dialog's work ends here, so its items and the withdrawn edit
+    ** buttons come back; otherwise the library dialog would stay greyed with
+    ** nothing on screen to end it. */
+    int leavingLibraryDialog = mode == editByCommand && editMode == editFromLibraryDialog &&
+                               editDialogId != 0;
+    editMode = mode;
+    readyEditWindow();
+    requestNotification(NOTE_DOCUMENT_SAVE, 1);
+    requestNotification(NOTE_DOCUMENT_CLOSE, 1);
+    openEditDialogResource();
+    int32_t selection = offerItems(mode, leavingLibraryDialog);
     setStrings(editDialogId, editList, PROP_LIST_LABELS, &expressionNames);
     setInt(editDialogId, editList, PROP_LIST_SELECTION, selection);
     /* An expression not stored stays marked: the load or New that follows
     ** asks about it before replacing it. */
     showModelessDialog(DIALOG_EDIT, editDialogId);
+}
+
+void resetEditDialog(void)
+{
+    editMode = editByCommand;
 }

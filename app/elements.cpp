@@ -11,7 +11,7 @@ char* readExpressionName(int32_t docId, int32_t element, int* exhausted)
     int32_t nameElement = getId(docId, element, PROP_FIRST_CHILD);
     /* Whether the host gave the items is told by this request alone. */
     HostErrorMark mark = hostErrorMark();
-    TextItemList items = getText(docId, nameElement, 1);
+    TextItemList items = getText(docId, nameElement, TEXT_ITEMS_STRINGS);
     int answered = !hostFailedSince(mark);
     char* name = nullptr;
     /* A copy of the host's items always has a block, and a copied string
@@ -20,7 +20,7 @@ char* readExpressionName(int32_t docId, int32_t element, int* exhausted)
     ** only; an item of another kind carries no string to read. */
     if (answered && items.val == nullptr) {
         *exhausted = 1;
-    } else if (items.val != nullptr && items.len > 0 && items.val[0].dataType == 1) {
+    } else if (items.val != nullptr && items.len > 0 && items.val[0].dataType == TEXT_ITEM_STRING) {
         if (items.val[0].value.string != nullptr) name = stringDuplicate(items.val[0].value.string);
         if (name == nullptr) *exhausted = 1;
     }

@@ -346,6 +346,13 @@ void insertListEntry(int32_t position, const char* name, int32_t element)
 }
 
 /* Closes the gap from the shorter side, as a store opens it. */
+void setListElement(int32_t position, int32_t element)
+{
+    /* The names stay as they are: no borrower loses one, and the order
+    ** fact holds. */
+    expressionIds.val[position] = element;
+}
+
 void removeListEntry(int32_t position)
 {
     expressionListsChanges++;

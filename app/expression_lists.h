@@ -67,6 +67,8 @@ int32_t findNameOccurrence(const char* name, int32_t occurrence);
 /* Puts a copy of name (null: the empty name) and element at position,
 ** moving the later entries up one place.  Fatal when memory runs out. */
 void    insertListEntry(int32_t position, const char* name, int32_t element);
+/* The library element the entry at position names, now known. */
+void    setListElement(int32_t position, int32_t element);
 /* Takes the entry at position out of both lists. */
 void    removeListEntry(int32_t position);
 /* Takes the entries at the given positions (ascending, each once) out of

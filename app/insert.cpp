@@ -12,76 +12,59 @@
 #include "support/memory.h"
 #include "support/strings.h"
 
-/* The expression to insert: by its position in the lists, or, on a library
-** read again (the positions mean nothing there), by its name. */
+/* The insertion in progress: the user's document and what the library
+** document holds at the expression's place. */
 struct Insertion {
-    int32_t index;
-    char*   name;   /* the insertion's own, once the library is to be read again */
+    int32_t doc;       /* the active document */
+    int32_t element;   /* the library element at the position */
+    char*   name;      /* its name as the library document gives it, the insertion's own */
 };
 
-static int insertOnce(void* context)
+/* The action on the library: the active document, and the name of the
+** element at position, which must still be the one the lists name. */
+static enum LibraryOutcome readInsertion(void* context, int32_t position)
 {
     Insertion* insertion = (Insertion*)context;
-    int32_t doc = getId(0, 0, PROP_ACTIVE_DOCUMENT);
-    if (doc == 0) {
+    enum LibraryOutcome outcome = actionDone;
+    insertion->doc = getId(0, 0, PROP_ACTIVE_DOCUMENT);
+    release(insertion->name);
+    insertion->name = nullptr;
+    /* The callers pass list selections the host reports; anything outside
+    ** the lists is treated as no selection. */
+    if (insertion->doc == 0) {
         alert(noActiveDocumentNotice, ALERT_NOTICE);
-        return 0;
+        outcome = actionFailed;
+    } else if (position < 0 || position >= expressionIds.len || position >= expressionNames.len) {
+        outcome = actionNoTarget;
+    } else {
+        insertion->element = expressionIds.val[position];
+        HostErrorMark mark = hostErrorMark();
+        insertion->name = expressionName(libraryDocId, insertion->element);
+        if (hostFailedSince(mark)) outcome = actionFailedOnLibrary;
     }
-    int32_t index = insertion->name != nullptr ? findName(insertion->name) : insertion->index;
-    /* The callers pass list selections the host reports; anything outside the
-    ** lists is treated as no selection.  On the library read again the
-    ** expression is looked for by name: its file may not hold it. */
-    if (index < 0 || index >= expressionIds.len || index >= expressionNames.len) {
-        if (insertion->name != nullptr) alert(expressionNotFoundNotice, ALERT_NOTICE);
-        return 0;
-    }
+    return outcome;
+}
 
-    /* The lists must still describe the library document at this position. */
-    int32_t element = expressionIds.val[index];
-    HostErrorMark mark = hostErrorMark();
-    char* name = expressionName(libraryDocId, element);
-    if (hostFailedSince(mark) && insertion->name == nullptr) {
-        /* The host may have closed the library: it is then read again, and
-        ** the expression found there by its name. */
-        insertion->name = stringDuplicate(expressionNames.val[index]);
-        enum LibraryAfterFailure after =
-            insertion->name != nullptr ? libraryRequestFailed() : libraryAsItWas;
-        if (after != libraryAsItWas) {
-            release(name);
-            /* A library that could not be read again whole is not searched:
-            ** the user is told why nothing was inserted. */
-            if (after == libraryLost) alert(insertLibraryNotWholeNotice, ALERT_NOTICE);
-            return after == libraryReadAgain ? libraryTryAgain : 0;
-        }
-    }
-    if (stringCompare(expressionNames.val[index], name) != 0) {
-        alert(expressionNotFoundNotice, ALERT_NOTICE);
-        printFormatted(nullptr, "elementName: %s\n", name);
-        printFormatted(nullptr, "expressionNames.val[%d]: %s\n", (int)index,
-                       expressionNames.val[index]);
-        release(name);
-        return 0;
-    }
-    release(name);
-
-    TextRange before = getTextRange(0, doc, PROP_TEXT_SELECTION);
-    if (before.begin.objectId == 0 || before.end.objectId == 0) return 0;
-
-    /* The body is the name element's next sibling.  Finding and selecting it
-    ** must succeed as much as the copy: otherwise the library's old
-    ** selection, another expression's body, would be copied. */
-    HostErrorMark copying = hostErrorMark();
+/* The body (the name element's next sibling) onto the clipboard.  Finding
+** and selecting it must succeed as much as the copy: otherwise the
+** library's old selection, another expression's body, would be copied. */
+static int copyBody(int32_t element)
+{
+    HostSteps copying = beginSteps();
     int32_t content = getId(libraryDocId, getId(libraryDocId, element, PROP_FIRST_CHILD),
                             PROP_NEXT_SIBLING);
     TextRange range = elementText(libraryDocId, content);
     setTextRange(0, libraryDocId, PROP_TEXT_SELECTION, &range);
+    if (stepsOk(&copying)) copySelection(libraryDocId, 0);
+    if (!stepsOk(&copying)) alert(libraryCopyFailedNotice, ALERT_NOTICE);
+    return stepsOk(&copying);
+}
 
-    if (!hostFailedSince(copying)) copySelection(libraryDocId, 0);
-    if (hostFailedSince(copying)) {
-        alert(libraryCopyFailedNotice, ALERT_NOTICE);
-        return 0;
-    }
-
+/* The body pasted at the user's insertion point. */
+static void pasteBody(int32_t doc, int32_t element)
+{
+    TextRange before = getTextRange(0, doc, PROP_TEXT_SELECTION);
+    if (before.begin.objectId == 0 || before.end.objectId == 0 || !copyBody(element)) return;
     setTextRange(0, doc, PROP_TEXT_SELECTION, &before);
     pasteClipboard(doc, 0);
     TextRange after = getTextRange(0, doc, PROP_TEXT_SELECTION);
@@ -95,12 +78,34 @@ static int insertOnce(void* context)
     /* The last request on the user's document after the module changed it:
     ** what the host makes of it is its own affair. */
     hostOp51(doc);
-    return 1;
+}
+
+/* The lists must still describe the library document at this position:
+** a name read (or not) on a library the host still holds is compared. */
+static void insertChecked(const Insertion* insertion, int32_t index)
+{
+    if (stringCompare(expressionNames.val[index], insertion->name) != 0) {
+        alert(expressionNotFoundNotice, ALERT_NOTICE);
+        printFormatted(nullptr, "elementName: %s\n", insertion->name);
+        printFormatted(nullptr, "expressionNames.val[%d]: %s\n", (int)index,
+                       expressionNames.val[index]);
+    } else {
+        pasteBody(insertion->doc, insertion->element);
+    }
 }
 
 void insertExpression(int32_t index)
 {
-    Insertion insertion = {index, nullptr};
-    runOnLibrary(insertOnce, &insertion);
+    Insertion insertion = {0, 0, nullptr};
+    enum LibraryOutcome outcome = runOnLibrary(readInsertion, &insertion, &index);
+    /* A library that could not be read again whole is not searched: the
+    ** user is told why nothing was inserted.  On one read again the
+    ** expression is looked for by name: its file may not hold it. */
+    if (outcome == actionLibraryLost)
+        alert(insertLibraryNotWholeNotice, ALERT_NOTICE);
+    else if (outcome == actionTargetGone)
+        alert(expressionNotFoundNotice, ALERT_NOTICE);
+    else if (outcome == actionDone || outcome == actionFailedOnLibrary)
+        insertChecked(&insertion, index);
     release(insertion.name);
 }

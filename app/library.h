@@ -6,10 +6,11 @@
 ** This file is the one owner of what can go wrong with it: a listing cut
 ** short, a save still owed, an expression a failed replace took out of the
 ** document, a document the host closed.  An action that changes the library
-** asks once for it to be ready (libraryReadyToChange); one whose request on
-** the library failed says so once (libraryRequestFailed), and an action run
-** through runOnLibrary is made once more on a library the host had closed,
-** read again from its own file.
+** asks once for it to be ready (libraryReadyToChange); an action runs
+** through runOnLibrary, which learns what a failed request on the library
+** means and makes the action once more on a library the host had closed,
+** read again from its own file, finding its target again by name; a change
+** that failed half-way is repaired here (libraryChangeFailed).
 **
 ** State owned here (zero at load; resetLibrary).  Strings are the module's. */
 #ifndef TESSIVAR_APP_LIBRARY_H
@@ -42,16 +43,6 @@ extern int32_t librarySavePending;
 ** document held when it holds changes its file lacks; any other document
 ** the search opened is closed again. */
 void    startLibrary(void);
-/* Closes the library document and opens its file again (the one it was
-** read from or last saved as), for a document that lost an expression the
-** file still holds, or one the host closed; the lists are read afresh and
-** the dialogs' lists follow.  1 when a fresh document took its place (with
-** no library at all when the file could not be opened again).
-** libraryIncomplete stays set until a fresh document is fully listed. */
-int     readLibraryAgain(void);
-/* 1 when the host closed the library document (it no longer gives its
-** name), as by a "close all". */
-int     libraryDocumentClosed(void);
 /* Lists the library document's expressions afresh; 1 when every one is
 ** listed. */
 int     buildExpressionLists(void);
@@ -73,25 +64,50 @@ enum LibraryReadiness {
 ** A library with nothing to repair makes no request. */
 enum LibraryReadiness libraryReadyToChange(void);
 
-/* What the library is after a request on it failed. */
-enum LibraryAfterFailure {
-    libraryAsItWas = 0,   /* the host still holds it: the failure is the caller's */
-    libraryReadAgain,     /* the host had closed it: read again from its file, listed whole */
-    libraryLost,          /* the host had closed it, and it could not be read again whole */
+/* What an action on the library reports, and what runOnLibrary hands its
+** caller. */
+enum LibraryOutcome {
+    actionFailed = 0,        /* failed on its own account */
+    actionDone,              /* came to its end */
+    actionFailedOnLibrary,   /* a request on the library failed; from runOnLibrary: and the
+                             ** library is as it was, or was read again for the action already */
+    actionNoTarget,          /* the target position names no listed expression */
+    /* From runOnLibrary only: */
+    actionLibraryLost,       /* the host had closed the library, and it could not be read
+                             ** again whole */
+    actionTargetGone,        /* the library read again holds no expression of the target's name */
 };
-/* Said once by an action whose request on the library failed.  When the
-** host had closed the library document, it is read again from its file
-** and the dialogs' lists follow; the positions in the lists mean nothing
-** afterwards.  Within the second run of runOnLibrary the library is not
-** read again: the answer is libraryAsItWas. */
-enum LibraryAfterFailure libraryRequestFailed(void);
+/* An action on the library.  position: where its target stands in the
+** lists (-1 for none); on a library read again, where the target's name is
+** found now, -1 when it is gone. */
+typedef enum LibraryOutcome (*LibraryAction)(void* context, int32_t position);
+/* Runs the action on the expression at *position (null: an action on no
+** listed expression).  When a request of it on the library failed, asks
+** libraryRequestFailed; on a library the host had closed and that was read
+** again whole, the target is found again by its name (*position follows)
+** and the action is made once more; the positions in the lists mean
+** nothing afterwards.  When memory for the target's name runs out, the
+** library is not asked about: the answer is actionFailedOnLibrary. */
+enum LibraryOutcome runOnLibrary(LibraryAction action, void* context, int32_t* position);
 
-/* What an action run by runOnLibrary gives back to have itself made once
-** more: it was told libraryReadAgain. */
-enum { libraryTryAgain = 2 };
-/* Runs the action; when it gives libraryTryAgain, runs it once more, on
-** the library read again.  The action's result. */
-int     runOnLibrary(int (*action)(void* context), void* context);
+/* A change of the library that failed half-way. */
+enum LibraryChange {
+    changeReplace,     /* a store had cleared the old element of a replace */
+    changeDeletions,   /* a Done had taken some of the marked expressions out */
+};
+/* Repairs what the failed change left: the library the replace emptied is
+** read again from its file, which still holds the old element (1 when a
+** fresh document took its place); after deletions the lists are read from
+** the library document again, or from its file when the host had closed
+** it.  The dialogs' lists follow. */
+int     libraryChangeFailed(enum LibraryChange change);
+
+/* A store's entry in the lists at position, shown in the dialogs at once:
+** added with name (the element is not known yet), or taken out again. */
+void    listStoredExpression(int32_t position, const char* name);
+void    unlistStoredExpression(int32_t position);
+/* Lists the library afresh and shows it in the dialogs. */
+void    relistLibrary(void);
 
 /* Releases nothing the host holds: the module's own record of the library
 ** back to what it is at load. */

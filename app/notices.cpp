@@ -14,6 +14,9 @@ const char noSpecialMenuNotice[] = "Tessivar can not find Special menu.";
 const char menuCommandNotAddedNotice[] = "Tessivar unable to add menu command.";
 const char quickCommandNotAddedNotice[] = "Unable to add quick insert command.";
 
+const char libraryResourceNotOpenedNotice[] = "ERROR opening library resource.";
+const char editResourceNotOpenedNotice[] = "ERROR opening edit resource.";
+const char deleteResourceNotOpenedNotice[] = "ERROR opening delete resource.";
 const char dialogItemsMissingNotice[] = "ERROR finding dialog items.";
 const char selectToChangeNotice[] = "Select an expression to edit.";
 const char chooseToChangeNotice[] = "Choose an expression to edit.";
@@ -56,6 +59,10 @@ const char quickNewNotMadeNotice[] =
     "Tessivar could not make the new expression from the selection.\n"
     "Nothing was stored.";
 
+const char quickNewKeptNotice[] =
+    "The new expression was not stored: it is kept in the edit window.\n"
+    "Give it another name there and save it to store it.";
+
 const char noActiveDocumentNotice[] = "No active document.";
 const char expressionNotFoundNotice[] = "ERROR finding correct expression.";
 const char libraryCopyFailedNotice[] = "ERROR copying from expression library.";
@@ -68,3 +75,7 @@ const char deleteElementMissingNotice[] = "ERROR finding element to delete.";
 const char notAllDeletedNotice[] =
     "Tessivar could not delete every marked expression.\n"
     "The expression library was not saved.";
+const char nothingDeletedNotice[] =
+    "Tessivar did not delete the marked expressions: the expression library first had to be "
+    "set right after an earlier failure.\n"
+    "Nothing was deleted.";

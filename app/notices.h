@@ -18,6 +18,9 @@ extern const char menuCommandNotAddedNotice[];
 extern const char quickCommandNotAddedNotice[];
 
 /* Dialogs */
+extern const char libraryResourceNotOpenedNotice[];
+extern const char editResourceNotOpenedNotice[];
+extern const char deleteResourceNotOpenedNotice[];
 extern const char dialogItemsMissingNotice[];
 extern const char selectToChangeNotice[];       /* Change... in the library dialog */
 extern const char chooseToChangeNotice[];       /* Change in the edit dialog */
@@ -40,6 +43,7 @@ extern const char librarySaveFailedNotice[];
 /* Quick New */
 extern const char quickNewNoSelectionNotice[];
 extern const char quickNewNotMadeNotice[];
+extern const char quickNewKeptNotice[];     /* the overwrite declined: kept in the edit window */
 
 /* Inserting */
 extern const char noActiveDocumentNotice[];
@@ -51,5 +55,6 @@ extern const char insertLibraryNotWholeNotice[];   /* the library the host close
 extern const char markOutOfMemoryNotice[];
 extern const char deleteElementMissingNotice[];
 extern const char notAllDeletedNotice[];
+extern const char nothingDeletedNotice[];   /* Done on a library that could not be made ready */
 
 #endif

@@ -1,6 +1,7 @@
 /* Host notifications: what concerns the edit document first, then the
 ** Quick Insert step, for every notification whatever its code. */
 #include "app/dialogs.h"
+#include "app/edit_dialog.h"
 #include "app/edit_window.h"
 #include "app/handlers.h"
 #include "app/quick_insert.h"
@@ -8,18 +9,6 @@
 #include "host/host_codes.h"
 #include "host/host_requests.h"
 #include "support/strings.h"
-
-/* Whether the document a notification names (by its name) is the edit
-** document.  With no edit document, no name matches.  A name that could not
-** be kept when the document was opened is asked for again: without it the
-** user's save or close of the edit document would go through unseen, and
-** its expression with it. */
-static int isEditDocument(const char* name)
-{
-    if (editDocId == 0) return 0;
-    if (editDocName == nullptr) editDocName = getString(0, editDocId, PROP_NAME);
-    return editDocName != nullptr && stringCompare(name, editDocName) == 0;
-}
 
 /* The user saves the edit document: the expression is stored in the
 ** library instead, and the host does not write the template. */
@@ -48,31 +37,15 @@ static void editDocumentClosing(void)
     setCallbackReturn(ANSWER_CANCEL_ACTION);
 }
 
-/* Host function 2314 needs the edit document on screen while it runs: a
-** hidden one is shown before and hidden again after.  A notification 43
-** without its 42 leaves the document as it is. */
-static void beforeFunction(void)
-{
-    editDocWasOnScreen = getInt(0, editDocId, PROP_ON_SCREEN);
-    editDocFunctionPending = 1;
-    if (editDocWasOnScreen == 0) setInt(0, editDocId, PROP_ON_SCREEN, 1);
-}
-
-static void afterFunction(void)
-{
-    if (editDocFunctionPending && editDocWasOnScreen == 0) setInt(0, editDocId, PROP_ON_SCREEN, 0);
-    editDocFunctionPending = 0;
-}
-
 void handleNotification(int32_t notification, int32_t, const char* text, int32_t function)
 {
-    if (notification == NOTE_DOCUMENT_SAVE && isEditDocument(text))
+    if (notification == NOTE_DOCUMENT_SAVE && isEditDocumentNamed(text))
         editDocumentSaving();
-    else if (notification == NOTE_DOCUMENT_CLOSE && isEditDocument(text))
+    else if (notification == NOTE_DOCUMENT_CLOSE && isEditDocumentNamed(text))
         editDocumentClosing();
     else if (notification == NOTE_FUNCTION_BEFORE && function == FN_KEEP_ON_SCREEN && editDocId != 0)
-        beforeFunction();
+        editWindowBeforeFunction();
     else if (notification == NOTE_FUNCTION_AFTER && function == FN_KEEP_ON_SCREEN && editDocId != 0)
-        afterFunction();
+        editWindowAfterFunction();
     quickInsertStep(text, function);
 }

@@ -21,6 +21,10 @@ char*   quickTyped;
 ** cut to what fits. */
 enum { statusTextSize = 256 };
 
+/* The status line while picking: the prefix alone, or with the candidate. */
+static const char statusPrefix[] = "Exp: ";
+static const char candidateFormat[] = "Exp: %s";
+
 static void showStatus(const char* text)
 {
     setString(0, quickDocId, PROP_STATUS_LINE, text);
@@ -30,7 +34,7 @@ static void showStatus(const char* text)
 static void showCandidate(void)
 {
     char status[statusTextSize];
-    formatStringBounded(status, statusTextSize, "Exp: %s", quickName);
+    formatStringBounded(status, statusTextSize, candidateFormat, quickName);
     showStatus(status);
 }
 
@@ -86,7 +90,7 @@ void startQuickInsert(void)
     setCandidate(-1);
     release(quickTyped);
     quickTyped = nullptr;
-    showStatus("Exp: ");
+    showStatus(statusPrefix);
     requestNotification(NOTE_FUNCTION_BEFORE, 1);
     requestNotification(NOTE_MOUSE_ACTION, 1);
 }
@@ -119,38 +123,41 @@ void quickPrevious(void)
     showCandidate();
 }
 
+/* With a candidate: the same first byte again steps on while the next name
+** begins with it too (1); anything else drops the candidate, and the text
+** typed is looked up afresh. */
+static int stepOnTyped(const char* text)
+{
+    int same = quickTyped != nullptr && text[0] == quickTyped[0];
+    int steps = same && quickIndex < expressionNames.len - 1 &&
+                expressionNames.val[quickIndex + 1][0] == text[0];
+    if (steps) {
+        setCandidate(quickIndex + 1);
+        replaceTyped(text);
+        showCandidate();
+    } else {
+        showStatus(statusPrefix);
+        setCandidate(-1);
+        if (same) {
+            release(quickTyped);
+            quickTyped = nullptr;
+        } else {
+            replaceTyped(text);
+        }
+    }
+    return steps;
+}
+
 void quickType(const char* text)
 {
     if (text == nullptr) return;
     currentCandidate();
-    for (int pass = 0; pass < 2; pass++) {
-        if (quickIndex == -1) {
-            int32_t j = findByPrefix(text);
-            if (j == -1) return;
-            replaceTyped(text);
-            setCandidate(j);
-            showCandidate();
-            return;
-        }
-        if (quickTyped != nullptr && text[0] == quickTyped[0]) {
-            /* The same first byte again steps on while the next name begins
-            ** with it too. */
-            if (quickIndex < expressionNames.len - 1 &&
-                expressionNames.val[quickIndex + 1][0] == text[0]) {
-                setCandidate(quickIndex + 1);
-                replaceTyped(text);
-                showCandidate();
-                return;
-            }
-            showStatus("Exp: ");
-            setCandidate(-1);
-            release(quickTyped);
-            quickTyped = nullptr;
-        } else {
-            showStatus("Exp: ");
-            setCandidate(-1);
-            replaceTyped(text);
-        }
+    if (quickIndex != -1 && stepOnTyped(text)) return;
+    int32_t j = findByPrefix(text);
+    if (j != -1) {
+        replaceTyped(text);
+        setCandidate(j);
+        showCandidate();
     }
 }
 

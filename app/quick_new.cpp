@@ -14,6 +14,18 @@
 #include "host/host_requests.h"
 #include "support/memory.h"
 
+/* The new expression named name, its body the source document's selection:
+** 1 when it holds just that. */
+static int fillNamed(int32_t source, int32_t expression, const char* name)
+{
+    TextLocation nameAt = insideElement(editDocId, getId(editDocId, expression, PROP_FIRST_CHILD));
+    int atBodyEnd = nameNewExpression(expression, nameAt, name);
+    HostSteps filling = beginSteps();
+    if (atBodyEnd) copySelection(source, 0);
+    if (atBodyEnd && stepsOk(&filling)) pasteClipboard(editDocId, 0);
+    return atBodyEnd && stepsOk(&filling);
+}
+
 /* Makes the new expression named name in the edit window, its body what
 ** the source document's selection holds: 1 when the window holds just
 ** that.  The selection goes at the body's end, and only there: the
@@ -21,61 +33,71 @@
 static int makeFromSelection(int32_t source, const char* name)
 {
     if (editDocId == 0) openEditDocument();
-    if (editDocId == 0) return -1;
-    int32_t flow = editDocumentFlow();   /* a closed edit document is opened afresh */
-    int32_t root = getId(editDocId, flow, PROP_FLOW_ROOT);
-    int32_t expression = startNewExpression(root) ? getId(editDocId, root, PROP_FIRST_CHILD) : 0;
-    if (expression == 0) return 0;
-    TextLocation nameAt = insideElement(editDocId, getId(editDocId, expression, PROP_FIRST_CHILD));
-    int atBodyEnd = nameNewExpression(expression, nameAt, name);
-    HostErrorMark filling = hostErrorMark();
-    if (atBodyEnd) copySelection(source, 0);
-    if (atBodyEnd && !hostFailedSince(filling)) pasteClipboard(editDocId, 0);
-    return atBodyEnd && !hostFailedSince(filling);
+    int made = -1;
+    if (editDocId != 0) {
+        int32_t flow = editDocumentFlow();   /* a closed edit document is opened afresh */
+        int32_t root = getId(editDocId, flow, PROP_FLOW_ROOT);
+        int32_t expression = startNewExpression(root) ? getId(editDocId, root, PROP_FIRST_CHILD) : 0;
+        made = expression != 0 && fillNamed(source, expression, name);
+    }
+    return made;
 }
 
-void quickNew(void)
+/* The new expression named name, made in the edit window in one bracket of
+** the host's and stored.  Declined or failed, it stays in the window, still
+** to be stored: whatever replaces it asks first. */
+static void makeAndStore(int32_t source, const char* name)
 {
-    int32_t source = getId(0, 0, PROP_ACTIVE_DOCUMENT);
-    if (source == 0) return;
-    TextRange selected = getTextRange(0, source, PROP_TEXT_SELECTION);
-    /* The edit window's own selection would be gone before it is copied
-    ** (the window is emptied first), and the library is never the user's
-    ** document: from either, there is nothing to take. */
-    int empty = selected.begin.objectId == selected.end.objectId &&
-                selected.begin.offset == selected.end.offset;
-    if (empty || source == editDocId || source == libraryDocId) {
-        alert(quickNewNoSelectionNotice, ALERT_NOTICE);
-        return;
-    }
-    char* answer = nullptr;
-    if (promptString(&answer, expressionNamePrompt, nullptr) != 0) {
-        release(answer);
-        return;
-    }
-
-    /* The new expression takes the edit window's place: one not stored
-    ** there is asked about first, and stays when it could not be stored. */
-    if (!offerToSave()) {
-        release(answer);
-        return;
-    }
-    expressionDirty = 1;
+    markExpressionUnsaved();
     beginBracket();
-    int made = makeFromSelection(source, answer);
+    int made = makeFromSelection(source, name);
     endBracket();
-    release(answer);
     if (made < 0) return;   /* no edit window to make it in */
+    int stored = storeNotDone;
     if (made) {
-        /* Declined or failed, the new expression stays in the window, still
-        ** to be stored: whatever replaces it asks first. */
-        saveExpression();
+        stored = saveExpression();
     } else {
         /* What the edit window holds is not what the user selected. */
-        expressionDirty = 0;
+        markExpressionSaved();
         alert(quickNewNotMadeNotice, ALERT_NOTICE);
     }
     /* The last request on the user's document, whose selection the store
     ** went through: what the host makes of it is its own affair. */
     hostOp51(source);
+    /* Kept for the user to save under another name: the window shows it. */
+    if (stored == storeDeclined) {
+        showEditWindow();
+        alert(quickNewKeptNotice, ALERT_NOTICE);
+    }
+}
+
+/* 1 when the source document has a selection the new expression can take.
+** The edit window's own selection would be gone before it is copied (the
+** window is emptied first), and the library is never the user's document:
+** from either, there is nothing to take. */
+static int selectionToTake(int32_t source)
+{
+    TextRange selected = getTextRange(0, source, PROP_TEXT_SELECTION);
+    int empty = selected.begin.objectId == selected.end.objectId &&
+                selected.begin.offset == selected.end.offset;
+    int some = !empty && source != editDocId && source != libraryDocId;
+    if (!some) alert(quickNewNoSelectionNotice, ALERT_NOTICE);
+    return some;
+}
+
+void quickNew(void)
+{
+    int32_t source = getId(0, 0, PROP_ACTIVE_DOCUMENT);
+    char* answer = nullptr;
+    if (source == 0 || !selectionToTake(source)) return;
+    /* A cancelled prompt changes nothing.  The new expression takes the
+    ** edit window's place: the one there, not stored, is asked about first,
+    ** and when it stays it is shown. */
+    if (promptString(&answer, expressionNamePrompt, nullptr) == 0) {
+        if (offerToSave())
+            makeAndStore(source, answer);
+        else
+            showEditWindow();
+    }
+    release(answer);
 }

@@ -9,15 +9,20 @@
 ** another expression), making room (clearing the old element of a replace),
 ** pasting the new one and learning which element it became.  Each step goes
 ** on only when the ones before it succeeded; the first that does not stops
-** the sequence, and finishStore, the one way out, ends the bracket,
-** releases what the store holds and tells the user.
+** the sequence.  Once the bracket ended, finishStore, the one way out,
+** releases what the store holds and says how far it came: a store that
+** stopped before it changed the library tells the user there, one whose
+** change of the library failed is told by saveExpression, once the library
+** had its say.
 **
 ** What the user stored must never depend on a choice between the library
-** document and a file that lacks what the document holds: the library
-** (library.h) repairs what earlier failures left before a store begins, and
-** a replace that fails half-way is undone by reading the library again from
-** its file.  A library document the host closed under a store is opened
-** again from that file and the store is made there once more. */
+** document and a file that lacks what the document holds.  The library
+** (library.h) owns all of that: it repairs what earlier failures left
+** before a store begins, undoes a replace that failed half-way by reading
+** the library again from its file (libraryChangeFailed), and, when the
+** host closed the library document under a store, opens it again from that
+** file and makes the store there once more (runOnLibrary).  The store only
+** reports how far it came. */
 #include "app/save_expression.h"
 
 #include "app/dialogs.h"
@@ -66,17 +71,8 @@ struct Store {
 ** first. */
 static void storeFailed(const char* notice)
 {
-    expressionDirty = 1;
+    markExpressionUnsaved();
     alert(notice, ALERT_NOTICE);
-}
-
-/* The old element of a replace was cleared and the new one did not take its
-** place: the library is opened again from its file, which still holds the
-** old one, so no later save can write the library without it. */
-static void replaceFailed(void)
-{
-    int restored = readLibraryAgain();
-    storeFailed(restored ? notReplacedKeptOldNotice : notReplacedOldInFileNotice);
 }
 
 /* Where the library expression the window was loaded from (or last stored
@@ -85,12 +81,15 @@ static void replaceFailed(void)
 ** twice or out of order.  -1 otherwise. */
 static int32_t loadedPosition(const char* name)
 {
-    if (loadedExpressionName == nullptr || stringCompare(name, loadedExpressionName) != 0)
-        return -1;
-    int32_t at = findName(name);
-    if (at >= 0 && expressionIds.val[at] == loadedExpressionId) return at;
-    at = findExpressionElement(loadedExpressionId);
-    return at >= 0 && stringCompare(name, expressionNames.val[at]) == 0 ? at : -1;
+    int32_t at = -1;
+    if (loadedExpressionName != nullptr && stringCompare(name, loadedExpressionName) == 0) {
+        at = findName(name);
+        if (at < 0 || expressionIds.val[at] != loadedExpressionId) {
+            at = findExpressionElement(loadedExpressionId);
+            if (at >= 0 && stringCompare(name, expressionNames.val[at]) != 0) at = -1;
+        }
+    }
+    return at;
 }
 
 /* Step: the window's expression and its name. */
@@ -100,14 +99,29 @@ static enum StoreStep readWindowExpression(Store* store)
     int32_t flow = getId(0, editDocId, PROP_MAIN_FLOW);
     int32_t root = getId(editDocId, flow, PROP_FLOW_ROOT);
     store->expression = getId(editDocId, root, PROP_FIRST_CHILD);
-    /* An empty edit window has nothing to lose; one that could not be read
-    ** may. */
-    if (store->expression == 0) return hostFailedSince(reading) ? windowUnreadable : windowEmpty;
-    int exhausted = 0;
-    store->name = readExpressionName(editDocId, store->expression, &exhausted);
-    /* Not under a name the window does not show. */
-    if (hostFailedSince(reading) || exhausted) return nameUnreadable;
-    return storeGoingOn;
+    enum StoreStep step = storeGoingOn;
+    if (store->expression == 0) {
+        /* An empty edit window has nothing to lose; one that could not be
+        ** read may. */
+        step = hostFailedSince(reading) ? windowUnreadable : windowEmpty;
+    } else {
+        int exhausted = 0;
+        store->name = readExpressionName(editDocId, store->expression, &exhausted);
+        /* Not under a name the window does not show. */
+        if (hostFailedSince(reading) || exhausted) step = nameUnreadable;
+    }
+    return step;
+}
+
+/* The question before another expression of that name is overwritten. */
+static enum StoreStep askToOverwrite(const char* name)
+{
+    char question[questionSize];
+    formatStringBounded(question, questionSize, overwriteQuestionFormat, name);
+    HostErrorMark asking = hostErrorMark();
+    int32_t answer = alert(question, ALERT_OK_CANCEL);
+    /* A question the host could not put is not the user's answer. */
+    return hostFailedSince(asking) ? questionNotPut : answer != 0 ? overwriteRefused : storeGoingOn;
 }
 
 /* Step: the place the expression goes.  The one loaded goes back in place
@@ -118,18 +132,10 @@ static enum StoreStep readWindowExpression(Store* store)
 static enum StoreStep choosePlace(Store* store)
 {
     store->position = loadedPosition(store->name);
+    int loaded = store->position >= 0;
+    if (!loaded) store->position = findName(store->name);
     store->replacing = store->position >= 0;
-    if (store->replacing) return storeGoingOn;
-    store->position = findName(store->name);
-    store->replacing = store->position >= 0;
-    if (!store->replacing) return storeGoingOn;
-    char question[questionSize];
-    formatStringBounded(question, questionSize, overwriteQuestionFormat, store->name);
-    HostErrorMark asking = hostErrorMark();
-    int32_t answer = alert(question, ALERT_OK_CANCEL);
-    /* A question the host could not put is not the user's answer. */
-    if (hostFailedSince(asking)) return questionNotPut;
-    return answer != 0 ? overwriteRefused : storeGoingOn;
+    return store->replacing && !loaded ? askToOverwrite(store->name) : storeGoingOn;
 }
 
 /* Step: room for the expression.  A new one gets its entry in the lists at
@@ -138,16 +144,17 @@ static enum StoreStep choosePlace(Store* store)
 ** was not set. */
 static enum StoreStep makeRoom(Store* store)
 {
+    enum StoreStep step = storeGoingOn;
     if (!store->replacing) {
         store->position = findNamePosition(store->name);
-        insertListEntry(store->position, store->name, 0);
-        refreshDialogLists();
-        return storeGoingOn;
+        listStoredExpression(store->position, store->name);
+    } else {
+        HostSteps clearing = beginSteps();
+        selectElement(libraryDocId, expressionIds.val[store->position]);
+        if (stepsOk(&clearing)) clearSelection(libraryDocId, 0);
+        if (!stepsOk(&clearing)) step = clearFailed;
     }
-    HostErrorMark clearing = hostErrorMark();
-    selectElement(libraryDocId, expressionIds.val[store->position]);
-    if (!hostFailedSince(clearing)) clearSelection(libraryDocId, 0);
-    return hostFailedSince(clearing) ? clearFailed : storeGoingOn;
+    return step;
 }
 
 /* Step: the window's expression onto the clipboard and into the library.
@@ -155,42 +162,58 @@ static enum StoreStep makeRoom(Store* store)
 ** blank template at position 0, at the root's end when last.  The paste is
 ** made only when the copy and the place both succeeded: it never pastes
 ** what the clipboard held before, nor anywhere else. */
-static enum StoreStep pasteExpression(Store* store)
+/* The window's expression onto the clipboard; the edit window's selection
+** then collapses to the end of the expression.  1 when copied. */
+static int copyWindowExpression(const Store* store)
 {
-    HostErrorMark copying = hostErrorMark();
+    HostSteps copying = beginSteps();
     selectElement(editDocId, store->expression);
-    if (!hostFailedSince(copying)) copySelection(editDocId, 0);
-    int copied = !hostFailedSince(copying);
-    /* The edit window's selection collapses to the end of the expression. */
+    if (stepsOk(&copying)) copySelection(editDocId, 0);
+    int copied = stepsOk(&copying);
     int32_t nameElement = getId(editDocId, store->expression, PROP_FIRST_CHILD);
     int32_t body = getId(editDocId, nameElement, PROP_NEXT_SIBLING);
     selectEndOf(editDocId, getId(editDocId, body, PROP_PARENT));
+    return copied;
+}
 
-    HostErrorMark pasting = hostErrorMark();
+/* The library's root and its blank template, around a paste. */
+struct LibraryPlace {
+    int32_t root;
+    int32_t blank;
+};
+
+/* Stored: only which element it became is still to learn. */
+static void learnStoredElement(Store* store, LibraryPlace place)
+{
     int32_t position = store->position;
-    int32_t libraryRoot = getId(libraryDocId, getId(0, libraryDocId, PROP_MAIN_FLOW),
-                                PROP_FLOW_ROOT);
-    int32_t blank = getId(libraryDocId, libraryRoot, PROP_FIRST_CHILD);
-    int isLast = expressionIds.len - position == 1;
-    int32_t following = isLast           ? 0
-                        : position == 0 ? getId(libraryDocId, blank, PROP_NEXT_SIBLING)
+    HostErrorMark learning = hostErrorMark();
+    store->stored = position == 0 ? getId(libraryDocId, place.blank, PROP_NEXT_SIBLING)
+                    : expressionIds.len - position == 1
+                        ? getId(libraryDocId, place.root, PROP_LAST_CHILD)
+                        : getId(libraryDocId, expressionIds.val[position + 1],
+                                PROP_PREVIOUS_SIBLING);
+    store->storedKnown = !hostFailedSince(learning) && store->stored != 0;
+}
+
+static enum StoreStep pasteExpression(Store* store)
+{
+    int copied = copyWindowExpression(store);
+    HostSteps pasting = beginSteps();
+    int32_t position = store->position;
+    LibraryPlace place;
+    place.root = getId(libraryDocId, getId(0, libraryDocId, PROP_MAIN_FLOW), PROP_FLOW_ROOT);
+    place.blank = getId(libraryDocId, place.root, PROP_FIRST_CHILD);
+    int32_t following = expressionIds.len - position == 1 ? 0
+                        : position == 0 ? getId(libraryDocId, place.blank, PROP_NEXT_SIBLING)
                                         : expressionIds.val[position + 1];
-    if (copied && !hostFailedSince(pasting)) {
-        ElementRange at = {{libraryRoot, following, 0}, {libraryRoot, following, 0}};
+    if (copied && stepsOk(&pasting)) {
+        ElementRange at = {{place.root, following, 0}, {place.root, following, 0}};
         setElementRange(0, libraryDocId, PROP_ELEMENT_SELECTION, &at);
     }
-    if (copied && !hostFailedSince(pasting)) pasteClipboard(libraryDocId, 0);
-    if (!copied) return copyFailed;
-    if (hostFailedSince(pasting)) return pasteFailed;
-
-    /* Stored: only which element it became is still to learn. */
-    HostErrorMark learning = hostErrorMark();
-    store->stored = position == 0 ? getId(libraryDocId, blank, PROP_NEXT_SIBLING)
-                    : isLast      ? getId(libraryDocId, libraryRoot, PROP_LAST_CHILD)
-                                  : getId(libraryDocId, expressionIds.val[position + 1],
-                                          PROP_PREVIOUS_SIBLING);
-    store->storedKnown = !hostFailedSince(learning) && store->stored != 0;
-    return storedInLibrary;
+    if (copied && stepsOk(&pasting)) pasteClipboard(libraryDocId, 0);
+    enum StoreStep step = !copied ? copyFailed : !stepsOk(&pasting) ? pasteFailed : storedInLibrary;
+    if (step == storedInLibrary) learnStoredElement(store, place);
+    return step;
 }
 
 /* The expression is in the library: the lists learn its element, the file
@@ -198,80 +221,66 @@ static enum StoreStep pasteExpression(Store* store)
 static void keepStored(Store* store)
 {
     if (store->storedKnown) {
-        expressionIds.val[store->position] = store->stored;
+        setListElement(store->position, store->stored);
     } else {
         /* The host did not say which element it is: the lists are read
         ** from the library again, and it is the first of its name there. */
-        buildExpressionLists();
-        refreshDialogLists();
+        relistLibrary();
         store->position = findName(store->name);
         store->stored = store->position >= 0 ? expressionIds.val[store->position] : 0;
     }
     saveLibrary();
-    /* A name without text is the empty name: the window's expression is
-    ** still the library's, and its next store asks nothing. */
-    release(loadedExpressionName);
-    loadedExpressionName = store->name != nullptr ? store->name : stringDuplicate("");
+    holdStoredExpression(store->name, store->stored);
     store->name = nullptr;
-    loadedExpressionId = store->stored;
-    expressionDirty = 0;
     setInt(editDialogId, editList, PROP_LIST_SELECTION, store->position);
 }
 
-/* The one way out of a store, after the bracket ended: what became of it. */
-static int finishStore(Store* store, enum StoreStep step)
+/* What a store came to, for saveExpression once the library had its say. */
+struct StoreRun {
+    int outcome;     /* a StoreOutcome, once the store came to its end */
+    int replacing;   /* the change of the library that failed was a replace */
+};
+
+/* A store that stopped before it changed the library: what became of it. */
+static int stoppedBeforeLibrary(enum StoreStep step)
 {
     int outcome = storeNotDone;
-    switch (step) {
-    case windowEmpty:
-        expressionDirty = 0;
+    if (step == windowEmpty) {
+        markExpressionSaved();
         outcome = storeDone;
-        break;
-    case windowUnreadable:
+    } else if (step == windowUnreadable && editDocumentClosed()) {
         /* One the host closed has nothing left to store: the next need
         ** opens a fresh one. */
-        if (editDocumentClosed()) {
-            expressionDirty = 0;
-            alert(editWindowClosedNotice, ALERT_NOTICE);
-            outcome = storeDone;
-        } else {
-            storeFailed(notStoredNotice);
-        }
-        break;
-    case nameUnreadable:
-    case questionNotPut:
-        storeFailed(notStoredNotice);
-        break;
-    case overwriteRefused:
+        markExpressionSaved();
+        alert(editWindowClosedNotice, ALERT_NOTICE);
+        outcome = storeDone;
+    } else if (step == overwriteRefused) {
         /* A "no" keeps the other expression, and the window's expression
         ** stays as unsaved as it was: the user refused an overwrite, not
         ** their own work. */
         outcome = storeDeclined;
-        break;
-    case clearFailed:
-    case copyFailed:
-    case pasteFailed:
-        if (!store->replacing) {
-            removeListEntry(store->position);
-            refreshDialogLists();
-        }
-        /* Whether a clear took is not known: the library is read from its
-        ** file again all the same, unless the host had closed it and the
-        ** store can be made once more there. */
-        if (step != copyFailed && libraryRequestFailed() == libraryReadAgain) {
-            outcome = libraryTryAgain;
-        } else if (store->replacing) {
-            replaceFailed();
-        } else {
-            storeFailed(notStoredNotice);
-        }
-        break;
-    case storedInLibrary:
+    } else {
+        storeFailed(notStoredNotice);
+    }
+    return outcome;
+}
+
+/* The one way out of a store, after the bracket ended: what became of it.
+** A change of the library that failed takes the new entry out of the lists
+** again; what else it needs is the library's to say (saveExpression).  A
+** failed copy made no request on the library. */
+static enum LibraryOutcome finishStore(Store* store, enum StoreStep step, StoreRun* run)
+{
+    enum LibraryOutcome outcome = actionDone;
+    if (step == clearFailed || step == copyFailed || step == pasteFailed) {
+        if (!store->replacing) unlistStoredExpression(store->position);
+        run->replacing = store->replacing;
+        outcome = step == copyFailed ? actionFailed : actionFailedOnLibrary;
+    } else if (step == storedInLibrary) {
         keepStored(store);
-        outcome = storeDone;
-        break;
-    case storeGoingOn:
-        break;
+        run->outcome = storeDone;
+    } else {
+        run->outcome = stoppedBeforeLibrary(step);
     }
     release(store->name);
     return outcome;
@@ -287,25 +296,43 @@ static const char* unreadyNotice(enum LibraryReadiness readiness)
     }
 }
 
-static int storeOnce(void*)
+static enum LibraryOutcome storeOnce(void* context, int32_t)
 {
-    if (editDocId == 0) return expressionDirty ? storeNotDone : storeDone;
-    enum LibraryReadiness readiness = libraryReadyToChange();
-    if (readiness != libraryReady) {
+    StoreRun* run = (StoreRun*)context;
+    enum LibraryOutcome outcome = actionDone;
+    enum LibraryReadiness readiness = libraryReady;
+    if (editDocId == 0) {
+        run->outcome = expressionDirty ? storeNotDone : storeDone;
+    } else if ((readiness = libraryReadyToChange()) != libraryReady) {
         storeFailed(unreadyNotice(readiness));
-        return storeNotDone;
+        run->outcome = storeNotDone;
+    } else {
+        Store store = {};
+        beginBracket();
+        enum StoreStep step = readWindowExpression(&store);
+        if (step == storeGoingOn) step = choosePlace(&store);
+        if (step == storeGoingOn) step = makeRoom(&store);
+        if (step == storeGoingOn) step = pasteExpression(&store);
+        endBracket();
+        outcome = finishStore(&store, step, run);
     }
-    Store store = {};
-    beginBracket();
-    enum StoreStep step = readWindowExpression(&store);
-    if (step == storeGoingOn) step = choosePlace(&store);
-    if (step == storeGoingOn) step = makeRoom(&store);
-    if (step == storeGoingOn) step = pasteExpression(&store);
-    endBracket();
-    return finishStore(&store, step);
+    return outcome;
 }
 
 int saveExpression(void)
 {
-    return runOnLibrary(storeOnce, nullptr);
+    StoreRun run = {storeNotDone, 0};
+    int outcome = storeNotDone;
+    if (runOnLibrary(storeOnce, &run, nullptr) == actionDone) {
+        outcome = run.outcome;
+    } else if (run.replacing) {
+        /* Whether a clear took is not known: a replace's library is read
+        ** from its file again all the same, which still holds the old
+        ** element, so no later save can write the library without it. */
+        int restored = libraryChangeFailed(changeReplace);
+        storeFailed(restored ? notReplacedKeptOldNotice : notReplacedOldInFileNotice);
+    } else {
+        storeFailed(notStoredNotice);
+    }
+    return outcome;
 }

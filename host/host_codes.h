@@ -130,6 +130,19 @@ enum HostDialogCode {
     DIALOG_ITEM_CLOSING = -1
 };
 
+/* Text items: the item flags getText asks for, and the data type of an item
+** that carries a string. */
+enum HostTextItems {
+    TEXT_ITEMS_STRINGS = 1,
+    TEXT_ITEM_STRING   = 1
+};
+
+/* The codes of ApiClientInitialize and ApiClientVersionValidate. */
+enum HostSessionCodes {
+    INITIALIZE_START = 1,   /* the one initialisation the module acts on */
+    HOST_API_VERSION = 1    /* the first value of the one version accepted */
+};
+
 /* Command codes registered at start-up. */
 enum HostCommand {
     CMD_EXPRESSION_LIB  = 774,

@@ -56,14 +56,17 @@ char* getString(int32_t container, int32_t object, int32_t property)
 
 int documentClosed(int32_t docId)
 {
-    if (docId == 0) return 0;
     /* Every document the host holds has a name; a closed one's id names
-    ** nothing. */
-    HostErrorState before = saveHostErrorState();
-    char* name = getString(0, docId, PROP_NAME);
-    int closed = hostFailedSince(before.failures);
-    release(name);
-    restoreHostErrorState(before);
+    ** nothing.  The name itself is not needed. */
+    int closed = 0;
+    if (docId != 0) {
+        HostRequest request = {};
+        int32_t error = 0;   /* the error slot: the host always writes it */
+        addressProperty(&request, 0, docId, PROP_NAME);
+        request.args[3] = slotWord(&error);
+        sendHostQuestion(OP_GET_STRING, &request);
+        closed = error != 0;
+    }
     return closed;
 }
 

@@ -44,6 +44,11 @@ int32_t latchFailure(intptr_t word)
     return failure;
 }
 
+void linkToHost(const StartupRecord* record)
+{
+    hostLink = *record;
+}
+
 HostErrorMark hostErrorMark(void)
 {
     return hostFailures;
@@ -54,15 +59,19 @@ int hostFailedSince(HostErrorMark mark)
     return hostFailures != mark;
 }
 
-HostErrorState saveHostErrorState(void)
+void sendHostQuestion(int32_t opcode, HostRequest* request)
 {
-    return HostErrorState{lastHostError, hostFailures};
+    sendHostRequest(opcode, request);
 }
 
-void restoreHostErrorState(HostErrorState state)
+HostSteps beginSteps(void)
 {
-    lastHostError = state.latched;
-    hostFailures = state.failures;
+    return HostSteps{hostFailures};
+}
+
+int stepsOk(const HostSteps* steps)
+{
+    return hostFailures == steps->mark;
 }
 
 void resetHostRequests(void)

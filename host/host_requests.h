@@ -3,7 +3,8 @@
 ** Each function builds a HostRequest in its own stack frame (client id,
 ** opcode, argument words), calls the host's request function kept in
 ** hostLink, reads the failure word, latches a nonzero one into lastHostError
-** and gives its result.  Strings and lists the host hands back belong to the
+** and gives its result.  A question to the host (documentClosed) is the one
+** other kind: its failure is its answer, and it is never latched.  Strings and lists the host hands back belong to the
 ** host and are copied before the function returns; the caller owns the copy.
 */
 #ifndef TESSIVAR_HOST_REQUESTS_H
@@ -40,20 +41,31 @@ struct StartupRecord {
 ** successful ApiClientStartup, never cleared by the host's calls. */
 typedef StartupRecord HostLink;
 extern HostLink hostLink;
+/* The link kept from the start-up record: the one place hostLink is set. */
+void linkToHost(const StartupRecord* record);
 
 /* The error latch: the last nonzero failure word of any request, and how
 ** many requests have failed since load.  A caller that must know whether its
 ** own requests failed takes a mark before them and asks after; nobody sets,
-** saves or clears the latch. */
+** saves or clears the latch, and a question to the host never reaches it. */
 extern int32_t lastHostError;
 typedef uint32_t HostErrorMark;
 HostErrorMark hostErrorMark(void);
 /* 1 when a request failed after the mark was taken. */
 int           hostFailedSince(HostErrorMark mark);
-/* Asked after a request on a document failed: 1 when the document is gone
-** (the host no longer gives its name), 0 when it is there, or for id 0.
-** The question's own failure is its answer, not a failure of the caller's
-** requests: the latch is as it was before it. */
+/* A run of requests that stops at its first failure, as one sticky error:
+** each step is made only while stepsOk, so once a request of the run
+** failed, the rest of it makes none.  Failures before the run began do not
+** count. */
+struct HostSteps {
+    HostErrorMark mark;
+};
+HostSteps     beginSteps(void);
+int           stepsOk(const HostSteps* steps);
+/* A question to the host, asked after a request on a document failed: 1
+** when the document is gone (the host no longer gives its name), 0 when it
+** is there, or for id 0.  Its failure is its answer, never a failure of the
+** caller's requests: the latch does not see it. */
 int           documentClosed(int32_t docId);
 /* The state this file owns back to what it is at load, the lists it holds
 ** released. */

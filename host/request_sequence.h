@@ -21,15 +21,10 @@ void sendHostRequest(int32_t opcode, HostRequest* request);
 ** latched into lastHostError; either way it is given back. */
 int32_t latchFailure(intptr_t word);
 
-/* A request whose failure is its answer, not a failure of the caller's:
-** the latch and the count of failures taken before it, and put back after
-** it. */
-struct HostErrorState {
-    int32_t       latched;
-    HostErrorMark failures;
-};
-HostErrorState saveHostErrorState(void);
-void           restoreHostErrorState(HostErrorState state);
+/* A question the module puts to the host: a request whose failure is its
+** answer, not a failure of the caller's requests.  It goes to the host as
+** any request does; its failure word is never latched. */
+void sendHostQuestion(int32_t opcode, HostRequest* request);
 
 /* The reply word as the 32-bit value it stands for. */
 static inline int32_t replyValue(const HostRequest* request)

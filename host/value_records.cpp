@@ -12,57 +12,26 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "host/value_records_test_hooks.h"
+#include "support/memory.h"
 
 /* ------------------------------------------------------------------------
-** The raw heap.
+** The heap: the module's one allocator (support/memory.h), whose fault hook
+** counts these copies apart from the module's own blocks.
 */
 
-RawAllocationFaults rawAllocationFaults;   /* owned here; set only by the tests */
-
-void resetRawAllocationFaults(void)
-{
-    rawAllocationFaults = RawAllocationFaults{};
-}
-
-/* No block on the 32-bit host can be larger; refusing bigger requests here
-** keeps a wild count from the host a plain failure natively too. */
-static const size_t largestBlock = 0x7FFFFFFF;
-
-/* The fault hook: nonzero when this allocation is to fail. */
-static int allocationRefused(void)
-{
-    RawAllocationFaults* faults = &rawAllocationFaults;
-    faults->allocations++;
-    if (faults->tripped && faults->keepFailing) return 1;
-    if (faults->failCountdown > 0 && --faults->failCountdown == 0) {
-        faults->tripped = 1;
-        return 1;
-    }
-    return 0;
-}
-
-/* A block of size bytes, or null.  Zero bytes give a minimal valid block. */
 void* rawAllocate(size_t size)
 {
-    if (allocationRefused() || size > largestBlock) return NULL;
-    return malloc(size == 0 ? 1 : size);
+    return allocateCopy(size);
 }
 
-/* A zero-filled block of count * size bytes, or null (also when the product
-** would not fit).  Zero bytes give a minimal valid block. */
 void* rawAllocateZeroed(size_t count, size_t size)
 {
-    if (allocationRefused()) return NULL;
-    if (size != 0 && count > largestBlock / size) return NULL;
-    if (count == 0 || size == 0) return calloc(1, 1);
-    return calloc(count, size);
+    return allocateCopyZeroed(count, size);
 }
 
-/* No operation is performed if block is null. */
 void rawRelease(void* block)
 {
-    free(block);
+    release(block);
 }
 
 /* The items block of a copied list: count zero-filled items, a minimal block

@@ -8,7 +8,8 @@
 ** are exactly the host's; value_records_layout.cpp checks them at compile time.
 **
 ** Ownership: a module-owned value owns everything reachable from it.  All of
-** it comes from rawAllocate/rawAllocateZeroed and goes back through rawRelease;
+** it comes from rawAllocate/rawAllocateZeroed (the module's one allocator,
+** support/memory.h) and goes back through rawRelease or release;
 ** none of these ever stops the module.  Host-owned values are only read.
 */
 #ifndef TESSIVAR_HOST_VALUE_RECORDS_H
@@ -104,7 +105,8 @@ struct PropertyValueList {
     PropertyValue* val;
 };
 
-/* Plain heap routines: null on failure, never a stop. */
+/* The one allocator's routines for the copies: null on failure, never a
+** stop. */
 void* rawAllocate(size_t size);
 void* rawAllocateZeroed(size_t count, size_t size);
 void  rawRelease(void* block);

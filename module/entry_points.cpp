@@ -3,6 +3,7 @@
 
 #include "app/app_state.h"
 #include "app/handlers.h"
+#include "host/host_codes.h"
 #include "host/host_requests.h"
 #include "support/format.h"
 #include "support/file_service_session.h"
@@ -11,14 +12,13 @@
 TESSIVAR_ENTRY ApiClientStartup(const StartupRecord* record)
 {
     int failed = openFileServiceSession();
-    if (failed != 0) return failed;
-    hostLink = *record;
-    return 0;
+    if (failed == 0) linkToHost(record);
+    return failed;
 }
 
 TESSIVAR_ENTRY ApiClientVersionValidate(int32_t first, int32_t second)
 {
-    return (first == 1 && second >= 0) ? 0 : -1;
+    return (first == HOST_API_VERSION && second >= 0) ? 0 : -1;
 }
 
 /* Outside a session (before the first successful start-up, after a failed

@@ -5,10 +5,13 @@
 ** zero bytes gives a valid block of at least one byte, never a failure.
 ** With fatalOnFailure in flags, a NULL result calls allocationFailureHook (if
 ** set) and then fatalStop; without it the NULL goes back to the caller.
+** This is the module's one allocator, and injectedFailure in memory.cpp its
+** one fault hook.
 */
 #ifndef TESSIVAR_SUPPORT_MEMORY_H
 #define TESSIVAR_SUPPORT_MEMORY_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 enum { fatalOnFailure = 1 };
@@ -35,6 +38,27 @@ void* allocateZeroed(int count, int size, int flags);
 void* reallocate(void* block, int size, int flags);
 int   release(void* block);
 int   releaseHeld(void* variableAddress);   /* frees *(void**)variableAddress; the variable keeps its value */
+
+/* The copies of what the host hands over (host/value_records.cpp) take
+** their blocks here too, from the same heap, released by release.  The
+** host's sizes are size_t; a block larger than any on the 32-bit host is a
+** plain failure.  They never stop the module: null on failure. */
+void* allocateCopy(size_t size);
+void* allocateCopyZeroed(size_t count, size_t size);
+
+/* Test hook, the copies' side of the one fault hook: a countdown that
+** refuses one allocation of a copy, or every one from then on, so the tests
+** can walk every exhaustion path of the deep copies.  Off (all zero) at
+** load; the module itself never sets it. */
+struct RawAllocationFaults {
+    int32_t failCountdown;   /* 0: off; N: the N-th copy allocation from now fails */
+    int32_t keepFailing;     /* nonzero: once one has failed, every later one fails too */
+    int32_t tripped;         /* set when the countdown has run out */
+    int32_t allocations;     /* copy allocations asked for since the last reset */
+};
+extern RawAllocationFaults rawAllocationFaults;
+/* Hook off, counters zero. */
+void resetRawAllocationFaults(void);
 
 /* A software exception with code 1 that does not return. */
 [[noreturn]] void fatalStop(void);

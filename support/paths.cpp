@@ -225,20 +225,24 @@ static void removeLastComponent(char* s, int* length)
 ** "C:\" or from the current directory.  When the current directory has no
 ** drive letter (a network path) it gets none: the result stays "\dir", rooted
 ** on whatever the current directory is, rather than on an invented drive. */
-void resolveAbsolutePath(char* path, const char* base)
+/* s (pathBufferSize bytes) as "X:" for a drive letter. */
+static void startAtDrive(char* s, char letter)
 {
-    if (path == nullptr) return;
-    if (base == nullptr) base = "";
-    char s[pathBufferSize];              /* the text resolved so far */
-    char dir[platformBufferSize];        /* a directory the platform answers */
-    const char* rest;                    /* the components still to walk */
-    s[0] = 0;
+    s[0] = letter;
+    s[1] = ':';
+    s[2] = 0;
+}
 
+/* Writes into s where the path starts (its drive, its drive's or the
+** base's directory, or the current one) and gives the components still to
+** walk. */
+static const char* pathStart(const char* path, const char* base, char* s)
+{
+    char dir[platformBufferSize];   /* a directory the platform answers */
+    const char* rest = path;
     if (path[0] != 0 && path[1] == ':') {
         if (path[2] == '\\') {
-            s[0] = path[0];
-            s[1] = ':';
-            s[2] = 0;
+            startAtDrive(s, path[0]);
         } else if (base[0] == path[0]) {   /* drive-relative, on the base's drive (case counts) */
             stringCopyBounded(s, base, pathBufferSize);
         } else {
@@ -247,35 +251,23 @@ void resolveAbsolutePath(char* path, const char* base)
         }
         rest = path + 2;
     } else if (path[0] == '\\') {
-        char letter = 0;
-        if (stringLength(base) == 3) {
-            letter = base[0];
-        } else {
-            int drive = currentDriveNumber();
-            if (drive != 0) letter = (char)('A' + drive - 1);
-        }
-        if (letter != 0) {
-            s[0] = letter;
-            s[1] = ':';
-            s[2] = 0;
-        }
-        rest = path;
+        int drive = stringLength(base) == 3 ? 0 : currentDriveNumber();
+        char letter = stringLength(base) == 3 ? base[0] : drive != 0 ? (char)('A' + drive - 1) : 0;
+        if (letter != 0) startAtDrive(s, letter);
+    } else if (base[0] != 0) {
+        stringCopyBounded(s, base, pathBufferSize);
     } else {
-        if (base[0] != 0) {
-            stringCopyBounded(s, base, pathBufferSize);
-        } else {
-            currentDirectory(dir);
-            stringCopyBounded(s, dir, pathBufferSize);
-        }
-        rest = path;
+        currentDirectory(dir);
+        stringCopyBounded(s, dir, pathBufferSize);
     }
+    return rest;
+}
 
-    int length = stringLength(s);
-    if (length > 0 && s[length - 1] == '\\') s[--length] = 0;
-
-    /* The walk: a component ends at a backslash and a run of backslashes is
-    ** one separator, so only a leading backslash gives an empty component
-    ** (which roots what follows). */
+/* The walk of rest's components onto s (length bytes so far): a component
+** ends at a backslash and a run of backslashes is one separator, so only a
+** leading backslash gives an empty component (which roots what follows). */
+static void walkComponents(char* s, int length, const char* rest)
+{
     const char* p = rest;
     while (*p != 0) {
         const char* start = p;
@@ -296,7 +288,18 @@ void resolveAbsolutePath(char* path, const char* base)
         length += (int)componentLength;
         s[length] = 0;
     }
+}
 
+void resolveAbsolutePath(char* path, const char* base)
+{
+    if (path == nullptr) return;
+    if (base == nullptr) base = "";
+    char s[pathBufferSize];   /* the text resolved so far */
+    s[0] = 0;
+    const char* rest = pathStart(path, base, s);
+    int length = stringLength(s);
+    if (length > 0 && s[length - 1] == '\\') s[--length] = 0;
+    walkComponents(s, length, rest);
     stringCopyBounded(path, s, storedPathSize);
 }
 

@@ -78,6 +78,45 @@ TEST_F(Keeping, AFailedReplacePutsTheOldExpressionBackAndKeepsTheNewOne)
     expectNoInvariantBroken();
 }
 
+// A failed replace whose library could not be read again (the host would
+// not close it) lacks Beta; a Done with Alpha marked then either deletes
+// Alpha for good or tells the user nothing was deleted.  The library the
+// next store reads again from its file must not bring back a deletion the
+// user was told of only as a failed save.
+TEST_F(Keeping, ADoneOnALibraryThatLostAnExpressionDeletesForGoodOrSaysNothingWasDeleted)
+{
+    start();
+    simUserCommand(CMD_EXPRESSION_LIB);
+    ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 1));
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_CHANGE));
+    typeAfter(editDocId, "Body of Beta", " edited");
+    simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
+    simFailOpcode(OP_CLOSE_OBJECT, SIM_ERR_INJECTED);
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    simClearFaults();
+    ASSERT_EQ(notReplacedOldInFileNotice, simAlerts.alerts.back().text);
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CANCEL));
+
+    size_t alerts = simAlerts.alerts.size();
+    simQueueModalAction(simSelectAction(0));
+    simQueueModalAction(simClickAction(DELETE_MARK));
+    simQueueModalAction(simClickAction(DELETE_DONE));
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_DELETE));
+    std::vector<std::string> told = noticesSince(alerts);
+    bool refused = told == std::vector<std::string>{nothingDeletedNotice};
+    if (!refused) EXPECT_EQ(std::vector<std::string>{}, told);
+
+    // The changed Beta stored afterwards, from a library read again.
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    std::vector<std::string> kept = {"Beta", "Gamma"};
+    if (refused) kept.insert(kept.begin(), "Alpha");
+    EXPECT_EQ(kept, libraryNames());
+    EXPECT_EQ(kept, savedNames());
+    EXPECT_EQ("Body of Beta edited", bodyOf(expressionsNamed("Beta").at(0)));
+    expectNoInvariantBroken();
+}
+
 // After that failed replace, every way out of the edit window asks "Save
 // Expression?" before the changed Beta leaves it (or keeps it), and no way
 // out loses either version: the library file ends with the changed Beta
@@ -493,3 +532,55 @@ TEST_F(Keeping, DecliningTheOverwriteInTheLibrarysEditWindowKeepsItUp)
     EXPECT_EQ("Body of Gamma", bodyOf(expressionsNamed("Gamma").at(0)));
     expectNoInvariantBroken();
 }
+
+namespace {
+
+// Quick New under a name the library has, Cancel at the overwrite: the new
+// expression stays in the edit window, which shows it, and the user is told.
+TEST_F(Keeping, AQuickNewKeptToSaveUnderAnotherNameIsOnScreenAndSaysSo)
+{
+    start();
+    ASSERT_TRUE(simSelectText(letter, "thanks"));
+    simSetActiveDocument(letter);
+    simQueuePromptAnswer("Beta");
+    simQueueAlertAnswer(1);   // the overwrite: Cancel
+    size_t alerts = simAlerts.alerts.size();
+    simUserCommand(CMD_QUICK_NEW);
+    EXPECT_EQ(std::vector<std::string>{quickNewKeptNotice}, noticesSince(alerts));
+    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_EQ("Beta", editName());
+    EXPECT_EQ("thanks", editBody());
+    EXPECT_EQ(1, expressionDirty);
+    expectNoInvariantBroken();
+}
+
+// A new Beta kept in the hidden window (the edit dialog closed by its frame,
+// yes to "Save Expression?", Cancel at the overwrite); then New... in the
+// library dialog, yes and Cancel again: the edit dialog that offers Save
+// comes up with the window showing what Save would store.
+TEST_F(Keeping, TheEditDialogOffersSaveOnlyWithTheWindowOnScreen)
+{
+    start();
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    simSetActiveDocument(letter);
+    simQueuePromptAnswer("Beta");
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
+    simQueueAlertAnswer(0);   // "Save Expression?": yes
+    simQueueAlertAnswer(1);   // the overwrite: Cancel
+    ASSERT_TRUE(simUserCloseDialog(editDialog()));
+    ASSERT_FALSE(onScreen(editDocId));
+    ASSERT_EQ(1, expressionDirty);
+
+    simUserCommand(CMD_EXPRESSION_LIB);
+    simQueueAlertAnswer(0);
+    simQueueAlertAnswer(1);
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_NEW));
+    ASSERT_NE(0, editDialog());
+    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_EQ("Beta", editName());
+    EXPECT_EQ("reader", editBody());
+    EXPECT_EQ(1, expressionDirty);
+    expectNoInvariantBroken();
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "app/dialog_items.h"
 #include "tests/case_names.h"
 #include "tests/edit_window_fixture.h"
+#include "app/notices.h"
 
 namespace {
 
@@ -148,9 +149,10 @@ TEST_F(QuickNew, AnExistingNameAsksAndDecliningStoresNothing)
     size_t alerts = simAlerts.alerts.size();
     simUserCommand(CMD_QUICK_NEW);
     std::vector<SimAlert> asked = alertsSince(alerts);
-    ASSERT_EQ(1u, asked.size());
+    ASSERT_EQ(2u, asked.size());
     EXPECT_EQ("This will overwrite the <Delta> expression", asked[0].text);
     EXPECT_EQ(ALERT_OK_CANCEL, asked[0].type);
+    EXPECT_EQ(quickNewKeptNotice, asked[1].text);
     EXPECT_EQ("Body of Delta", bodyOf(expressionIds.val[1]));
     EXPECT_TRUE(savedNames().empty());
     // The new expression stays in the edit window, still to be stored: what

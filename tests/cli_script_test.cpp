@@ -104,7 +104,11 @@ TEST(CliScript, AQuestionWithNothingQueuedIsAnsweredNoAndFailsTheScript)
                                               "    -> cancel (nothing queued)\n"
                                               "error: the plug-in's OK/cancel question had no answer queued and "
                                               "got cancel (queue one with answer)\n")) << run.out;
-    EXPECT_EQ(1, countLines(run.out, "error:")) << run.out;
+    // The new expression the user would not store stays in the edit window,
+    // on screen: the session ends with it unsaved, which the host names too.
+    EXPECT_EQ(2, countLines(run.out, "error:")) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("error: the session ends with the edit window's changes to \"Warranty\", "
+                                              "not stored in the library")) << run.out;
     EXPECT_EQ(std::string::npos, run.out.find("vorn.lib")) << "the library was not written:\n" << run.out;
     EXPECT_EQ("", run.err);
 }

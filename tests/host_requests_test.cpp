@@ -234,6 +234,29 @@ TEST_F(HostRequests, LatchHoldsTheLastFailureAndSuccessLeavesIt)
     EXPECT_EQ(8, lastHostError);
 }
 
+// A run of steps stops at its first failure: the steps after it make no
+// request.  A failure before the run began, or a question to the host that
+// the host answers with a failure, does not stop it.
+TEST_F(HostRequests, ARunOfStepsStopsAtItsFirstFailureOnly)
+{
+    fakeHost.answer.errorSlot = 3;
+    getInt(1, 2, 110);
+    fakeHost.answer.errorSlot = 5;
+    HostSteps steps = beginSteps();
+    EXPECT_EQ(1, documentClosed(7));
+    fakeHost.answer = FakeAnswer{};
+    size_t before = fakeHost.seen.size();
+    if (stepsOk(&steps)) getInt(1, 2, 111);
+    fakeHost.answer.errorSlot = 4;
+    if (stepsOk(&steps)) getInt(1, 2, 112);
+    fakeHost.answer = FakeAnswer{};
+    if (stepsOk(&steps)) getInt(1, 2, 113);
+    if (stepsOk(&steps)) setInt(1, 2, 114, 1);
+    EXPECT_EQ(before + 2, fakeHost.seen.size());
+    expectRequest(OP_GET_INT, {1, 2, 112, SLOT});
+    EXPECT_FALSE(stepsOk(&steps));
+}
+
 // A mark sees the failures after it and none before; asking whether a
 // document is closed answers by its own request's failure and leaves the
 // latch and every mark as they were.
