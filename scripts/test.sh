@@ -66,6 +66,12 @@ if ! scripts/wine-tests.sh install "$wine_mode"; then
 fi
 scripts/m32-tests.sh install
 
+# The Wine prefix is made beside the builds: wineboot is mostly one process
+# waiting, and the Wine tests at the end would otherwise wait for it there.
+mkdir -p build/logs
+scripts/wine-tests.sh prefix "$wine_mode" >build/logs/wine-prefix.log 2>&1 &
+prefix_job=$!
+
 begin "Tessivar.dll"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
@@ -93,7 +99,8 @@ scripts/m32-tests.sh test
 # in turn), so the build has the other core.  Their output comes after the
 # build's, from its log.
 begin "fuzz build, Wine tests beside"
-mkdir -p build/logs
+wait "$prefix_job" ||
+  echo "the Wine prefix could not be made ahead (build/logs/wine-prefix.log): the Wine tests make it"
 wine_log=$PWD/build/logs/wine-tests.log
 (
   started=$SECONDS

@@ -7,6 +7,9 @@
 #                                      installs what that mode needs (Debian
 #                                      packages; mode 32 adds the i386
 #                                      architecture)
+#   scripts/wine-tests.sh prefix 32|64 makes the Wine prefix that mode's tests
+#                                      take, ahead of them (scripts/test.sh runs
+#                                      it beside the builds)
 #   scripts/wine-tests.sh run 32|64    builds the Windows test host and runs it
 #                                      with ctest under Wine
 #
@@ -59,6 +62,21 @@ start_display() {
   rm -f "$file"
 }
 
+# The prefix alone: configuring the preset writes its wine-run, whose --start
+# makes the machine's prefix (wineboot, a minute or two of mostly one
+# process) and the build folder's copy.  The run step then finds it ready.
+prefix() {
+  local preset=wine64
+  [ "$1" = 32 ] && preset=wine32
+  local started=$SECONDS
+  cmake --preset "$preset" >/dev/null
+  wine_runner=build/$preset/wine-run
+  trap stop EXIT
+  start_display
+  "$wine_runner" --start
+  echo "Wine prefix ($preset) made in $((SECONDS - started)) s"
+}
+
 run() {
   local mode=$1 preset
   local started=$SECONDS
@@ -92,6 +110,7 @@ run() {
 case "${1:-}" in
   probe) probe ;;
   install) install "$2" ;;
+  prefix) prefix "$2" ;;
   run) run "$2" ;;
-  *) echo "usage: $0 probe | install 32|64 | run 32|64" >&2; exit 2 ;;
+  *) echo "usage: $0 probe | install 32|64 | prefix 32|64 | run 32|64" >&2; exit 2 ;;
 esac
