@@ -396,11 +396,14 @@ int32_t* failureWord(int32_t opcode, HostRequest* request)
 
 /* A request on a closed document fails, whatever the input answered; so
 ** does a save of no document (id 0), which would otherwise hand the module
-** a library the host never had. */
+** a library the host never had, and a clear, copy or paste in no document,
+** which would take a store into no library for done. */
 void failOnClosedDocument(int32_t opcode, HostRequest* request)
 {
     const int32_t noSuchObject = -43;
-    bool noDocument = opcode == OP_SAVE_DOCUMENT && arg(request, "document") == 0;
+    bool onDocument = opcode == OP_SAVE_DOCUMENT || opcode == OP_CLEAR_SELECTION ||
+                      opcode == OP_COPY_SELECTION || opcode == OP_PASTE_CLIPBOARD;
+    bool noDocument = onDocument && arg(request, "document") == 0;
     if (!noDocument && !namesClosedDocument(opcode, request)) return;
     int32_t* failure = failureWord(opcode, request);
     if (*failure == 0) *failure = noSuchObject;

@@ -49,7 +49,7 @@ inline std::string expressionBodyOf(int32_t expression)
     return parts.size() < 2 ? std::string() : simElementText(parts[1]);
 }
 
-inline std::vector<std::string> expressionNamesOf(const std::vector<int32_t>& expressions)
+inline std::vector<std::string> namesOfExpressions(const std::vector<int32_t>& expressions)
 {
     std::vector<std::string> names;
     for (int32_t expression : expressions) names.push_back(expressionNameOf(expression));
@@ -126,7 +126,7 @@ inline std::vector<std::string> namesInLibraryFile(const std::string& windowsPat
     int32_t scratch = simOpenDocumentXml(simReadFile(windowsPath), "C:\\Check\\read-back.lib", &error);
     *readable = scratch != 0;
     if (scratch == 0) return {};
-    std::vector<std::string> names = expressionNamesOf(libraryExpressions(scratch));
+    std::vector<std::string> names = namesOfExpressions(libraryExpressions(scratch));
     simCloseDocument(scratch);
     return names;
 }
@@ -208,7 +208,7 @@ inline std::string windowExpressionPart(size_t part)
 inline std::map<std::string, int> libraryNameCounts()
 {
     std::map<std::string, int> counts;
-    for (const std::string& name : expressionNamesOf(libraryExpressions(hostLibraryDocument()))) counts[name]++;
+    for (const std::string& name : namesOfExpressions(libraryExpressions(hostLibraryDocument()))) counts[name]++;
     return counts;
 }
 
@@ -415,12 +415,22 @@ inline bool libraryWalkFailed()
     return false;
 }
 
-// The labels the module last set on a dialog's list, unless setting them
-// failed (the host kept the ones before): false then.
+// Set by a sweep whose faults are failed allocations, not requests: whether
+// the run's allocation fault hook refused one (a name it could not copy is
+// left out of a listing).  Null: no allocation was made to fail.
+inline bool (*allocationRefused)(void) = nullptr;
+
+// The labels the module last set on a dialog's list, unless the host's log
+// shows why they are not the module's: the list item's id could not be had,
+// or setting the labels failed (the host kept the ones before).  False then.
 inline bool listLabelsShown(const SimDialog& dialog, std::vector<std::string>* labels)
 {
     int32_t item = simDialogListItem(&dialog);
     if (item < 0) return false;
+    for (const SimLogEntry& entry : simLog.entries)
+        if (entry.name == "dialogItemId" && entry.error != 0 && entry.intArg("dialog") == dialog.id &&
+            entry.intArg("number") == item)
+            return false;
     int32_t listId = dialog.items[(size_t)item].id;
     for (auto entry = simLog.entries.rbegin(); entry != simLog.entries.rend(); ++entry)
         if (entry->name == "setStrings" && entry->intArg("object") == listId) {
@@ -435,14 +445,15 @@ inline bool listLabelsShown(const SimDialog& dialog, std::vector<std::string>* l
 // module labelled names the library document's expressions, in document
 // order:
 // - `complete`: every one of them; otherwise (a walk the host's log shows
-//   cut short, or names it could not read) some of them, in order;
+//   cut short, names it could not read, or an allocation the run refused)
+//   some of them, in order;
 // - when the run's last save was written and the document holds nothing
 //   its file lacks, the user's file lists the document's names in its order.
 inline void checkListsAgainstLibrary(bool complete)
 {
-    if (libraryWalkFailed()) complete = false;
+    if (libraryWalkFailed() || (allocationRefused != nullptr && allocationRefused())) complete = false;
     int32_t library = hostLibraryDocument();
-    std::vector<std::string> held = library != 0 ? expressionNamesOf(libraryExpressions(library))
+    std::vector<std::string> held = library != 0 ? namesOfExpressions(libraryExpressions(library))
                                                  : std::vector<std::string>();
     for (const SimDialog& dialog : simDialogs.dialogs) {
         std::vector<std::string> labels;

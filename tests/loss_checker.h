@@ -98,6 +98,11 @@ struct LossChecker {
     bool        clipboardFromWindow = false;   // what the clipboard holds came from the window
     bool        windowUnstored = false;        // the edit window holds work not in the library
     bool        saveFailureTold = false;       // librarySaveFailedNotice asked since the last store
+    int32_t     saveFailedOn = 0;              // the library document whose last save failed
+    int32_t     changedSinceSave = 0;          // the library document cleared or pasted into since its last save
+    int32_t     openedInInitialisation = 0;    // the library document the running initialisation opened
+    std::string initialisationPath;            // and its file
+    bool        initialisationFoundNone = false;   // it told the user no library could be opened
     bool        saveOwed = false;              // an unsaved store outlived a call or a failed save ...
     bool        saveTriedSinceOwed = false;    // ... and a save of the library was asked for since
 
@@ -163,6 +168,13 @@ struct LossChecker {
 
     int32_t library() const { return libraryDocuments.empty() ? 0 : libraryDocuments.back(); }
 
+    // The library document holds changes its file lacks, as far as the
+    // requests show: a store not saved since, or a save of it that failed.
+    bool holdsChanges(int32_t doc) const
+    {
+        return doc != 0 && (holds(unsaved, doc) || doc == saveFailedOn || doc == changedSinceSave);
+    }
+
     // Where the answers gave the library and the edit window one id, a paste
     // into it cannot be told for a store or a load.
     bool isLibrary(int32_t doc) const { return doc != 0 && doc == library() && doc != windowDocument; }
@@ -227,6 +239,8 @@ struct LossChecker {
             windowUnstored = true;
         if (opcode == OP_ALERT && strcmp(text(request, "message"), librarySaveFailedNotice) == 0)
             saveFailureTold = true;
+        if (opcode == OP_ALERT && initializing && strcmp(text(request, "message"), libraryNotOpenedNotice) == 0)
+            initialisationFoundNone = true;
     }
 
     // ---- After the host answered: what it handed the module.
@@ -236,9 +250,10 @@ struct LossChecker {
         int32_t opened = (int32_t)request->reply;
         if (!slotSucceeded(request) || opened == 0) return;
         std::string path = text(request, "path");
-        // An initialisation handed back the document the module holds: its
-        // file is still the one it was read from or saved as.
-        if (initializing && libraryFile(path) && opened != library()) libraryPath = path;
+        if (initializing && libraryFile(path)) {
+            openedInInitialisation = opened;
+            initialisationPath = path;
+        }
         if (libraryFile(path)) {
             if (opened != library()) siblingsNamed.clear();
             drop(&libraryDocuments, opened);
@@ -254,6 +269,8 @@ struct LossChecker {
         drop(&unsaved, object);
         drop(&dialogs, object);
         drop(&libraryDocuments, object);
+        if (saveFailedOn == object) saveFailedOn = 0;
+        if (changedSinceSave == object) changedSinceSave = 0;
     }
 
     void savedDocument(const HostRequest* request)
@@ -262,6 +279,7 @@ struct LossChecker {
         int32_t saved = (int32_t)request->reply;
         if (!isLibrary(doc)) return;
         if (!slotSucceeded(request) || saved == 0) {
+            saveFailedOn = doc;
             if (holds(unsaved, doc)) {
                 saveOwed = true;
                 saveTriedSinceOwed = false;
@@ -270,6 +288,7 @@ struct LossChecker {
         }
         drop(&unsaved, doc);
         drop(&unsaved, saved);
+        saveFailedOn = changedSinceSave = 0;
         libraryPath = text(request, "path");
         for (int32_t& each : libraryDocuments)
             if (each == doc) each = saved;
@@ -316,6 +335,8 @@ struct LossChecker {
             return;
         int32_t doc = opcode == OP_CLOSE_OBJECT ? word(request, "object") : word(request, "document");
         bool done = (int32_t)request->reply == 0;
+        if ((opcode == OP_CLEAR_SELECTION || opcode == OP_PASTE_CLIPBOARD) && isLibrary(doc) && done)
+            changedSinceSave = doc;
         if (opcode == OP_CLEAR_SELECTION && isLibrary(doc) && !(doneMayDelete != nullptr && doneMayDelete()))
             missingIn = doc;
         if ((opcode == OP_PASTE_CLIPBOARD || opcode == OP_CLOSE_OBJECT) && doc != 0 && doc == missingIn && done)
@@ -425,29 +446,52 @@ struct LossChecker {
     {
         drop(&unsaved, doc);
         drop(&libraryDocuments, doc);
+        if (saveFailedOn == doc) saveFailedOn = 0;
+        if (changedSinceSave == doc) changedSinceSave = 0;
         if (missingIn == doc) missingIn = 0;
         templateSelected = false;
         settleOwedSave();
     }
 
-    // An initialisation finds the library afresh; a library document the
-    // module keeps through it (one with stores its file lacks) keeps its
-    // file, whatever else the search opened.
+    // An initialisation finds the library afresh.  The library is then the
+    // document its search opened, with that file, except that:
+    // - handed back the document the module holds, the module keeps that
+    //   one's file;
+    // - handed another document, or none, while the one it holds has
+    //   changes its file lacks (a save owed or failed), the held one stays
+    //   the library, with its file;
+    // - a search that opened nothing, as the module tells the user
+    //   (libraryNotOpenedNotice), leaves it no library.
     struct Initialisation {
         int32_t     held;
         std::string heldPath;
+        bool        heldChanges;
     };
 
     Initialisation beginInitialisation()
     {
         initializing = true;
-        return {library(), libraryPath};
+        openedInInitialisation = 0;
+        initialisationFoundNone = false;
+        return {library(), libraryPath, holdsChanges(library())};
     }
 
     void endInitialisation(const Initialisation& before)
     {
         initializing = false;
-        if (before.held != 0 && library() == before.held) libraryPath = before.heldPath;
+        int32_t opened = openedInInitialisation;
+        bool heldOpen = before.held != 0 && holds(libraryDocuments, before.held);
+        if (opened != 0 && opened == before.held) {
+            libraryPath = before.heldPath;
+        } else if (heldOpen && before.heldChanges) {
+            drop(&libraryDocuments, before.held);
+            libraryDocuments.push_back(before.held);
+            libraryPath = before.heldPath;
+        } else if (opened != 0) {
+            libraryPath = initialisationPath;
+        } else if (initialisationFoundNone) {
+            libraryDocuments.clear();
+        }
     }
 };
 
