@@ -51,7 +51,8 @@
 // - [fuzzed host only: hostCanLoseWindow] the work is gone with the window
 //   when the host says the window has no name (it closed it) or holds
 //   nothing, and a Quick New that could not be made gives up what it built
-//   itself (quickNewNotMadeNotice).  The simulated host never loses the
+//   itself: the notice (quickNewNotMadeNotice) excuses a new expression
+//   begun as the blank template, after a request failed since.  The simulated host never loses the
 //   window unasked, and the tests hold a Quick New to the rule above; they
 //   look at the window's document at the end besides;
 // - until then the module never clears the window's expression: a clear of
@@ -60,6 +61,7 @@
 #ifndef TESSIVAR_TESTS_LOSS_CHECKER_H
 #define TESSIVAR_TESTS_LOSS_CHECKER_H
 
+#include <ctype.h>
 #include <stdint.h>
 #include <string.h>
 
@@ -97,6 +99,8 @@ struct LossChecker {
     bool        templateOnClipboard = false;
     bool        clipboardFromWindow = false;   // what the clipboard holds came from the window
     bool        windowUnstored = false;        // the edit window holds work not in the library
+    bool        workIsANewExpression = false;  // ... and it began as the blank template pasted in
+    bool        failedSinceWorkBegan = false;  // a request failed since
     bool        saveFailureTold = false;       // librarySaveFailedNotice asked since the last store
     int32_t     saveFailedOn = 0;              // the library document whose last save failed
     int32_t     changedSinceSave = 0;          // the library document cleared or pasted into since its last save
@@ -146,6 +150,19 @@ struct LossChecker {
     static bool dialogResource(const char* name)
     {
         return strcmp(name, "exprlib") == 0 || strcmp(name, "tessivar") == 0 || strcmp(name, "delete") == 0;
+    }
+
+    // Two names of one file, as the host's file system reads them: case and
+    // the two separators aside.
+    static bool sameFile(const std::string& one, const std::string& other)
+    {
+        if (one.size() != other.size()) return false;
+        for (size_t i = 0; i < one.size(); i++) {
+            char a = one[i] == '/' ? '\\' : (char)tolower((unsigned char)one[i]);
+            char b = other[i] == '/' ? '\\' : (char)tolower((unsigned char)other[i]);
+            if (a != b) return false;
+        }
+        return true;
     }
 
     // A name with a folder in front of the file: a separator, and something
@@ -205,7 +222,7 @@ struct LossChecker {
     {
         if (opcode != OP_OPEN_DOCUMENT || !followsInitialisations || initializing) return;
         std::string path = text(request, "path");
-        if (libraryFile(path) && path != libraryPath)
+        if (libraryFile(path) && !sameFile(path, libraryPath))
             fail("the library read again from \"" + path + "\", not from its file \"" + libraryPath + "\"");
     }
 
@@ -235,8 +252,10 @@ struct LossChecker {
         windowWorkCleared(opcode, request);
         changedOverAnUnsavedStore(opcode, request);
         if (opcode == OP_SAVE_DOCUMENT && isLibrary(word(request, "document"))) saveTriedSinceOwed = true;
-        if (opcode == OP_COPY_SELECTION && isWindow(word(request, "document")) && windowStoreIsWork)
+        if (opcode == OP_COPY_SELECTION && isWindow(word(request, "document")) && windowStoreIsWork) {
             windowUnstored = true;
+            workIsANewExpression = false;
+        }
         if (opcode == OP_ALERT && strcmp(text(request, "message"), librarySaveFailedNotice) == 0)
             saveFailureTold = true;
         if (opcode == OP_ALERT && initializing && strcmp(text(request, "message"), libraryNotOpenedNotice) == 0)
@@ -354,7 +373,10 @@ struct LossChecker {
             saveFailureTold = false;
             if (clipboardFromWindow) windowUnstored = false;   // the window's copy stored
         }
-        if (isWindow(doc) && templateOnClipboard) windowUnstored = true;
+        if (isWindow(doc) && templateOnClipboard) {
+            windowUnstored = workIsANewExpression = true;
+            failedSinceWorkBegan = false;
+        }
     }
 
     // The selection of a document the module names as the object.
@@ -379,7 +401,22 @@ struct LossChecker {
         const char* message = text(request, "message");
         if (strcmp(message, saveExpressionQuestion) == 0 && request->hostError == 0 && (int32_t)request->reply != 0)
             windowUnstored = false;
-        if (hostCanLoseWindow && strcmp(message, quickNewNotMadeNotice) == 0) windowUnstored = false;
+        if (hostCanLoseWindow && strcmp(message, quickNewNotMadeNotice) == 0 && workIsANewExpression &&
+            failedSinceWorkBegan)
+            windowUnstored = false;
+    }
+
+    // The host's answer is a failure, in the form the module reads it.
+    static bool requestFailed(const HostRequest* request)
+    {
+        const SimOperation* op = simOperation((int32_t)request->opcode);
+        if (op == nullptr) return false;
+        switch (op->failure) {
+        case SIM_FAIL_REPLY: return request->reply != 0;
+        case SIM_FAIL_SLOT: return simRequestFailureSlot(request) != 0;
+        case SIM_FAIL_HOST_ERROR: return request->hostError != 0;
+        default: return false;
+        }
     }
 
     // [fuzzed host only] A document the host holds has a name: one without
@@ -403,6 +440,7 @@ struct LossChecker {
     void answered(const HostRequest* request)
     {
         int32_t opcode = (int32_t)request->opcode;
+        if (requestFailed(request)) failedSinceWorkBegan = true;
         savedWithoutAReplacedExpression(opcode, request);
         switch (opcode) {
         case OP_PASTE_CLIPBOARD: pasted(request); break;

@@ -142,10 +142,18 @@ const Case cases[] = {
     {"QuickNewGivesUpWhatItBuilt", fuzzedHost,
      [](Feed& f) {
          f.newExpression();
+         f.request(OP_SET_INT, {0, window, PROP_NAME, 1}, 1);   // a step of it fails
          f.alert(quickNewNotMadeNotice, 0);
          f.clear(window);
      },
      ""},
+    {"QuickNewNoticeWithNothingFailedExcusesNothing", fuzzedHost,
+     [](Feed& f) {
+         f.newExpression();
+         f.alert(quickNewNotMadeNotice, 0);
+         f.clear(window);
+     },
+     "replaced before it was stored"},
     {"QuickNewHeldToTheRuleInTheTests", tests,
      [](Feed& f) {
          f.newExpression();
@@ -267,6 +275,7 @@ const Case cases[] = {
      ""},
     {"LibraryReadAgainFromAnotherFile", fuzzedHost, [](Feed& f) { f.open("C:\\Host\\fminit\\exprlib.tpl"); },
      "read again from"},
+    {"LibraryReadAgainFromItsFileNamedOtherwise", fuzzedHost, [](Feed& f) { f.open("c:/home/VORN.lib"); }, ""},
     {"LibraryReadAgainFromItsFile", fuzzedHost, [](Feed& f) { f.open("C:\\Home\\vorn.lib"); }, ""},
     {"InitialisationFindsTheLibraryAfresh", fuzzedHost,
      [](Feed& f) {
