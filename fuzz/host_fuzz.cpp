@@ -25,10 +25,11 @@
 // Checked on every input: every string, list and record the module passes
 // is read whole (AddressSanitizer sees a bad one); the client id is the
 // one given at start-up; every bracket an entry point opens is closed when
-// it returns; after each call the expression lists are parallel and hold no
-// null name; and no expression leaves the library, as far as the requests
-// show it: the loss checker the tests use too (tests/loss_checker.h) follows
-// every request, with the rules that need the requests alone.  A broken
+// it returns; every label the module sets on a dialog's list is a string
+// (a null name in its lists shows there); and no expression leaves the
+// library, as far as the requests show it: the loss checker the tests use
+// too (tests/loss_checker.h) follows every request, with every one of its
+// rules, judging only by the requests and this host's answers.  A broken
 // rule aborts with its reason.
 #include "fuzz/host_fuzz.h"
 
@@ -41,7 +42,6 @@
 #include <system_error>
 #include <vector>
 
-#include "app/app_state.h"
 #include "fuzz/host_fuzz_input.h"
 #include "module/entry_points.h"
 #include "support/file_service_session.h"
@@ -328,19 +328,6 @@ void hostPromptAnswer(intptr_t buffer)
 ** Entry points, as the host calls them.
 */
 
-void checkState()
-{
-    if (expressionNames.len != expressionIds.len) violation("the lists differ in length");
-    if (expressionNames.len < 0) violation("a negative list count");
-    if (expressionNames.len > 0 && (expressionNames.val == nullptr || expressionIds.val == nullptr))
-        violation("listed entries without their arrays");
-    for (int32_t i = 0; i < expressionNames.len; i++)
-        if (expressionNames.val[i] == nullptr) violation("a null name in the list");
-    if (deleteListNames.len < 0 || deletedIndices.len < 0) violation("a negative count of the delete dialog");
-    for (int32_t i = 0; deleteListNames.val != nullptr && i < deleteListNames.len; i++)
-        if (deleteListNames.val[i] == nullptr) violation("a null name in the delete dialog's list");
-}
-
 bool holds(const std::vector<int32_t>& ids, int32_t id)
 {
     return LossChecker::holds(ids, id);
@@ -356,7 +343,6 @@ void enter(Call call)
     if (host.brackets != brackets) violation("an entry point returned with a bracket open");
     if (host.depth == 0) {
         simReleaseHostBlocks();
-        checkState();
         host.loss.callReturned();
     }
 }
@@ -372,54 +358,53 @@ void dialogEvent(int32_t dialogCode, int32_t item, int32_t extra)
 ** saved goes with it: the host's doing, not the module's. */
 void closeLibraryDocument()
 {
-    int32_t doc = libraryDocId;
+    int32_t doc = host.loss.library();
     if (doc == 0 || holds(host.closed, doc)) return;
     host.closed.push_back(doc);
     host.loss.hostClosedLibrary(doc);
 }
 
-/* Whether the request names a document the host closed, as the object it
-** acts on or as the container of the object. */
-bool namesClosedDocument(int32_t opcode, const intptr_t* a)
+/* A request's words, by their names in the host's catalogue. */
+intptr_t arg(const HostRequest* request, const char* name)
 {
-    if (host.closed.empty()) return false;
-    switch (opcode) {
-    case OP_GET_INT: case OP_SET_INT: case OP_GET_STRING: case OP_SET_STRING:
-    case OP_GET_ID: case OP_SET_ID: case OP_SET_STRINGS: case OP_GET_TEXT_RANGE:
-    case OP_SET_TEXT_RANGE: case OP_GET_TEXT: case OP_SET_ELEMENT_RANGE: case OP_HOST_OP_32:
-        return holds(host.closed, (int32_t)a[0]) || holds(host.closed, (int32_t)a[1]);
-    case OP_CLOSE_OBJECT: case OP_CLEAR_SELECTION: case OP_COPY_SELECTION:
-    case OP_PASTE_CLIPBOARD: case OP_HOST_OP_51: case OP_HOST_OP_89: case OP_SAVE_DOCUMENT:
-    case OP_GET_NAMED_OBJECT: case OP_NEW_ELEMENT: case OP_ADD_TEXT:
-        return holds(host.closed, (int32_t)a[0]);
-    default:
-        return false;
-    }
+    return simRequestArg(request, name);
 }
 
-/* The failure word of the request, where the module reads it. */
+bool namesClosed(const HostRequest* request, const char* name)
+{
+    return simArgSlot((int32_t)request->opcode, name) >= 0 && holds(host.closed, (int32_t)arg(request, name));
+}
+
+/* Whether the request names a document the host closed, as the object it
+** acts on or as the container of the object. */
+bool namesClosedDocument(int32_t opcode, const HostRequest* request)
+{
+    if (host.closed.empty() || opcode == OP_OPEN_RESOURCE || opcode == OP_DIALOG_ITEM_ID) return false;
+    if (opcode == OP_CLOSE_OBJECT) return namesClosed(request, "object");
+    return namesClosed(request, "document") || namesClosed(request, "container") ||
+           namesClosed(request, "object");
+}
+
+/* The failure word of the request, where the module reads it: its error
+** slot, or the reply. */
 int32_t* failureWord(int32_t opcode, HostRequest* request)
 {
-    intptr_t* a = request->args;
-    switch (opcode) {
-    case OP_GET_INT: case OP_GET_ID: case OP_GET_STRING: case OP_GET_NAMED_OBJECT:
-    case OP_NEW_ELEMENT:
-        return (int32_t*)a[3];
-    case OP_SAVE_DOCUMENT:
-        return (int32_t*)a[4];
-    default:
-        return (int32_t*)&request->reply;
-    }
+    if (simArgSlot(opcode, "error") >= 0 && opcode != OP_OPEN_DOCUMENT && opcode != OP_GET_CLIENT_NAME)
+        return (int32_t*)arg(request, "error");
+    return (int32_t*)&request->reply;
 }
 
 /* A request on a closed document fails, whatever the input answered; so
 ** does a save of no document (id 0), which would otherwise hand the module
-** a library the host never had. */
+** a library the host never had, and a clear, copy or paste in no document,
+** which would take a store into no library for done. */
 void failOnClosedDocument(int32_t opcode, HostRequest* request)
 {
     const int32_t noSuchObject = -43;
-    bool noDocument = opcode == OP_SAVE_DOCUMENT && request->args[0] == 0;
-    if (!noDocument && !namesClosedDocument(opcode, request->args)) return;
+    bool onDocument = opcode == OP_SAVE_DOCUMENT || opcode == OP_CLEAR_SELECTION ||
+                      opcode == OP_COPY_SELECTION || opcode == OP_PASTE_CLIPBOARD;
+    bool noDocument = onDocument && arg(request, "document") == 0;
+    if (!noDocument && !namesClosedDocument(opcode, request)) return;
     int32_t* failure = failureWord(opcode, request);
     if (*failure == 0) *failure = noSuchObject;
 }
@@ -432,15 +417,15 @@ void failOnClosedDocument(int32_t opcode, HostRequest* request)
 ** it has open); a failed read of the library's name says it is closed. */
 void followHost(int32_t opcode, const HostRequest* request)
 {
-    const intptr_t* a = request->args;
-    if (opcode == OP_OPEN_DOCUMENT && *(const int32_t*)a[3] == 0 && (int32_t)request->reply != 0)
+    if (opcode == OP_OPEN_DOCUMENT && simRequestFailureSlot(request) == 0 && (int32_t)request->reply != 0)
         LossChecker::drop(&host.closed, (int32_t)request->reply);
-    if (opcode == OP_SAVE_DOCUMENT && *(const int32_t*)a[4] == 0 && (int32_t)request->reply != 0) {
+    if (opcode == OP_SAVE_DOCUMENT && simRequestFailureSlot(request) == 0 && (int32_t)request->reply != 0) {
         diskWritten = true;
-        simWriteFile((const char*)a[1], "library");
+        simWriteFile((const char*)arg(request, "path"), "library");
     }
-    if (opcode == OP_GET_STRING && *(const int32_t*)a[3] != 0 && a[0] == 0 && a[2] == PROP_NAME &&
-        a[1] != 0 && (int32_t)a[1] == libraryDocId)
+    if (opcode == OP_GET_STRING && simRequestFailureSlot(request) != 0 && arg(request, "container") == 0 &&
+        arg(request, "property") == PROP_NAME && arg(request, "object") != 0 &&
+        (int32_t)arg(request, "object") == host.loss.library())
         closeLibraryDocument();
 }
 
@@ -452,7 +437,7 @@ void showModal(HostRequest* request)
     for (int i = 0; i < events; i++) {
         int32_t item = word();
         int32_t extra = word();
-        if (host.modalDepth <= maxModalDepth) dialogEvent((int32_t)request->args[0], item, extra);
+        if (host.modalDepth <= maxModalDepth) dialogEvent((int32_t)arg(request, "code"), item, extra);
     }
     host.modalDepth--;
     request->reply = word();
@@ -478,17 +463,22 @@ intptr_t HOSTCALL answer(HostRequest* request)
     case OP_SHOW_MODELESS_DIALOG:
     case OP_SET_CALLBACK_RETURN:
     case OP_ADD_TO_MENU:
+        /* The first two words, whatever they name (the second past the
+        ** end of setCallbackReturn's one word). */
         remember(a[0]);
         remember(a[1]);
         request->reply = word();
         break;
     case OP_HOST_OP_32:
-    case OP_CLOSE_OBJECT:
     case OP_CLEAR_SELECTION:
     case OP_COPY_SELECTION:
     case OP_PASTE_CLIPBOARD:
     case OP_HOST_OP_51:
-        remember(a[0]);
+        remember(arg(request, "document"));
+        request->reply = word();
+        break;
+    case OP_CLOSE_OBJECT:
+        remember(arg(request, "object"));
         request->reply = word();
         break;
     case OP_BAIL_OUT:
@@ -505,83 +495,82 @@ intptr_t HOSTCALL answer(HostRequest* request)
         break;
     case OP_OPEN_DOCUMENT:
     case OP_SAVE_DOCUMENT: {
-        int first = opcode == OP_SAVE_DOCUMENT ? 1 : 0;
-        if (first) remember(a[0]);
-        readString(a[first], "file name");
-        readParameters(a[first + 1]);
-        PropertyValueList** returned = (PropertyValueList**)slot(a[first + 2], "return list");
-        int32_t* error = (int32_t*)slot(a[first + 3], "error");
+        if (opcode == OP_SAVE_DOCUMENT) remember(arg(request, "document"));
+        readString(arg(request, "path"), "file name");
+        readParameters(arg(request, "params"));
+        PropertyValueList** returned = (PropertyValueList**)slot(arg(request, "returnList"), "return list");
+        int32_t* error = (int32_t*)slot(arg(request, "error"), "error");
         request->reply = word();
         *error = word();
         *returned = hostReturnList();
         break;
     }
     case OP_ALERT:
-        readString(a[0], "alert message");
+        readString(arg(request, "message"), "alert message");
         request->hostError = word();
         request->reply = word();
         break;
     case OP_PROMPT_STRING:
-        readString(a[0], "prompt message");
-        readString(a[1], "prompt default");
+        readString(arg(request, "message"), "prompt message");
+        readString(arg(request, "buffer"), "prompt default");
         request->hostError = word();
         request->reply = word();
-        hostPromptAnswer(a[1]);
+        hostPromptAnswer(arg(request, "buffer"));
         break;
     case OP_GET_CLIENT_NAME:
-        *(int32_t*)slot(a[0], "error") = word();
+        *(int32_t*)slot(arg(request, "error"), "error") = word();
         request->reply = (intptr_t)hostText();
         break;
     case OP_GET_NAMED_OBJECT:
-        remember(a[0]);
-        readString(a[2], "object name");
-        *(int32_t*)slot(a[3], "error") = word();
+        remember(arg(request, "document"));
+        readString(arg(request, "name"), "object name");
+        *(int32_t*)slot(arg(request, "error"), "error") = word();
         request->reply = word();
         break;
     case OP_NEW_ELEMENT:
-        remember(a[0]);
-        readRecord(a[2], sizeof(TextLocation), "new element's location");
-        *(int32_t*)slot(a[3], "error") = word();
+        remember(arg(request, "document"));
+        readRecord(arg(request, "location"), sizeof(TextLocation), "new element's location");
+        *(int32_t*)slot(arg(request, "error"), "error") = word();
         request->reply = word();
         break;
     case OP_ADD_TEXT: {
-        remember(a[0]);
-        readRecord(a[1], sizeof(TextLocation), "text location");
-        readString(a[2], "added text");
+        remember(arg(request, "document"));
+        readRecord(arg(request, "location"), sizeof(TextLocation), "text location");
+        readString(arg(request, "text"), "added text");
         request->reply = word();
-        TextLocation* block = (TextLocation*)slot(a[3], "location block");
+        TextLocation* block = (TextLocation*)slot(arg(request, "placed"), "location block");
         block->objectId = word();
         block->offset = word();
         break;
     }
     case OP_GET_INT:
     case OP_GET_ID:
-        remember(a[0]);
-        remember(a[1]);
-        *(int32_t*)slot(a[3], "error") = word();
+        remember(arg(request, "container"));
+        remember(arg(request, "object"));
+        *(int32_t*)slot(arg(request, "error"), "error") = word();
         request->reply = word();
         break;
     case OP_GET_STRING:
-        remember(a[0]);
-        remember(a[1]);
-        *(int32_t*)slot(a[3], "error") = word();
+        remember(arg(request, "container"));
+        remember(arg(request, "object"));
+        *(int32_t*)slot(arg(request, "error"), "error") = word();
         request->reply = (intptr_t)hostText();
         break;
     case OP_SET_STRING:
-        remember(a[1]);
-        readString(a[3], "property string");
+        remember(arg(request, "object"));
+        readString(arg(request, "value"), "property string");
         request->reply = word();
         break;
     case OP_SET_STRINGS:
-        remember(a[0]);
-        remember(a[1]);
-        readStringList(a[3]);
+        remember(arg(request, "container"));
+        remember(arg(request, "object"));
+        readStringList(arg(request, "list"));
         request->reply = word();
         break;
     case OP_GET_TEXT_RANGE: {
-        remember(a[1]);
+        remember(arg(request, "object"));
         request->reply = word();
-        TextRange* block = (TextRange*)slot(a[3], "range block");
+        TextRange* block = (TextRange*)slot(arg(request, "range"), "range block");
         block->begin.objectId = word();
         block->begin.offset = word();
         block->end.objectId = word();
@@ -589,41 +578,40 @@ intptr_t HOSTCALL answer(HostRequest* request)
         break;
     }
     case OP_SET_TEXT_RANGE:
-        remember(a[1]);
-        readRecord(a[3], sizeof(TextRange), "text range");
+        remember(arg(request, "object"));
+        readRecord(arg(request, "range"), sizeof(TextRange), "text range");
         request->reply = word();
         break;
     case OP_GET_TEXT:
-        remember(a[1]);
+        remember(arg(request, "object"));
         request->reply = word();
-        hostTextItems((TextItemList*)slot(a[3], "text item block"));
+        hostTextItems((TextItemList*)slot(arg(request, "items"), "text item block"));
         break;
     case OP_OPEN_RESOURCE:
-        readString(a[1], "resource name");
+        readString(arg(request, "name"), "resource name");
         request->hostError = word();
         request->reply = word();
         break;
     case OP_DIALOG_ITEM_ID:
-        remember(a[0]);
+        remember(arg(request, "dialog"));
         request->hostError = word();
         request->reply = word();
         break;
     case OP_SHOW_MODAL_DIALOG:
-        remember(a[1]);
+        remember(arg(request, "dialog"));
         showModal(request);
         break;
     case OP_DEFINE_COMMAND:
     case OP_DEFINE_AND_ADD_COMMAND: {
-        int first = opcode == OP_DEFINE_AND_ADD_COMMAND ? 2 : 1;
-        for (int i = first; i < first + 3; i++) readString(a[i], "command text");
-        int32_t* commandId = (int32_t*)slot(a[first + 3], "command id");
+        for (const char* name : {"name", "label", "shortcut"}) readString(arg(request, name), "command text");
+        int32_t* commandId = (int32_t*)slot(arg(request, "commandId"), "command id");
         request->reply = word();
         if (host.in->byte() % 2 == 1) *commandId = word();
         break;
     }
     case OP_SET_ELEMENT_RANGE:
-        remember(a[1]);
-        readRecord(a[3], sizeof(ElementRange), "element range");
+        remember(arg(request, "object"));
+        readRecord(arg(request, "range"), sizeof(ElementRange), "element range");
         request->reply = word();
         break;
     default:
@@ -751,6 +739,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     host.loss.broken = violation;
     host.loss.doneMayDelete = [] { return host.deleteEvents > 0; };
     host.loss.hostCanLoseWindow = true;
+    host.loss.windowStoreIsWork = true;
     host.loss.followsInitialisations = true;
     /* The machine: a console window or none; a file service that finds the
     ** files or none. */

@@ -457,8 +457,9 @@ std::string recordScenario(const AppScenario& scenario, const std::string& name)
 ** store while an earlier one is still unsaved. */
 void hostClosesLibrary()
 {
-    libraryRun.loss.hostClosedLibrary(libraryDocId);   // what it held unsaved goes with it
-    simCloseDocument(libraryDocId);
+    int32_t library = hostLibraryDocument();
+    libraryRun.loss.hostClosedLibrary(library);   // what it held unsaved goes with it
+    simCloseDocument(library);
     closeMarkDue = true;
 }
 

@@ -78,7 +78,9 @@ HeapSweep sweepHeap(const AppScenario& scenario, Heap heap)
         failingAllocation = n;
         allocationFailureHook = announceFatalAllocation;
         scenarioArmHook = armAllocationFault;
+        allocationRefused = faultReached;
         scenario.run();
+        allocationRefused = nullptr;
         bool reached = faultReached();
         memoryFaultCountdown = 0;
         resetRawAllocationFaults();

@@ -14,6 +14,7 @@
 #include <ctype.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -280,14 +281,14 @@ inline void notifications()
     simUserCommand(CMD_EXPRESSION_EDIT);
     simQueuePromptAnswer("Charlie");
     simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
-    simUserSaveDocument(editDocId);
+    simUserSaveDocument(lastEditDocumentOpened());
     simUserClickItem(shown(DIALOG_EDIT), EDIT_CLOSE);
     simUserFunction(FN_KEEP_ON_SCREEN);
     simUserCommand(CMD_EXPRESSION_EDIT);
     simQueuePromptAnswer("Delta");
     simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
     simQueueAlertAnswer(0);
-    simUserCloseDocument(editDocId);
+    simUserCloseDocument(lastEditDocumentOpened());
     checkLibraryInvariants();
 }
 
@@ -315,15 +316,15 @@ inline void failedReplaceWaysOut()
     simUserCommand(CMD_EXPRESSION_LIB);
     simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
     simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_CHANGE);
-    typeAfter(editDocId, "Body of Beta", " edited");
+    typeAfter(lastEditDocumentOpened(), "Body of Beta", " edited");
     armScenario();
     simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
     simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
     simUserCloseDialog(shown(DIALOG_EDIT));
     simUserSelectListPosition(shown(DIALOG_LIBRARY), 0);
     simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_CHANGE);
-    simUserCloseDocument(editDocId);
-    simUserSaveDocument(editDocId);
+    simUserCloseDocument(lastEditDocumentOpened());
+    simUserSaveDocument(lastEditDocumentOpened());
     simUserClickItem(shown(DIALOG_EDIT), EDIT_CANCEL);
     simUserCommand(CMD_EXPRESSION_EDIT);
     simUserClickItem(shown(DIALOG_EDIT), EDIT_NEW);
@@ -347,10 +348,10 @@ inline void renameOntoAnother()
     simUserCommand(CMD_EXPRESSION_LIB);
     simUserSelectListPosition(shown(DIALOG_LIBRARY), 1);
     simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_CHANGE);
-    int32_t begin = 0, end = 0, placed = 0;
-    if (simSelectText(editDocId, "Beta") && simSelectionOffsets(simDocument(editDocId), &begin, &end) &&
-        simDeleteRange(simDocument(editDocId), begin, end) == SIM_OK)
-        simInsertText(simDocument(editDocId), begin, "Delta", &placed);
+    int32_t begin = 0, end = 0, placed = 0, window = lastEditDocumentOpened();
+    if (simSelectText(window, "Beta") && simSelectionOffsets(simDocument(window), &begin, &end) &&
+        simDeleteRange(simDocument(window), begin, end) == SIM_OK)
+        simInsertText(simDocument(window), begin, "Delta", &placed);
     armScenario();
     simQueueAlertAnswer(0);
     simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE);
@@ -384,13 +385,11 @@ inline void savingTheLibrary()
 {
     start();
     armScenario();
-    int32_t before = libraryDocId;
     runInsideModule(saveLibrary);
     checkLibraryInvariants();
-    // Either the save went through and the saved document's id was
-    // adopted, or nothing changed.
-    simCheckInvariant(libraryDocId == before || simDocument(libraryDocId) != nullptr,
-                      "the library id is the old one or the saved one's");
+    // Whether or not the save went through, the host still holds the
+    // library the module opened.
+    simCheckInvariant(hostLibraryDocument() != 0, "the library document is still open");
 }
 
 // In the edit command's dialog, New under a name that sorts before every
@@ -460,7 +459,7 @@ inline void editDocumentClosedUnderTheModule(EditDocumentNeed need)
     start();
     int32_t letter = openLetter();
     simUserCommand(CMD_EXPRESSION_EDIT);
-    int32_t editor = editDocId;
+    int32_t editor = lastEditDocumentOpened();
     simUserSaveDocument(editor, "C:\\Home\\mine.doc");
     simUserCloseDocument(editor);
     armScenario();
@@ -534,20 +533,50 @@ inline void keptAsInstalled(const std::vector<std::string>& names)
     }
 }
 
-// Whether the user was told that an expression could not be stored.
-inline bool toldNotStored()
+// A failure notice excuses only what it reports, and only where the host's
+// log shows the failure that made it so: the notice (one of `notices`, by
+// name) was asked for after the log entry `from`, and some request failed
+// between `from` and it.  The position of the notice's entry, or 0 when
+// there is none.
+inline size_t failureToldAfter(size_t from, std::initializer_list<const char*> notices)
 {
-    for (const SimAlert& shown : simAlerts.alerts)
-        for (const char* notice : {notStoredNotice, notReplacedKeptOldNotice, notStoredUnsavedNotice,
-                                   notReplacedOldInFileNotice, editWindowClosedNotice})
-            if (shown.text == notice) return true;
-    return false;
+    bool failed = false;
+    for (size_t i = from; i < simLog.entries.size(); i++) {
+        const SimLogEntry& entry = simLog.entries[i];
+        if (failed && entry.name == "alert")
+            for (const char* notice : notices)
+                if (entry.stringArg("message") == notice) return i;
+        failed = failed || entry.error != 0;
+    }
+    return 0;
+}
+
+// The log entry of the last copy of the edit window: where the last store
+// from it began.
+inline size_t lastStoreBegan()
+{
+    int32_t window = hostEditDocument();
+    for (size_t i = simLog.entries.size(); i-- > 0;)
+        if (simLog.entries[i].name == "copySelection" && simLog.entries[i].intArg("document") == window) return i;
+    return 0;
+}
+
+// The edit window holds one expression, of that name, that the loss checker
+// saw leave the window without being stored (a store that failed, or a new
+// one never stored).
+inline bool waitsInTheEditWindow(const std::string& name)
+{
+    int32_t root = simRootElement(hostEditDocument());
+    std::vector<int32_t> held = root ? simChildElements(root) : std::vector<int32_t>();
+    return held.size() == 1 && expressionNameOf(held[0]) == name && libraryRun.loss.windowUnstored;
 }
 
 // An expression being put in place of itself: the library holds it once,
 // with one of the allowed bodies; or the store failed after the old element
-// was cleared, and then the user was told, the library file was not written
-// without it, and the edit window holds it, still to store.
+// was cleared, and then the user was told so after the failure (a notice of
+// a store not made, after a request of the last store failed), the library
+// file was not written without it, and the edit window holds it, still to
+// store.
 inline void replacedOrWaiting(const std::string& name, const std::vector<std::string>& bodies)
 {
     std::vector<int32_t> found = expressionsNamed(name);
@@ -557,15 +586,17 @@ inline void replacedOrWaiting(const std::string& name, const std::vector<std::st
         return;
     }
     simCheckInvariant(found.empty(), name + " is in the library at most once");
-    simCheckInvariant(toldNotStored(), name + " gone from the library, and the user told");
+    size_t told = failureToldAfter(lastStoreBegan(), {notStoredNotice, notReplacedKeptOldNotice,
+                                                      notStoredUnsavedNotice, notReplacedOldInFileNotice,
+                                                      editWindowClosedNotice});
+    simCheckInvariant(told != 0, name + " gone from the library, and the user told its store failed");
     bool readable = false;
-    std::vector<std::string> saved = namesInLibraryFile(savedLibraryPath, &readable);
-    simCheckInvariant(!readable || std::find(saved.begin(), saved.end(), name) != saved.end(),
+    std::string user = simReadFile(userLibraryFile);
+    std::vector<std::string> inFile =
+        namesInLibraryFile(!user.empty() ? userLibraryFile : shippedLibraryFile, &readable);
+    simCheckInvariant(readable && std::find(inFile.begin(), inFile.end(), name) != inFile.end(),
                       name + " still in the library file");
-    int32_t root = simRootElement(editDocId);
-    std::vector<int32_t> held = root ? simChildElements(root) : std::vector<int32_t>();
-    simCheckInvariant(held.size() == 1 && expressionNameOf(held[0]) == name && expressionDirty,
-                      name + " waits in the edit window");
+    simCheckInvariant(waitsInTheEditWindow(name), name + " waits in the edit window, not stored");
 }
 
 // Besides the installed names, the library holds at most one expression,
@@ -575,7 +606,7 @@ inline void storedAtMostOnce(const std::vector<std::string>& installed, const st
                              const std::vector<std::string>& bodies)
 {
     int added = 0;
-    for (int32_t expression : libraryExpressions(libraryDocId)) {
+    for (int32_t expression : libraryExpressions(hostLibraryDocument())) {
         std::string name = expressionNameOf(expression);
         if (std::find(installed.begin(), installed.end(), name) != installed.end()) continue;
         added++;
@@ -588,20 +619,35 @@ inline void storedAtMostOnce(const std::vector<std::string>& installed, const st
 }
 
 // A name the user typed for a new expression is in the library, or the
-// expression is still in the edit window to be stored, or the user was
-// told that something failed.  A "Save Expression?" that the host could
-// not put counts as No, as any failed question does.
+// expression is still in the edit window to be stored, or, after the
+// prompt, the user was told the expression was not made or not stored,
+// after the request that failed; or a "Save Expression?" the host could not
+// put after the prompt, which counts as No, as any failed question does.
+inline bool typedNameGivenUpAfter(size_t prompt)
+{
+    if (failureToldAfter(prompt, {notStoredNotice, notStoredUnsavedNotice, editWindowClosedNotice,
+                                  nameNotInsertedNotice, newExpressionNotStartedNotice, quickNewNotMadeNotice,
+                                  editWindowNotOpenedNotice, noEditTemplateNotice}) != 0)
+        return true;
+    for (size_t i = prompt; i < simLog.entries.size(); i++)
+        if (simLog.entries[i].name == "alert" && simLog.entries[i].error != 0 &&
+            simLog.entries[i].stringArg("message") == saveExpressionQuestion)
+            return true;
+    return false;
+}
+
 inline void typedNamesKept()
 {
-    bool excused = false;
-    for (const SimAlert& shown : simAlerts.alerts) excused = excused || shown.type == ALERT_NOTICE;
-    for (const SimLogEntry& entry : simLog.entries)
-        excused = excused || (entry.name == "alert" && entry.error != 0 && !entry.strings.empty() &&
-                              entry.strings[0] == saveExpressionQuestion);
-    for (const SimPrompt& prompt : simAlerts.prompts)
-        if (prompt.confirmed)
-            simCheckInvariant(!expressionsNamed(prompt.answer).empty() || expressionDirty || excused,
-                              prompt.answer + " stored, still to store, or a failure shown");
+    size_t answered = 0;   // the prompts the host put, in the log's order
+    for (size_t i = 0; i < simLog.entries.size(); i++) {
+        if (simLog.entries[i].name != "promptString" || simLog.entries[i].error != 0) continue;
+        if (answered >= simAlerts.prompts.size()) break;
+        const SimPrompt& prompt = simAlerts.prompts[answered++];
+        if (!prompt.confirmed) continue;
+        simCheckInvariant(!expressionsNamed(prompt.answer).empty() || waitsInTheEditWindow(prompt.answer) ||
+                              typedNameGivenUpAfter(i),
+                          prompt.answer + " stored, still to store, or its failure shown");
+    }
 }
 
 // The letter holds the text it was opened with.
@@ -618,10 +664,13 @@ inline void insertedAsAsked()
 {
     keptAsInstalled({"Alpha", "Beta", "Gamma"});
     std::string text = simFlowText(scenarioNotes.letter);
-    bool expected = false;
-    for (const char* inserted : {"", "Body of Beta", "Body of Alpha", "Body of BetaBody of Alpha"})
-        expected = expected || text == std::string("Dear ") + inserted + "reader, thanks.";
-    simCheckInvariant(expected, "the letter holds what was inserted: " + text);
+    bool whole = text == "Dear Body of BetaBody of Alpha" "reader, thanks.";
+    bool less = false;
+    for (const char* inserted : {"", "Body of Beta", "Body of Alpha"})
+        less = less || text == std::string("Dear ") + inserted + "reader, thanks.";
+    simCheckInvariant(whole || less, "the letter holds what was inserted: " + text);
+    // Less than asked only where the host's log shows a request that failed.
+    simCheckInvariant(!less || !simLogFailures().empty(), "less inserted than asked, and nothing failed: " + text);
 }
 
 // New... with a selection in the letter: stored with the selection as its
@@ -678,7 +727,7 @@ inline void deletedAtMostTwo()
     keptAsInstalled({"Gamma"});
     for (const char* clicked : {"Alpha", "Beta", "Delta"})
         simCheckInvariant(expressionsNamed(clicked).size() <= 1, std::string(clicked) + " in the library at most once");
-    simCheckInvariant(libraryExpressions(libraryDocId).size() >= 2, "at most two deleted");
+    simCheckInvariant(libraryExpressions(hostLibraryDocument()).size() >= 2, "at most two deleted");
     simCheckInvariant(simSession.bracketDepth == 0, "no bracket open");
 }
 
@@ -705,7 +754,7 @@ inline void freshEditDocumentKept()
 {
     keptAsInstalled({"Alpha", "Gamma"});
     int32_t fresh = simFindDocumentByName(editorPath);
-    simCheckInvariant(fresh == 0 || fresh == editDocId, "a fresh edit document is the one the module keeps");
+    simCheckInvariant(fresh == 0 || fresh == hostEditDocument(), "a fresh edit document is the one the module keeps");
     typedNamesKept();
 }
 
@@ -796,9 +845,11 @@ inline const std::vector<AppScenario>& appScenarios()
         {"frame close", abg,
          [] { failedReplaceThen(true, [](int32_t) { simUserCloseDialog(shown(DIALOG_EDIT)); }); }, SWEEP_WAY_OUT,
          othersKept},
-        {"notification 5", abg, [] { failedReplaceThen(true, [](int32_t) { simUserSaveDocument(editDocId); }); },
+        {"notification 5", abg,
+         [] { failedReplaceThen(true, [](int32_t) { simUserSaveDocument(lastEditDocumentOpened()); }); },
          SWEEP_WAY_OUT, othersKept},
-        {"notification 11", abg, [] { failedReplaceThen(true, [](int32_t) { simUserCloseDocument(editDocId); }); },
+        {"notification 11", abg,
+         [] { failedReplaceThen(true, [](int32_t) { simUserCloseDocument(lastEditDocumentOpened()); }); },
          SWEEP_WAY_OUT, othersKept},
         {"the edit command", abg,
          [] { failedReplaceThen(false, [](int32_t) { simUserCommand(CMD_EXPRESSION_EDIT); }); }, SWEEP_WAY_OUT,

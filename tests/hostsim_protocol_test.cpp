@@ -2,6 +2,8 @@
 // the checks that fail a test, the log, host-owned memory, fault injection.
 #include "tests/hostsim_fixture.h"
 
+#include "host/host_codes.h"
+
 #include <string.h>
 
 namespace {
@@ -178,6 +180,35 @@ TEST_F(Protocol, LogDecodesArgumentsAndAnswers)
               simLogLines(mark));
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Be\"ta"}), simLog.entries.back().stringList);
     EXPECT_EQ(1, simLogCount("getString", mark));
+    // Read back by the names the catalogue gives the words.
+    const SimLogEntry& first = simLog.entries[mark];
+    EXPECT_EQ(docId, first.intArg("object"));
+    EXPECT_EQ(108, first.intArg("property"));
+    EXPECT_EQ("Exp: ", first.stringArg("value"));
+    EXPECT_EQ(0, first.intArg("document"));   // setString has none
+}
+
+// Every word of every operation has one name, and the names of the words
+// the checkers read stand where the host reads them.
+TEST_F(Protocol, EveryArgumentWordIsNamed)
+{
+    int count = 0;
+    const SimOperation* operations = simCatalogueEntries(&count);
+    for (int i = 0; i < count; i++) {
+        const SimOperation& op = operations[i];
+        size_t names = op.names[0] == 0 ? 0 : 1;
+        for (const char* c = op.names; *c != 0; c++) names += *c == ' ';
+        EXPECT_EQ(strlen(op.arguments), names) << op.name;
+        if (simArgIndex(&op, 'e') >= 0) EXPECT_EQ(simArgIndex(&op, 'e'), simArgSlot(op.opcode, "error")) << op.name;
+    }
+    EXPECT_EQ(4, simArgSlot(OP_SAVE_DOCUMENT, "error"));
+    EXPECT_EQ(1, simArgSlot(OP_SAVE_DOCUMENT, "path"));
+    EXPECT_EQ(3, simArgSlot(OP_SET_ELEMENT_RANGE, "range"));
+    EXPECT_EQ(-1, simArgSlot(OP_SAVE_DOCUMENT, "object"));
+    HostRequest request = {};
+    request.opcode = OP_CLOSE_OBJECT;
+    request.args[0] = 77;
+    EXPECT_EQ(77, simRequestArg(&request, "object"));
 }
 
 TEST_F(Protocol, HostStringsLiveUntilTheNextRequest)

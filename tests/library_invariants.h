@@ -5,6 +5,7 @@
 #ifndef TESSIVAR_TESTS_LIBRARY_INVARIANTS_H
 #define TESSIVAR_TESTS_LIBRARY_INVARIANTS_H
 
+#include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "host/host_codes.h"
 #include "host/host_requests.h"
 #include "hostsim/host_sim.h"
@@ -49,18 +49,61 @@ inline std::string expressionBodyOf(int32_t expression)
     return parts.size() < 2 ? std::string() : simElementText(parts[1]);
 }
 
-inline std::vector<std::string> expressionNamesOf(const std::vector<int32_t>& expressions)
+inline std::vector<std::string> namesOfExpressions(const std::vector<int32_t>& expressions)
 {
     std::vector<std::string> names;
     for (int32_t expression : expressions) names.push_back(expressionNameOf(expression));
     return names;
 }
 
+// The documents the module opened (or saved as) that the host holds open
+// now, last first, whose file the test names: the library is the last one
+// the module took from a library file; the edit window the last one it took
+// from editor.tpl, whatever the user saved it as since.
+inline int32_t documentTheModuleOpened(bool (*fileWanted)(const std::string& path), bool namedNow)
+{
+    for (auto entry = simLog.entries.rbegin(); entry != simLog.entries.rend(); ++entry) {
+        if (entry->error != 0 || (entry->name != "openDocument" && entry->name != "saveDocument")) continue;
+        int32_t id = (int32_t)atol(entry->answer.c_str());
+        const SimDocument* doc = simDocument(id);
+        if (doc != nullptr && fileWanted(namedNow ? doc->name : entry->stringArg("path"))) return id;
+    }
+    return 0;
+}
+
+// The library document the host holds: 0 when it holds none (the module
+// never opened one, or the host closed it).
+inline int32_t hostLibraryDocument()
+{
+    return documentTheModuleOpened(LossChecker::libraryFile, true);
+}
+
+inline int32_t hostEditDocument()
+{
+    return documentTheModuleOpened(LossChecker::editorFile, false);
+}
+
+// The last document the module opened from editor.tpl, open or not.
+inline int32_t lastEditDocumentOpened()
+{
+    for (auto entry = simLog.entries.rbegin(); entry != simLog.entries.rend(); ++entry)
+        if (entry->error == 0 && entry->name == "openDocument" && LossChecker::editorFile(entry->stringArg("path")))
+            return (int32_t)atol(entry->answer.c_str());
+    return 0;
+}
+
+// The library document holds changes its file lacks, as the host sees it.
+inline bool libraryDocumentUnsaved()
+{
+    const SimDocument* doc = simDocument(hostLibraryDocument());
+    return doc != nullptr && doc->version != doc->savedVersion;
+}
+
 // The library's expressions of that name.
 inline std::vector<int32_t> expressionsNamed(const std::string& name)
 {
     std::vector<int32_t> found;
-    for (int32_t expression : libraryExpressions(libraryDocId))
+    for (int32_t expression : libraryExpressions(hostLibraryDocument()))
         if (expressionNameOf(expression) == name) found.push_back(expression);
     return found;
 }
@@ -83,7 +126,7 @@ inline std::vector<std::string> namesInLibraryFile(const std::string& windowsPat
     int32_t scratch = simOpenDocumentXml(simReadFile(windowsPath), "C:\\Check\\read-back.lib", &error);
     *readable = scratch != 0;
     if (scratch == 0) return {};
-    std::vector<std::string> names = expressionNamesOf(libraryExpressions(scratch));
+    std::vector<std::string> names = namesOfExpressions(libraryExpressions(scratch));
     simCloseDocument(scratch);
     return names;
 }
@@ -154,7 +197,7 @@ inline LibraryRun libraryRun;
 
 inline std::string windowExpressionPart(size_t part)
 {
-    int32_t root = simRootElement(editDocId);
+    int32_t root = simRootElement(hostEditDocument());
     std::vector<int32_t> held = root != 0 ? simChildElements(root) : std::vector<int32_t>();
     if (held.empty()) return std::string();
     std::vector<int32_t> parts = simChildElements(held[0]);
@@ -165,7 +208,7 @@ inline std::string windowExpressionPart(size_t part)
 inline std::map<std::string, int> libraryNameCounts()
 {
     std::map<std::string, int> counts;
-    for (const std::string& name : expressionNamesOf(libraryExpressions(libraryDocId))) counts[name]++;
+    for (const std::string& name : namesOfExpressions(libraryExpressions(hostLibraryDocument()))) counts[name]++;
     return counts;
 }
 
@@ -186,10 +229,12 @@ inline void libraryChange(const std::map<std::string, int>& before, std::map<std
 inline void followRequest(const HostRequest* request, bool answered)
 {
     LibraryRun& run = libraryRun;
-    int32_t doc = (int32_t)request->args[0];
+    int32_t opcode = (int32_t)request->opcode;
+    bool acts = opcode == OP_CLEAR_SELECTION || opcode == OP_COPY_SELECTION || opcode == OP_PASTE_CLIPBOARD;
+    int32_t doc = acts ? LossChecker::word(request, "document") : 0;
     bool succeeded = answered && request->reply == 0;
-    bool library = LossChecker::isLibrary(doc);
-    bool window = LossChecker::isWindow(doc);
+    bool library = run.loss.isLibrary(doc);
+    bool window = run.loss.isWindow(doc);
     if (!answered)
         run.loss.requested(request);
     else
@@ -254,8 +299,9 @@ inline void beginLibraryRun()
 inline void hostClosesLibrary()
 {
     LibraryRun& run = libraryRun;
-    run.loss.hostClosedLibrary(libraryDocId);
-    simCloseDocument(libraryDocId);
+    int32_t doc = hostLibraryDocument();
+    run.loss.hostClosedLibrary(doc);
+    simCloseDocument(doc);
     if (!run.begun) return;
     std::string user = simReadFile(userLibraryFile);
     run.startFile = !user.empty() ? user : simReadFile(shippedLibraryFile);
@@ -270,13 +316,12 @@ inline void hostClosesLibrary()
 // own document then; nothing the module did or left undone lost the work.
 inline bool editWindowClosedUnseen()
 {
-    if (editDocId == 0 || simDocumentIndexOf(editDocId) >= 0) return false;
+    int32_t window = lastEditDocumentOpened();
+    if (window == 0 || simDocumentIndexOf(window) >= 0) return false;
     for (const SimLogEntry& entry : simLog.entries) {
         if (entry.error == 0) continue;
-        if (entry.name == "requestNotification" && !entry.ints.empty() && entry.ints[0] == NOTE_DOCUMENT_CLOSE)
-            return true;
-        if (entry.name == "getString" && entry.ints.size() >= 3 && entry.ints[1] == editDocId &&
-            entry.ints[2] == PROP_NAME)
+        if (entry.name == "requestNotification" && entry.intArg("code") == NOTE_DOCUMENT_CLOSE) return true;
+        if (entry.name == "getString" && entry.intArg("object") == window && entry.intArg("property") == PROP_NAME)
             return true;
     }
     return false;
@@ -284,11 +329,13 @@ inline bool editWindowClosedUnseen()
 
 // No expression lost: every expression the library held at any point of the
 // run (the file it began with, and each store that completed in the library
-// document), unless a Done took it out, is in the library file at the end,
-// or, where the last save of the library did not go through, in the library
-// document: as many of each name as the run owes, each with the content it
-// began with or one the run stored under its name.  A file that began in
-// byte order, each name once, stays so.  And work the edit window held, not
+// document), unless a Done took it out, is where a user finds it at the
+// end: in the library document while the host holds it with changes its
+// file lacks (a save failed, or could not be asked for, and the user was
+// told: the loss checker's rule), else in the library file.  As many of each
+// name as the run owes, each with the content it began with or one the run
+// stored under its name.  A file that began in byte order, each name once,
+// stays so, and so does the document.  And work the edit window held, not
 // stored, is still there (or was given up only by a no to "Save
 // Expression?", checked as it happened).
 inline void checkRunKeptExpressions()
@@ -297,10 +344,9 @@ inline void checkRunKeptExpressions()
     if (!run.begun) return;
     bool readable = false;
     HeldExpressions atStart = expressionsInFile(run.startFile, &readable);
-    bool unsaved = librarySavePending || lastLibrarySave() == LastSave::failed;
     HeldExpressions atEnd;
-    if (unsaved && libraryDocId != 0 && simDocumentIndexOf(libraryDocId) >= 0) {
-        atEnd = expressionsInDocument(libraryDocId);
+    if (libraryDocumentUnsaved()) {
+        atEnd = expressionsInDocument(hostLibraryDocument());
     } else {
         std::string user = simReadFile(userLibraryFile);
         atEnd = expressionsInFile(!user.empty() ? user : simReadFile(shippedLibraryFile), &readable);
@@ -327,92 +373,109 @@ inline void checkRunKeptExpressions()
     for (const auto& [name, body] : atEnd)
         simCheckInvariant(allowed[name].count(body) != 0,
                           name + " keeps its content or one stored for it: " + body);
-    if (strictlyAscending(atStart))
+    if (strictlyAscending(atStart)) {
         simCheckInvariant(strictlyAscending(atEnd), "a library in byte order, each name once, stays so");
+        if (hostLibraryDocument() != 0)
+            simCheckInvariant(strictlyAscending(expressionsInDocument(hostLibraryDocument())),
+                              "a library document read in byte order, each name once, stays so");
+    }
 
     // The checker's rules are checked as the requests come; this one once
     // the run is over, where the tests do not see each call return.
-    run.loss.callReturned();
+    libraryRun.loss.callReturned();
     if (run.loss.windowUnstored && !editWindowClosedUnseen()) {
-        int32_t root = editDocId != 0 ? simRootElement(editDocId) : 0;
+        int32_t root = simRootElement(hostEditDocument());
         simCheckInvariant(root != 0 && !simChildElements(root).empty(),
                           "the expression not stored is still in the edit window");
     }
 }
 
-// The lists are parallel and name what the library document holds:
-// - equal counts; the order fact says rightly whether the names are in
-//   strictly ascending unsigned byte order;
-// - the library id names an open document (so a stale id after a save that
-//   renumbered the document is caught), or is 0 with both lists empty;
-// - every id is a live element of the library, none twice, and the name at
-//   each position is the name of the element at the same position;
-// - `complete`: the ids are exactly the library's expressions in document
-//   order; otherwise (a walk cut short at start-up, or names it could not
-//   read) some of them, in document order;
-// - when the run's last save was written, the user's file lists the same
-//   names in the same order.
+// Whether the host's log shows a read of the library that failed: a getId
+// or getString on a document the host holds from a library file, open or
+// closed since, or on one of its elements.  A walk over the library that
+// such a step cut short lists only the first expressions, or leaves a name
+// out.
+inline bool wasLibraryDocument(int32_t id)
+{
+    for (const SimDocument& doc : simDocs.documents)
+        if (doc.id == id) return LossChecker::libraryFile(doc.name);
+    return false;
+}
+
+inline bool libraryWalkFailed()
+{
+    for (const SimLogEntry& entry : simLog.entries) {
+        if (entry.error == 0 || (entry.name != "getId" && entry.name != "getString")) continue;
+        int32_t container = entry.intArg("container"), object = entry.intArg("object");
+        const SimNode* node = simElementNode(object);
+        if (wasLibraryDocument(container) || wasLibraryDocument(object) ||
+            (node != nullptr && LossChecker::libraryFile(simDocs.documents[(size_t)node->doc].name)))
+            return true;
+    }
+    return false;
+}
+
+// Set by a sweep whose faults are failed allocations, not requests: whether
+// the run's allocation fault hook refused one (a name it could not copy is
+// left out of a listing).  Null: no allocation was made to fail.
+inline bool (*allocationRefused)(void) = nullptr;
+
+// The labels the module last set on a dialog's list, unless the host's log
+// shows why they are not the module's: the list item's id could not be had,
+// or setting the labels failed (the host kept the ones before).  False then.
+inline bool listLabelsShown(const SimDialog& dialog, std::vector<std::string>* labels)
+{
+    int32_t item = simDialogListItem(&dialog);
+    if (item < 0) return false;
+    for (const SimLogEntry& entry : simLog.entries)
+        if (entry.name == "dialogItemId" && entry.error != 0 && entry.intArg("dialog") == dialog.id &&
+            entry.intArg("number") == item)
+            return false;
+    int32_t listId = dialog.items[(size_t)item].id;
+    for (auto entry = simLog.entries.rbegin(); entry != simLog.entries.rend(); ++entry)
+        if (entry->name == "setStrings" && entry->intArg("object") == listId) {
+            if (entry->error != 0) return false;
+            break;
+        }
+    *labels = dialog.items[(size_t)item].labels;
+    return true;
+}
+
+// What the library and edit dialogs show of the library: each list the
+// module labelled names the library document's expressions, in document
+// order:
+// - `complete`: every one of them; otherwise (a walk the host's log shows
+//   cut short, names it could not read, or an allocation the run refused)
+//   some of them, in order;
+// - when the run's last save was written and the document holds nothing
+//   its file lacks, the user's file lists the document's names in its order.
 inline void checkListsAgainstLibrary(bool complete)
 {
-    // A listing the module knows was cut short (memory ran out while the
-    // library was read again) is read afresh before anything is stored or
-    // written; until then the lists name the library's first expressions.
-    if (libraryIncomplete || expressionListsShort) complete = false;
-    simCheckInvariant(expressionNames.len == expressionIds.len, "lists of equal length");
-    if (expressionNames.len != expressionIds.len) return;
-    int32_t count = expressionNames.len;
-    std::vector<std::string> names;
-    bool ascending = true;
-    for (int32_t i = 0; i < count; i++) {
-        simCheckInvariant(expressionNames.val[i] != nullptr, "no null name");
-        names.push_back(expressionNames.val[i] != nullptr ? expressionNames.val[i] : "");
-        if (i > 0 && strcmp(names[i - 1].c_str(), names[i].c_str()) >= 0) ascending = false;
-    }
-    simCheckInvariant(ascending == (expressionListsOrdered != 0),
-                      std::string("the lists ") + (ascending ? "are" : "are not") +
-                          " in byte order, each name once, as the module holds");
-
-    if (libraryDocId == 0) {
-        simCheckInvariant(count == 0, "no library, no expressions listed");
-        return;
-    }
-    int32_t docIndex = simDocumentIndexOf(libraryDocId);
-    simCheckInvariant(docIndex >= 0, "the library id names an open document");
-    if (docIndex < 0) return;
-
-    std::set<int32_t> seen;
-    for (int32_t i = 0; i < count; i++) {
-        int32_t id = expressionIds.val[i];
-        simCheckInvariant(seen.insert(id).second, "id " + std::to_string(id) + " listed once");
-        const SimNode* node = simElementNode(id);
-        simCheckInvariant(node != nullptr && node->doc == docIndex,
-                          "id " + std::to_string(id) + " is an element of the library");
-        if (node == nullptr || node->doc != docIndex) continue;
-        simCheckInvariant(expressionNameOf(id) == names[i],
-                          "position " + std::to_string(i) + " lists " + names[i] +
-                              ", the element is named " + expressionNameOf(id));
-    }
-    std::vector<int32_t> held = libraryExpressions(libraryDocId);
-    std::vector<int32_t> listed(expressionIds.val, expressionIds.val + count);
-    if (complete) {
-        simCheckInvariant(listed == held, "the lists name every expression of the library, in order");
-    } else {
-        // Some of them, in document order: each listed id found after the one before it.
-        size_t matched = 0;
-        for (int32_t id : held)
-            if (matched < listed.size() && listed[matched] == id) matched++;
-        simCheckInvariant(matched == listed.size(), "the lists name expressions of the library, in order");
+    if (libraryWalkFailed() || (allocationRefused != nullptr && allocationRefused())) complete = false;
+    int32_t library = hostLibraryDocument();
+    std::vector<std::string> held = library != 0 ? namesOfExpressions(libraryExpressions(library))
+                                                 : std::vector<std::string>();
+    for (const SimDialog& dialog : simDialogs.dialogs) {
+        std::vector<std::string> labels;
+        if (!dialog.alive || (dialog.resource != "exprlib" && dialog.resource != "tessivar")) continue;
+        if (!listLabelsShown(dialog, &labels)) continue;
+        if (complete) {
+            simCheckInvariant(labels == held, "the " + dialog.resource +
+                                                  " dialog's list names every expression of the library, in order");
+        } else {
+            size_t matched = 0;
+            for (const std::string& name : held)
+                if (matched < labels.size() && labels[matched] == name) matched++;
+            simCheckInvariant(matched == labels.size(),
+                              "the " + dialog.resource + " dialog's list names expressions of the library, in order");
+        }
     }
 
-    // A save the module refused (no folder to name the user's copy by)
-    // never reaches the host: the file is then behind the document.
-    if (lastLibrarySave() == LastSave::written && !librarySavePending) {
+    if (library != 0 && lastLibrarySave() == LastSave::written && !libraryDocumentUnsaved()) {
         bool readable = false;
         std::vector<std::string> saved = namesInLibraryFile(userLibraryFile, &readable);
         simCheckInvariant(readable, "the saved library file reads back");
-        bool named = complete ? saved == names
-                              : names.size() <= saved.size() && std::equal(names.begin(), names.end(), saved.begin());
-        simCheckInvariant(!readable || named, "the saved library file lists the listed names");
+        simCheckInvariant(!readable || saved == held, "the saved library file lists the library document's names");
     }
 }
 

@@ -8,14 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
 #include "app/notices.h"
 #include "host/host_codes.h"
 #include "tests/loss_checker.h"
 
 namespace {
 
-const int32_t library = 10, window = 20, blank = 11, saved = 12;
+const int32_t library = 10, window = 20, blank = 11, saved = 12, flow = 13, root = 14;
 
 std::vector<std::string> reports;
 
@@ -47,7 +46,30 @@ struct Feed {
         request(OP_SAVE_DOCUMENT, {doc, (intptr_t)path, 0, 0, (intptr_t)&failure}, error == 0 ? saved : 0);
     }
 
-    void open(const char* path) { request(OP_OPEN_DOCUMENT, {(intptr_t)path, 0, 0, (intptr_t)&noError}, library); }
+    void open(const char* path, int32_t id = library)
+    {
+        request(OP_OPEN_DOCUMENT, {(intptr_t)path, 0, 0, (intptr_t)&noError}, id);
+    }
+
+    void getId(int32_t container, int32_t object, int32_t property, int32_t id)
+    {
+        request(OP_GET_ID, {container, object, property, (intptr_t)&noError}, id);
+    }
+
+    // What the host hands the module at start-up: the library opened from
+    // the user's copy, its root and blank template named, the edit window
+    // opened from editor.tpl.  The checker learns the documents from these
+    // answers alone.
+    void startUp()
+    {
+        LossChecker::Initialisation before = checker.beginInitialisation();
+        open("C:\\Home\\vorn.lib");
+        getId(0, library, PROP_MAIN_FLOW, flow);
+        getId(library, flow, PROP_FLOW_ROOT, root);
+        getId(library, root, PROP_FIRST_CHILD, blank);
+        open("C:\\Host\\fminit\\editor.tpl", window);
+        checker.endInitialisation(before);
+    }
 
     // New: the library's blank template selected, copied, pasted into the
     // window.
@@ -93,7 +115,6 @@ void fuzzedHost(LossChecker& checker)
 {
     checker.hostCanLoseWindow = true;
     checker.followsInitialisations = true;
-    checker.libraryPath = "C:\\Home\\vorn.lib";
 }
 
 void either(LossChecker&) {}
@@ -121,10 +142,18 @@ const Case cases[] = {
     {"QuickNewGivesUpWhatItBuilt", fuzzedHost,
      [](Feed& f) {
          f.newExpression();
+         f.request(OP_SET_INT, {0, window, PROP_NAME, 1}, 1);   // a step of it fails
          f.alert(quickNewNotMadeNotice, 0);
          f.clear(window);
      },
      ""},
+    {"QuickNewNoticeWithNothingFailedExcusesNothing", fuzzedHost,
+     [](Feed& f) {
+         f.newExpression();
+         f.alert(quickNewNotMadeNotice, 0);
+         f.clear(window);
+     },
+     "replaced before it was stored"},
     {"QuickNewHeldToTheRuleInTheTests", tests,
      [](Feed& f) {
          f.newExpression();
@@ -189,19 +218,64 @@ const Case cases[] = {
     {"UnsavedStoreTakenForSaved", either,
      [](Feed& f) {
          f.store();
-         librarySavePending = 0;
          f.checker.callReturned();
      },
      "takes it for saved"},
-    {"UnsavedStoreKnownToBeOwed", either,
+    {"UnsavedStoreTakenForSavedAfterASaveTheHostRefused", either,
      [](Feed& f) {
          f.store();
-         librarySavePending = 1;
+         f.save(library, "C:\\Home\\vorn.lib", -43);
+         f.checker.callReturned();
+     },
+     "takes it for saved"},
+    {"UnsavedStoreToldToTheUser", either,
+     [](Feed& f) {
+         f.store();
+         f.save(library, "C:\\Home\\vorn.lib", -43);
+         f.alert(librarySaveFailedNotice, 0);
+         f.checker.callReturned();
+     },
+     ""},
+    {"StoreOverAnUnsavedStoreWithoutTryingTheSave", either,
+     [](Feed& f) {
+         f.store();
+         f.alert(librarySaveFailedNotice, 0);
+         f.checker.callReturned();
+         f.store();
+     },
+     "no save of it tried first"},
+    {"StoreAfterTheOwedSaveWentThrough", either,
+     [](Feed& f) {
+         f.store();
+         f.save(library, "C:\\Home\\vorn.lib", -43);
+         f.alert(librarySaveFailedNotice, 0);
+         f.checker.callReturned();
+         f.save(library, "C:\\Home\\vorn.lib");
+         f.store();
+         f.save(saved, "C:\\Home\\vorn.lib");
+         f.checker.callReturned();
+     },
+     ""},
+    {"ALibraryOpenedAgainIsFollowed", either,
+     [](Feed& f) {
+         f.open("C:\\Home\\vorn.lib", 30);
+         f.copy(window);
+         f.paste(30);
+         f.checker.callReturned();
+     },
+     "takes it for saved"},
+    {"ADocumentNotFromALibraryFileIsNotTheLibrary", either,
+     [](Feed& f) {
+         f.open("C:\\Home\\letter.doc", 30);
+         f.copy(window);
+         f.paste(30);
+         f.close(30);
          f.checker.callReturned();
      },
      ""},
     {"LibraryReadAgainFromAnotherFile", fuzzedHost, [](Feed& f) { f.open("C:\\Host\\fminit\\exprlib.tpl"); },
      "read again from"},
+    {"LibraryReadAgainFromItsFileNamedOtherwise", fuzzedHost, [](Feed& f) { f.open("c:/home/VORN.lib"); }, ""},
     {"LibraryReadAgainFromItsFile", fuzzedHost, [](Feed& f) { f.open("C:\\Home\\vorn.lib"); }, ""},
     {"InitialisationFindsTheLibraryAfresh", fuzzedHost,
      [](Feed& f) {
@@ -213,22 +287,14 @@ const Case cases[] = {
 };
 
 struct LossCheckerRules : ::testing::TestWithParam<Case> {
-    void SetUp() override
-    {
-        resetApplicationState();
-        libraryDocId = library;
-        editDocId = window;
-        templateExpressionId = blank;
-        reports.clear();
-    }
-
-    void TearDown() override { resetApplicationState(); }
+    void SetUp() override { reports.clear(); }
 };
 
 TEST_P(LossCheckerRules, ReportsWhatIsLost)
 {
     Feed feed;
     feed.checker.broken = [](const std::string& rule) { reports.push_back(rule); };
+    feed.startUp();
     GetParam().side(feed.checker);
     GetParam().run(feed);
     std::string expected = GetParam().broken;

@@ -1,6 +1,10 @@
 /* The catalogue of host operations as the simulated host answers them: for
-** each opcode its name, the kinds of its argument words, the word through
-** which the module learns of a failure, and the function that carries it out. */
+** each opcode its name, the kinds and the names of its argument words, the
+** word through which the module learns of a failure, and the function that
+** carries it out.  The names are the one description of the argument words
+** that everything reading a request record uses (the request log, the loss
+** checker, the fuzzed host): a request's word is read by its name, never by
+** a bare index. */
 #ifndef TESSIVAR_HOSTSIM_HOST_CATALOGUE_H
 #define TESSIVAR_HOSTSIM_HOST_CATALOGUE_H
 
@@ -39,11 +43,14 @@ typedef void (*SimHandler)(SimCall* call);
 **   p  the 256-byte prompt buffer
 **   e  error slot (int32_t*)   c  command-id slot (int32_t*)
 **   r  return-list slot (PropertyValueList**)
-**   l  TextLocation block      g  TextRange block     t  TextItemList block */
+**   l  TextLocation block      g  TextRange block     t  TextItemList block
+** Argument names, one per letter, separated by single spaces: saveDocument's
+** "isPre" are "document path params returnList error". */
 struct SimOperation {
     int32_t     opcode;
     const char* name;
     const char* arguments;
+    const char* names;
     int         failure;       /* SimFailureForm */
     SimHandler  handler;
 };
@@ -57,6 +64,15 @@ const char* simArgString(const SimCall* call, int i);
 void*       simArgPointer(const SimCall* call, int i);
 /* Index of the first argument of that letter, or -1. */
 int         simArgIndex(const SimOperation* op, char letter);
+
+/* The position of the argument word of that name in the operation's
+** requests; -1 when it has none, or the opcode is not in the catalogue. */
+int         simArgSlot(int32_t opcode, const char* name);
+/* The request's argument word of that name; a name the operation lacks is
+** a fault of the caller, and aborts with both named. */
+intptr_t    simRequestArg(const HostRequest* request, const char* name);
+/* The int32_t the request's "error" slot points to, as the host left it. */
+int32_t     simRequestFailureSlot(const HostRequest* request);
 
 /* The handlers, one per opcode (host_*.cpp). */
 void simOpRequestNotification(SimCall* call);

@@ -15,6 +15,35 @@ void simResetLog(void)
     simLog.enabled = true;
 }
 
+namespace {
+
+/* Where the argument of that name is among the entry's ints (letters "i")
+** or strings (letters "s" and "p"); -1 when it is not one of those. */
+int loggedPosition(int32_t opcode, const char* argName, const char* kinds)
+{
+    const SimOperation* op = simOperation(opcode);
+    int slot = simArgSlot(opcode, argName);
+    if (op == nullptr || slot < 0 || strchr(kinds, op->arguments[slot]) == nullptr) return -1;
+    int position = 0;
+    for (int i = 0; i < slot; i++)
+        if (strchr(kinds, op->arguments[i]) != nullptr) position++;
+    return position;
+}
+
+}  // namespace
+
+int32_t SimLogEntry::intArg(const char* argName) const
+{
+    int at = loggedPosition(opcode, argName, "i");
+    return at >= 0 && (size_t)at < ints.size() ? ints[(size_t)at] : 0;
+}
+
+std::string SimLogEntry::stringArg(const char* argName) const
+{
+    int at = loggedPosition(opcode, argName, "sp");
+    return at >= 0 && (size_t)at < strings.size() ? strings[(size_t)at] : std::string();
+}
+
 std::string SimLogEntry::call() const
 {
     std::string text = name + "(";

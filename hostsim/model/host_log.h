@@ -35,6 +35,12 @@ struct SimLogEntry {
     std::string answer;        /* the decoded result: "1001", "\"C:\\work\"", "error -2 (bad id)" */
     int         depth;         /* how many requests were in progress around this one */
 
+    /* An argument by its name in the catalogue: the 32-bit one ("document"),
+    ** 0 when the operation has none of that name; the string one ("path",
+    ** a prompt's "buffer"), "" when none. */
+    int32_t     intArg(const char* argName) const;
+    std::string stringArg(const char* argName) const;
+
     std::string call() const;  /* getId(0, 0, 51) */
     std::string line() const;  /* getId(0, 0, 51) -> 1001 */
 };
