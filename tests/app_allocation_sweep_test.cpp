@@ -138,8 +138,9 @@ TEST_P(AllocationSweep, EveryAllocationFailingInTurn)
 }
 
 // The same under the host's other answers where its catalogue leaves a
-// choice (host_choices.h): a list cut short by an allocation that failed
-// may keep a selection past its end.
+// choice (host_choices.h), for the rows that store or delete: their lists
+// change (or are cut short by an allocation that failed) under a selection
+// the host may keep, and they save.
 struct AllocationSweepOtherAnswers : AppTest, ::testing::WithParamInterface<AppScenario> {};
 
 TEST_P(AllocationSweepOtherAnswers, EveryAllocationFailingInTurn)
@@ -160,7 +161,15 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, AllocationSweep, ::testing::ValuesIn(allocat
                              return std::string(info.param.name);
                          });
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, AllocationSweepOtherAnswers, ::testing::ValuesIn(allocationScenarios()),
+std::vector<AppScenario> storingAllocationScenarios()
+{
+    std::vector<AppScenario> rows;
+    for (size_t i : scenariosFor(SWEEP_ALLOCATIONS))
+        if (appScenarios()[i].uses & SWEEP_STORING) rows.push_back(appScenarios()[i]);
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, AllocationSweepOtherAnswers, ::testing::ValuesIn(storingAllocationScenarios()),
                          [](const ::testing::TestParamInfo<AppScenario>& info) {
                              return std::string(info.param.name);
                          });

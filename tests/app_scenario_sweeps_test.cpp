@@ -12,7 +12,8 @@
 // as they are are cheap and take both, on every kind of file; each storing
 // row's two request sweeps (a run forked for every request) take one each,
 // in turn, so each row is swept under both without doubling the time; the
-// pair series, whose runs share a child, take both.
+// pair series after a failed save take both, the cut re-reads (longer) one
+// each, in turn.
 // Every run ends with the library's invariants (library_invariants.h): no
 // expression lost, none stored twice, the window's work kept or given up
 // only by the user's no.  A sweep forks a run for every request, so each
