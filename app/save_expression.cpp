@@ -195,9 +195,9 @@ static void learnStoredElement(Store* store, LibraryPlace place)
     store->storedKnown = !hostFailedSince(learning) && store->stored != 0;
 }
 
-static enum StoreStep pasteExpression(Store* store)
+/* The copied expression pasted at its place in the library. */
+static enum StoreStep pasteCopied(Store* store)
 {
-    int copied = copyWindowExpression(store);
     HostSteps pasting = beginSteps();
     int32_t position = store->position;
     LibraryPlace place;
@@ -206,14 +206,20 @@ static enum StoreStep pasteExpression(Store* store)
     int32_t following = expressionIds.len - position == 1 ? 0
                         : position == 0 ? getId(libraryDocId, place.blank, PROP_NEXT_SIBLING)
                                         : expressionIds.val[position + 1];
-    if (copied && stepsOk(&pasting)) {
+    if (stepsOk(&pasting)) {
         ElementRange at = {{place.root, following, 0}, {place.root, following, 0}};
         setElementRange(0, libraryDocId, PROP_ELEMENT_SELECTION, &at);
     }
-    if (copied && stepsOk(&pasting)) pasteClipboard(libraryDocId, 0);
-    enum StoreStep step = !copied ? copyFailed : !stepsOk(&pasting) ? pasteFailed : storedInLibrary;
+    if (stepsOk(&pasting)) pasteClipboard(libraryDocId, 0);
+    enum StoreStep step = stepsOk(&pasting) ? storedInLibrary : pasteFailed;
     if (step == storedInLibrary) learnStoredElement(store, place);
     return step;
+}
+
+/* A copy that failed asks nothing of the library: nothing is pasted. */
+static enum StoreStep pasteExpression(Store* store)
+{
+    return copyWindowExpression(store) ? pasteCopied(store) : copyFailed;
 }
 
 /* The expression is in the library: the lists learn its element, the file

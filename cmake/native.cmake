@@ -212,7 +212,7 @@ if(GTest_FOUND)
     -Wl,--whole-archive tessivar_hostsim -Wl,--no-whole-archive
     tessivar_module tessivar_build_paths GTest::gtest GTest::gtest_main ${CMAKE_DL_LIBS})
   tessivar_test_batches(tessivar_sweeps
-    "^(AppFaults/RequestFaultSweep|AppFaults/FailedReplaceWayOut|Scenarios/ScenarioSweep|Scenarios/AllocationSweep)$")
+    "^(AppFaults/RequestFaultSweep(OtherAnswers)?|AppFaults/FailedReplaceWayOut(OtherAnswers)?|Scenarios/ScenarioSweep|Scenarios/AllocationSweep(OtherAnswers)?|Scenarios/PairSeries)$")
 endif()
 
 # Artifact checks, benchmarks and fuzz targets each add themselves.

@@ -202,12 +202,13 @@ void addLeakReports(SimFaultOutcome* outcome)
     alarm((unsigned)options.timeoutSeconds);
     simFaultSetChildReport(report);
     startRun(report, simSandboxRoot(), disk);
+    simSetHostChoices(options.choices);
     if (options.scenarioArms) simDisarmFaults();
     if (n > 0 && options.persistent) simFailFromNthRequest(n, options.code);
     else if (n > 0) simFailNthRequest(n, options.code);
     if (options.failFirstOpcode != 0) simFailFirstOf(options.failFirstOpcode, options.code);
     scenario();
-    fprintf(report, "requests %d\n", simFaults.counted);
+    fprintf(report, "requests %d\n", simRequestsSinceArmed());
     reportProblems(report);
     fflush(stdout);
     fflush(stderr);
@@ -320,6 +321,7 @@ namespace {
             disk = (std::filesystem::path(folder) / std::to_string(i)).string();
         }
         startRun(report, parentDisk, disk);
+        simSetHostChoices(options.choices);
         bool goOn = run(i);
         bool problems = reportProblems(report);
         fprintf(report, "end %d\n", i);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "hostsim/model/host_choices.h"
 #include "hostsim/model/host_errors.h"
 #include "hostsim/model/host_faults.h"
 
@@ -51,6 +52,7 @@ struct SimFaultSweepOptions {
                                   ** fails (in every run, the clean one too) */
     int     firstN = 1;
     int     lastN = 0;         /* 0: up to the count of the clean run */
+    SimHostChoices choices;    /* how the host answers where it may choose, in every run */
 };
 
 /* Runs the scenario once to count its requests, then once per N with the
@@ -65,7 +67,8 @@ SimFaultOutcome simFaultRun(const std::function<void()>& scenario, int n,
                             const SimFaultSweepOptions& options, int* requestCount);
 
 /* Runs one after another in one child process: run(i) for i = first,
-** first + 1, ... up to last, each after simReset, on a fresh copy of the
+** first + 1, ... up to last, each after simReset (and the options'
+** choices), on a fresh copy of the
 ** parent's disk, and checked as a run of its own (violations, invariants,
 ** brackets, leaks).  The series ends after the first run with a problem or
 ** that dies, or whose run(i) gives false (nothing left to try).  A child

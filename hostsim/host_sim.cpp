@@ -12,4 +12,5 @@ void simReset(void)
     simResetMenus();
     simResetNotifications();
     simResetAlerts();
+    simResetHostChoices();
 }

@@ -18,7 +18,8 @@
 ** drivers), host_documents (+ host_text, host_xml, host_clipboard,
 ** host_properties, host_document_files), host_dialogs, host_resources,
 ** host_menus, host_named_objects, host_notifications, host_alerts,
-** host_session_ops, host_faults, host_disk (documents on the sandbox).
+** host_session_ops, host_faults, host_choices (the answers where the
+** catalogue leaves a choice), host_disk (documents on the sandbox).
 ** hostsim/platform holds the stand-ins for what the module takes from the
 ** platform: console window, current directories and drives, the file
 ** service, system calls, the sandbox folder that is drive C, and the host's
@@ -31,6 +32,7 @@
 
 #include "hostsim/model/host_alerts.h"
 #include "hostsim/model/host_catalogue.h"
+#include "hostsim/model/host_choices.h"
 #include "hostsim/model/host_dialogs.h"
 #include "hostsim/model/host_disk.h"
 #include "hostsim/model/host_documents.h"
@@ -47,7 +49,8 @@
 #include "hostsim/platform/sim_sandbox.h"
 
 /* A fresh host: no documents, dialogs or commands; "SpecialMenu" with
-** "Separator2" in it; empty log, queues and faults; session strings 47
+** "Separator2" in it; empty log, queues and faults; the default answers
+** where the catalogue leaves a choice (host_choices.h); session strings 47
 ** "MSWindows", 84/89/90 "C:\work"; client name "Tessivar"; not started.
 ** The sandbox, the loaded module and the loaded resources are kept. */
 void simReset(void);

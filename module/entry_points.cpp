@@ -7,6 +7,7 @@
 #include "host/host_requests.h"
 #include "support/format.h"
 #include "support/file_service_session.h"
+#include "support/memory.h"
 #include "support/platform.h"
 
 TESSIVAR_ENTRY ApiClientStartup(const StartupRecord* record)
@@ -75,6 +76,7 @@ void resetLoadedModule(void)
     resetApplicationState();
     resetHostRequests();
     forgetConsoleWindow();
+    resetMemoryHooks();
 }
 
 #if defined(_WIN32)

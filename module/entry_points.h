@@ -25,8 +25,10 @@ TESSIVAR_ENTRY ApiClientDialog(int32_t dialogCode, int32_t itemNumber, int32_t e
 TESSIVAR_ENTRY ApiClientShutdown(void);
 
 /* Everything the module keeps from call to call back to what it is at load,
-** what it holds released: for a process that drives the module linked into
-** it through many sessions (the tests, the fuzzed host, the benchmarks).
+** what it holds released, and its test hooks (the fault countdowns, the
+** block and stop hooks) put back: for a process that drives the module
+** linked into it through many sessions (the tests, the fuzzed host, the
+** benchmarks).
 ** The host never calls it; the DLL does not export it. */
 void resetLoadedModule(void);
 

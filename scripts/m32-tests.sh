@@ -33,7 +33,7 @@ packages=(g++-multilib libgtest-dev:i386 libpugixml-dev:i386 libedit-dev:i386
 # compare a dying child's error output exactly, which would see qemu's line.
 # The build leaves them out of its ctest batches (TESSIVAR_TEST_EXCLUDE, a
 # regular expression on the GoogleTest names).
-sweeps='^AppFaults[./]|AllocationSweep\.EveryAllocationFailingInTurn|ScenarioSweep\.'
+sweeps='^AppFaults[./]|AllocationSweep(OtherAnswers)?\.EveryAllocationFailingInTurn|ScenarioSweep\.|PairSeries\.'
 dying_output='^(MemoryDeathTest\.AssertionFailedCallsItsHookThenStops'
 dying_output+='|AppTest\.AllocationSweepTellsTheFatalStopFromOtherEnds'
 dying_output+='|HostSimFaults\.RunKeepsItsNotesSignalAndErrorOutput'

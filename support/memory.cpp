@@ -2,7 +2,8 @@
 **
 ** State owned here: allocationFailureHook, assertionHook, and the test
 ** hooks memoryFaultCountdown, rawAllocationFaults, blockTakenHook and
-** blockReleasedHook.  None of it is reset by start-up.
+** blockReleasedHook.  None of it is reset by start-up; resetMemoryHooks
+** (called by the module's reset) puts it all back as it was at load.
 */
 #include "support/memory.h"
 
@@ -46,9 +47,19 @@ static int injectedFailure(enum BlockUse use, size_t bytes)
     return refused;
 }
 
-void resetRawAllocationFaults(void)
+void armRawAllocationFaults(int32_t countdown, int32_t keepFailing)
 {
+    rawAllocationFaults = RawAllocationFaults{countdown, keepFailing, 0, 0};
+}
+
+void resetMemoryHooks(void)
+{
+    allocationFailureHook = nullptr;
+    assertionHook = fatalStop;
+    memoryFaultCountdown = 0;
     rawAllocationFaults = RawAllocationFaults{};
+    blockTakenHook = nullptr;
+    blockReleasedHook = nullptr;
 }
 
 static void* failureResult(int flags)

@@ -57,8 +57,14 @@ struct RawAllocationFaults {
     int32_t allocations;     /* copy allocations asked for since the last reset */
 };
 extern RawAllocationFaults rawAllocationFaults;
-/* Hook off, counters zero. */
-void resetRawAllocationFaults(void);
+/* The countdown armed afresh (counters zero): the countdown-th copy
+** allocation from now fails, and with keepFailing every one after it. */
+void armRawAllocationFaults(int32_t countdown, int32_t keepFailing);
+
+/* Every hook above back as it was at load: no failure hooks or block
+** hooks, assertionHook at fatalStop, the countdowns off.  Part of the
+** module's reset (module/entry_points.h); the module never calls it. */
+void resetMemoryHooks(void);
 
 /* A software exception with code 1 that does not return. */
 [[noreturn]] void fatalStop(void);

@@ -67,9 +67,12 @@ struct HeapSweep {
 };
 
 // Runs the scenario once per allocation of one heap, the N-th failing, in
-// series of runs that share a child process until one dies.
-HeapSweep sweepHeap(const AppScenario& scenario, Heap heap)
+// series of runs that share a child process until one dies; the host
+// answers as the choices say where its catalogue leaves a choice.
+HeapSweep sweepHeap(const AppScenario& scenario, Heap heap, const SimHostChoices& choices = SimHostChoices{})
 {
+    SimFaultSweepOptions options;
+    options.choices = choices;
     HeapSweep result;
     const int giveUpAfter = 5000;   // a scenario far beyond any of ours
     auto run = [&scenario, heap](int n) {
@@ -82,13 +85,11 @@ HeapSweep sweepHeap(const AppScenario& scenario, Heap heap)
         scenario.run();
         allocationRefused = nullptr;
         bool reached = faultReached();
-        memoryFaultCountdown = 0;
-        resetRawAllocationFaults();
         simFaultNote(reached ? "reached" : "not reached");
         return reached;
     };
     for (int next = 1; next <= giveUpAfter;) {
-        for (const SimFaultOutcome& outcome : simFaultRunSeries(run, next, giveUpAfter)) {
+        for (const SimFaultOutcome& outcome : simFaultRunSeries(run, next, giveUpAfter, options)) {
             next = outcome.n + 1;
             std::string where =
                 std::string(heapNames[heap]) + " allocation " + std::to_string(outcome.n) + ": ";
@@ -114,15 +115,12 @@ HeapSweep sweepHeap(const AppScenario& scenario, Heap heap)
     return result;
 }
 
-struct AllocationSweep : AppTest, ::testing::WithParamInterface<AppScenario> {};
-
-TEST_P(AllocationSweep, EveryAllocationFailingInTurn)
+void sweepBothHeaps(const AppScenario& scenario, const SimHostChoices& choices)
 {
-    const AppScenario& scenario = GetParam();
     ASSERT_TRUE(installScenarioFiles(scenario));
     auto began = std::chrono::steady_clock::now();
     for (Heap heap : {moduleHeap, hostCopyHeap}) {
-        HeapSweep sweep = sweepHeap(scenario, heap);
+        HeapSweep sweep = sweepHeap(scenario, heap, choices);
         printf("[ sweep    ] %s, %s: %d allocations tried, %d fatal by design\n", scenario.name,
                heapNames[heap], sweep.tried, sweep.fatal);
         EXPECT_GT(sweep.tried, 0);
@@ -134,6 +132,24 @@ TEST_P(AllocationSweep, EveryAllocationFailingInTurn)
            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
 }
 
+struct AllocationSweep : AppTest, ::testing::WithParamInterface<AppScenario> {};
+
+TEST_P(AllocationSweep, EveryAllocationFailingInTurn)
+{
+    sweepBothHeaps(GetParam(), SimHostChoices{});
+}
+
+// The same under the host's other answers where its catalogue leaves a
+// choice (host_choices.h), for the rows that store or delete: their lists
+// change (or are cut short by an allocation that failed) under a selection
+// the host may keep, and they save.
+struct AllocationSweepOtherAnswers : AppTest, ::testing::WithParamInterface<AppScenario> {};
+
+TEST_P(AllocationSweepOtherAnswers, EveryAllocationFailingInTurn)
+{
+    sweepBothHeaps(GetParam(), simOtherHostChoices());
+}
+
 // The rows of the scenario table that name this sweep.
 std::vector<AppScenario> allocationScenarios()
 {
@@ -143,6 +159,19 @@ std::vector<AppScenario> allocationScenarios()
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, AllocationSweep, ::testing::ValuesIn(allocationScenarios()),
+                         [](const ::testing::TestParamInfo<AppScenario>& info) {
+                             return std::string(info.param.name);
+                         });
+
+std::vector<AppScenario> storingAllocationScenarios()
+{
+    std::vector<AppScenario> rows;
+    for (size_t i : scenariosFor(SWEEP_ALLOCATIONS))
+        if (appScenarios()[i].uses & SWEEP_STORING) rows.push_back(appScenarios()[i]);
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, AllocationSweepOtherAnswers, ::testing::ValuesIn(storingAllocationScenarios()),
                          [](const ::testing::TestParamInfo<AppScenario>& info) {
                              return std::string(info.param.name);
                          });

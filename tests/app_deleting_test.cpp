@@ -1,6 +1,8 @@
 // Deleting expressions through the modal delete dialog: marks, Cancel,
 // Done, closing, and what the library document, its file and the lists
 // hold afterwards.
+#include <functional>
+
 #include "app/dialog_items.h"
 #include "tests/case_names.h"
 #include "tests/edit_window_fixture.h"
@@ -75,6 +77,59 @@ TEST_P(MarkedPositionsAreThoseOfTheShortenedList, Case)
 
 INSTANTIATE_TEST_SUITE_P(Deleting, MarkedPositionsAreThoseOfTheShortenedList,
                          ::testing::ValuesIn(markedPositionsCases), CaseNameOfWhat());
+
+// A host may keep a list's selection when the module sets its labels: after
+// the last name left the list, the position stays one past its end.  That
+// position names nothing: no expression is marked, inserted or loaded by it.
+struct StaleSelectionCase {
+    const char* what;
+    std::function<void(Deleting*)> act;
+    std::vector<std::string> saved;   // the library file afterwards
+    std::string window = "";          // the edit window's expression afterwards; "" when it was never opened
+};
+
+const StaleSelectionCase staleSelectionCases[] = {
+    {"Delete in the delete dialog",
+     [](Deleting* test) {
+         test->deleteWith({Deleting::pick(4), Deleting::press(DELETE_MARK), Deleting::press(DELETE_MARK),
+                           Deleting::press(DELETE_DONE)});
+     },
+     {"Alpha", "Beta", "Delta", "Echo"}},
+    {"Insert in the library dialog",
+     [](Deleting* test) {
+         ASSERT_TRUE(simUserSelectListPosition(test->library, 4));
+         test->deleteWith({Deleting::pick(0), Deleting::press(DELETE_MARK), Deleting::press(DELETE_DONE)});
+         ASSERT_TRUE(simUserClickItem(test->library, LIBRARY_INSERT));
+     },
+     {"Beta", "Delta", "Echo", "Gamma"}},
+    {"Change... in the edit dialog",
+     [](Deleting* test) {
+         simUserCommand(CMD_EXPRESSION_EDIT);
+         ASSERT_TRUE(simUserSelectListPosition(Deleting::editDialog(), 4));
+         test->deleteWith({Deleting::pick(0), Deleting::press(DELETE_MARK), Deleting::press(DELETE_DONE)});
+         ASSERT_TRUE(simUserClickItem(Deleting::editDialog(), EDIT_CHANGE));
+     },
+     {"Beta", "Delta", "Echo", "Gamma"},
+     "Alpha"},
+};
+
+struct AStaleSelectionPastTheEndNamesNothing : Deleting, ::testing::WithParamInterface<StaleSelectionCase> {};
+
+TEST_P(AStaleSelectionPastTheEndNamesNothing, Case)
+{
+    SimHostChoices keeps;
+    keeps.listKeepsSelection = true;
+    simSetHostChoices(keeps);
+    start();
+    int32_t letter = simActiveDocument();
+    GetParam().act(this);
+    EXPECT_EQ(GetParam().saved, savedNames());
+    EXPECT_EQ("Dear reader, thanks.", simFlowText(letter));
+    if (!GetParam().window.empty()) EXPECT_EQ(GetParam().window, editName());
+}
+
+INSTANTIATE_TEST_SUITE_P(Deleting, AStaleSelectionPastTheEndNamesNothing, ::testing::ValuesIn(staleSelectionCases),
+                         CaseNameOfWhat());
 
 TEST_F(Deleting, TheDialogShowsTheNamesAndShrinksWithEachMark)
 {
@@ -229,7 +284,7 @@ TEST_F(Deleting, AMarkThatFindsNoMemoryIsRefusedAndLosesNothing)
     memoryFaultCountdown = 2;
     size_t alerts = simAlerts.alerts.size();
     deleteWith({pick(1), press(DELETE_MARK), pick(3), press(DELETE_MARK), press(DELETE_DONE)});
-    memoryFaultCountdown = 0;
+    EXPECT_EQ(0, memoryFaultCountdown);   // the second allocation was made, and refused
     std::vector<SimAlert> told = alertsSince(alerts);
     ASSERT_EQ(1u, told.size());
     EXPECT_EQ("Tessivar is out of memory: the expression was not marked.", told[0].text);

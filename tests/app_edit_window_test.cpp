@@ -465,8 +465,7 @@ TEST_P(ANameThatCannotBeCopiedIsNotStored, Case)
     size_t alerts = simAlerts.alerts.size();
     *c.countdown = 1;   // the first allocation of Save
     save();
-    memoryFaultCountdown = 0;
-    resetRawAllocationFaults();
+    EXPECT_EQ(0, *c.countdown);   // that allocation was made, and refused
     EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), names());
     expectListsMatchLibrary();
     EXPECT_TRUE(savedNames().empty());

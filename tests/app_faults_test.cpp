@@ -4,7 +4,9 @@
 // with what each scenario's row adds about the user's documents (its check,
 // app_scenarios.h).  The scenarios are the rows of the one table that name
 // the request sweeps (SWEEP_REQUESTS) or a way out of a failed replace
-// (SWEEP_WAY_OUT); then single failures where they do harm, and what the
+// (SWEEP_WAY_OUT); those that also name SWEEP_OTHER_ANSWERS are swept once
+// more under the host's other answers where its catalogue leaves a choice
+// (host_choices.h).  Then single failures where they do harm, and what the
 // user sees of them.
 #include <ctype.h>
 #include <stdio.h>
@@ -31,12 +33,13 @@ struct AppFaults : AppTest {
 // arming point on failing in turn.
 const AppScenario* swept;
 
-void sweepScenario(size_t row)
+void sweepScenario(size_t row, const SimHostChoices& choices = SimHostChoices{})
 {
     swept = &appScenarios()[row];
     ASSERT_TRUE(installScenarioFiles(*swept));
     SimFaultSweepOptions options;
     options.scenarioArms = true;
+    options.choices = choices;
     scenarioArmHook = simArmFaults;
     auto began = std::chrono::steady_clock::now();
     SimFaultReport report = simFaultSweep(
@@ -75,6 +78,35 @@ TEST_P(FailedReplaceWayOut, KeepsBothVersions)
 }
 
 INSTANTIATE_TEST_SUITE_P(AppFaults, FailedReplaceWayOut, ::testing::ValuesIn(scenariosFor(SWEEP_WAY_OUT)), rowName);
+
+// The rows of a sweep that are swept under the host's other answers too.
+std::vector<size_t> otherAnswerRows(unsigned use)
+{
+    std::vector<size_t> rows;
+    for (size_t row : scenariosFor(use))
+        if (appScenarios()[row].uses & SWEEP_OTHER_ANSWERS) rows.push_back(row);
+    return rows;
+}
+
+struct RequestFaultSweepOtherAnswers : AppTest, ::testing::WithParamInterface<size_t> {};
+
+TEST_P(RequestFaultSweepOtherAnswers, NothingLost)
+{
+    sweepScenario(GetParam(), simOtherHostChoices());
+}
+
+INSTANTIATE_TEST_SUITE_P(AppFaults, RequestFaultSweepOtherAnswers,
+                         ::testing::ValuesIn(otherAnswerRows(SWEEP_REQUESTS)), rowName);
+
+struct FailedReplaceWayOutOtherAnswers : AppTest, ::testing::WithParamInterface<size_t> {};
+
+TEST_P(FailedReplaceWayOutOtherAnswers, KeepsBothVersions)
+{
+    sweepScenario(GetParam(), simOtherHostChoices());
+}
+
+INSTANTIATE_TEST_SUITE_P(AppFaults, FailedReplaceWayOutOtherAnswers,
+                         ::testing::ValuesIn(otherAnswerRows(SWEEP_WAY_OUT)), rowName);
 
 // One request failing where it does harm, and what the user sees of it.
 
@@ -157,12 +189,22 @@ TEST_F(FailedStore, PasteOverAChangedExpression)
 }
 
 // The new expression could not be copied: what the clipboard held before,
-// the letter's text, is not pasted into the library.
+// the letter's text, is not pasted into the library, and the library is not
+// asked anything once the copy failed.
 TEST_F(FailedStore, CopyOfANewExpression)
 {
     saveFailing(false, OP_COPY_SELECTION,
                 "Tessivar could not store the expression.\n"
                 "It is still in the edit window: save it again to store it.");
+    int32_t library = simFindDocumentByName(shippedLibraryPath);
+    ASSERT_NE(0, library);
+    bool copyFailed = false;
+    for (const SimLogEntry& entry : simLog.entries) {
+        copyFailed = copyFailed || (entry.name == "copySelection" && entry.error != 0);
+        bool namesLibrary = std::find(entry.ints.begin(), entry.ints.end(), library) != entry.ints.end();
+        EXPECT_FALSE(copyFailed && namesLibrary) << "after the failed copy: " << entry.line();
+    }
+    EXPECT_TRUE(copyFailed);
 }
 
 // A load that cannot take the held expression out of the edit window

@@ -245,8 +245,7 @@ TEST_P(ANameThatCannotBeCopiedIsLeftOut, Case)
     startWith({"Alpha", "Beta", "Gamma"});
     *c.countdown = c.n;
     runInside(buildExpressionLists);
-    memoryFaultCountdown = 0;
-    resetRawAllocationFaults();
+    EXPECT_EQ(0, *c.countdown);   // that allocation was made, and refused
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Gamma"}), names());
     ASSERT_EQ(2, expressionIds.len);
     checkLibraryInvariants(false);

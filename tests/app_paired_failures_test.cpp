@@ -88,6 +88,28 @@ TEST_F(PairedFailures, AFailedSaveThenAFailedReplaceKeepsTheFirstStore)
     expectNoInvariantBroken();
 }
 
+// A library save that fails while the host still hands back an id is a
+// failed save all the same: the user is told, and the next store saves what
+// the file lacked.
+TEST_F(PairedFailures, AFailedSaveThatStillGivesAnIdIsOwed)
+{
+    SimHostChoices choices;
+    choices.failedOpenSaveGivesId = true;
+    simSetHostChoices(choices);
+    start();
+    simFailFirstOf(OP_SAVE_DOCUMENT, SIM_ERR_INJECTED);
+    size_t alerts = simAlerts.alerts.size();
+    storeNew("Delta");
+    EXPECT_EQ(std::vector<std::string>{unableToSave}, noticesSince(alerts));
+    EXPECT_EQ(std::vector<std::string>{}, savedExpressions());
+
+    storeNew("Epsilon");
+    EXPECT_EQ((std::vector<std::string>{"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: ", "Epsilon: ",
+                                        "Gamma: Body of Gamma"}),
+              savedExpressions());
+    expectNoInvariantBroken();
+}
+
 // While the library cannot be saved, a store is refused with its expression
 // kept in the window; once saving works again, the next Save stores both.
 TEST_F(PairedFailures, WhileTheLibraryCannotBeSavedAStoreIsRefused)

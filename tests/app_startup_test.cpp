@@ -168,13 +168,21 @@ TEST_F(Startup, NoLibraryBothMessagesBailOutAndStartUpGoesOn)
     EXPECT_TRUE(simNotificationOn(43));
 }
 
+// Also where the host hands back an id from the open that failed.
 TEST_F(Startup, UnreadableAsADocumentGivesOnlyTheOpeningError)
 {
-    writeFile("C:\\Home\\vorn.lib", "this is not a document");
-    ASSERT_TRUE(simStartModule());
-    EXPECT_EQ((std::vector<std::string>{"Error opening expression library.\n"}), simAlertTexts());
-    EXPECT_EQ(1, simSession.bailOuts);
-    EXPECT_EQ(0, libraryDocId);
+    for (bool idOnFailure : {false, true}) {
+        SCOPED_TRACE(idOnFailure ? "an id on failure" : "reply 0 on failure");
+        if (idOnFailure) newSession();
+        SimHostChoices choices;
+        choices.failedOpenSaveGivesId = idOnFailure;
+        simSetHostChoices(choices);
+        writeFile("C:\\Home\\vorn.lib", "this is not a document");
+        ASSERT_TRUE(simStartModule());
+        EXPECT_EQ((std::vector<std::string>{"Error opening expression library.\n"}), simAlertTexts());
+        EXPECT_EQ(1, simSession.bailOuts);
+        EXPECT_EQ(0, libraryDocId);
+    }
 }
 
 // A directory of 300 characters, in folders the disk can hold.

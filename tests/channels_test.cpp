@@ -25,7 +25,7 @@ struct Channels : ::testing::Test {
 
     void SetUp() override
     {
-        closeFileServiceSession();
+        resetLoadedModule();
         resetSimFiles();
         resetSimDirs();
         std::string root = simMakeTemporarySandbox();
@@ -39,7 +39,7 @@ struct Channels : ::testing::Test {
     {
         if (path != nullptr) freePath(path);
         path = nullptr;
-        closeFileServiceSession();
+        resetLoadedModule();
         simRemoveSandbox();
     }
 
@@ -178,7 +178,7 @@ TEST_F(Channels, OpenFailuresLeaveNothing)
     for (int n : {1, 2}) {   // the record, then the path copy
         memoryFaultCountdown = n;
         EXPECT_EQ(nullptr, openChannel(path, "r")) << n;
-        memoryFaultCountdown = 0;
+        EXPECT_EQ(0, memoryFaultCountdown) << n;   // that allocation was made, and refused
     }
     EXPECT_EQ(0, simFiles.calls[simQueryId]);
 }

@@ -7,6 +7,7 @@
 
 #include "hostsim/platform/sim_console.h"
 #include "support/format.h"
+#include "module/entry_points.h"
 #include "support/memory.h"
 
 namespace {
@@ -15,10 +16,9 @@ struct Console : ::testing::Test {
     void SetUp() override
     {
         resetSimConsole();
-        forgetConsoleWindow();
-        memoryFaultCountdown = 0;
+        resetLoadedModule();
     }
-    void TearDown() override { memoryFaultCountdown = 0; }
+    void TearDown() override { resetLoadedModule(); }
 };
 
 std::vector<size_t> pieceLengths()
@@ -189,7 +189,6 @@ TEST_F(Console, RefusedBlockForALongStringStopsTheOutput)
     memoryFaultCountdown = 1;
     EXPECT_EQ(258, printFormatted(nullptr, "%s|%254d|", "ab", 1));
     EXPECT_EQ(1, memoryFaultCountdown);
-    memoryFaultCountdown = 0;
 }
 
 }  // namespace

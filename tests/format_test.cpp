@@ -11,6 +11,7 @@
 
 #include "hostsim/platform/sim_console.h"
 #include "support/format.h"
+#include "module/entry_points.h"
 #include "support/memory.h"
 
 namespace {
@@ -19,10 +20,9 @@ struct Format : ::testing::Test {
     void SetUp() override
     {
         resetSimConsole();
-        forgetConsoleWindow();
-        memoryFaultCountdown = 0;
+        resetLoadedModule();
     }
-    void TearDown() override { memoryFaultCountdown = 0; }
+    void TearDown() override { resetLoadedModule(); }
 };
 
 const int guardSize = 16;

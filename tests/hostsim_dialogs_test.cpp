@@ -288,6 +288,32 @@ TEST_F(Dialogs, ItemProperties)
     EXPECT_EQ(SIM_ERR_BAD_ARGUMENT, sendRequest(105, {dialog, list, 1703, (intptr_t)&withNull}).reply);
 }
 
+// A host may keep a list's selection when its labels are set: the same
+// position, also past the end of a shorter list, until the module sets
+// another (within the labels).  A reset puts back the default.
+TEST_F(Dialogs, AListThatKeepsItsSelection)
+{
+    SimHostChoices keeps;
+    keeps.listKeepsSelection = true;
+    simSetHostChoices(keeps);
+    int32_t dialog = openDialog("exprlib");
+    int32_t list = item(dialog, 4);
+    setLabels(dialog, list, {"Alpha", "Beta", "Gamma"});
+    EXPECT_EQ(-1, requestInt(dialog, list, 1702));
+    EXPECT_EQ(0, sendRequest(94, {dialog, list, 1702, 2}).reply);
+    setLabels(dialog, list, {"Alpha", "Gamma", "Zeta"});
+    EXPECT_EQ(2, requestInt(dialog, list, 1702));
+    setLabels(dialog, list, {"Alpha", "Gamma"});
+    EXPECT_EQ(2, requestInt(dialog, list, 1702));   // one past the end
+    EXPECT_EQ(SIM_ERR_BAD_VALUE, sendRequest(94, {dialog, list, 1702, 2}).reply);
+    EXPECT_EQ(0, sendRequest(94, {dialog, list, 1702, -1}).reply);
+    EXPECT_EQ(-1, requestInt(dialog, list, 1702));
+
+    EXPECT_TRUE(simOtherHostChoices().listKeepsSelection);
+    simReset();
+    EXPECT_FALSE(simHostChoices().listKeepsSelection);
+}
+
 // What the module sees at each event: the item, the list's selection and
 // the dialog's double-click flag, read while the event is being handled.
 struct Seen {

@@ -151,6 +151,33 @@ TEST_F(Protocol, FailuresComeInTheFormTheModuleReads)
     EXPECT_TRUE(violations.empty());
 }
 
+// A host may still hand back an id from a failed open or save: the module
+// learns of the failure from the error slot alone.  A failed save gives the
+// document it was asked to save; a failed open an id that names nothing.
+TEST_F(Protocol, AFailedOpenOrSaveMayStillGiveAnId)
+{
+    simBeginDirectSession(simSession.clientId);
+    simSetHostChoices(simOtherHostChoices());
+    PropertyValueList params{0, nullptr};
+    PropertyValueList* returned = nullptr;
+    int32_t slot = 0;
+    HostRequest open = sendRequest(18, {(intptr_t)"C:\\missing.doc", (intptr_t)&params,
+                                        (intptr_t)&returned, (intptr_t)&slot});
+    EXPECT_EQ(SIM_ERR_NO_FILE, slot);
+    ASSERT_NE(0, open.reply);
+    int32_t error = 0;
+    requestId(0, (int32_t)open.reply, 1169, &error);
+    EXPECT_EQ(SIM_ERR_BAD_ID, error);
+
+    int32_t docId = simOpenDocumentXml("<document><flow>x</flow></document>", "C:\\a.doc");
+    simFailOpcode(24, SIM_ERR_INJECTED);
+    HostRequest save = sendRequest(24, {docId, (intptr_t)"C:\\a.doc", (intptr_t)&params, (intptr_t)&returned,
+                                        (intptr_t)&slot});
+    EXPECT_EQ(SIM_ERR_INJECTED, slot);
+    EXPECT_EQ(docId, save.reply);
+    EXPECT_TRUE(violations.empty());
+}
+
 TEST_F(Protocol, NullResultSlotIsAViolation)
 {
     simBeginDirectSession(simSession.clientId);
@@ -251,7 +278,7 @@ TEST_F(Protocol, FaultInjectionByCountAndByOpcode)
     EXPECT_EQ(-55, sendRequest(8, {43, 1}).reply);
     EXPECT_FALSE(simNotificationOn(43));   // a failed request is not carried out
     EXPECT_EQ(0, sendRequest(8, {44, 1}).reply);
-    EXPECT_EQ("requestNotification(43, 1) -> error -55 (host error) injected", simFaults.failedRequest);
+    EXPECT_EQ("requestNotification(43, 1) -> error -55 (host error) injected", simFailedRequest());
 
     int32_t docId = simOpenDocumentXml("<document><flow>x</flow></document>", "C:\\a.doc");
     simFailOpcode(92, -66, 110);   // getInt of property 110 only

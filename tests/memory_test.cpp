@@ -7,13 +7,14 @@
 
 #include <map>
 
+#include "module/entry_points.h"
 #include "support/memory.h"
 
 namespace {
 
 struct Memory : ::testing::Test {
-    void SetUp() override { memoryFaultCountdown = 0; }
-    void TearDown() override { memoryFaultCountdown = 0; }
+    void SetUp() override { resetLoadedModule(); }
+    void TearDown() override { resetLoadedModule(); }
 };
 
 TEST_F(Memory, ZeroByteRequestsGiveUsableBlocksAndNeverStop)
@@ -117,8 +118,6 @@ TEST_F(Memory, HooksSeeEveryBlockTakenAndGivenBack)
     EXPECT_EQ(nullptr, reallocate(b, 0, 0));
     release(a);
     releaseHeld(&c);
-    blockTakenHook = nullptr;
-    blockReleasedHook = nullptr;
     EXPECT_TRUE(heldBlocks.empty());
 }
 

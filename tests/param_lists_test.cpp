@@ -7,6 +7,7 @@
 #include "host/param_lists.h"
 #include "host/value_records_test_hooks.h"
 #include "hostsim/platform/sim_console.h"
+#include "module/entry_points.h"
 #include "support/format.h"
 
 namespace {
@@ -160,13 +161,17 @@ namespace {
 
 // With the heap exhausted the lists come back empty, and nothing is filled
 // or stopped: sending an empty list is the caller's affair.
-TEST(ParamListsExhausted, EmptyListWhenTheBlockIsRefused)
+struct ParamListsExhausted : ::testing::Test {
+    void SetUp() override { resetLoadedModule(); }
+    void TearDown() override { resetLoadedModule(); }
+};
+
+TEST_F(ParamListsExhausted, EmptyListWhenTheBlockIsRefused)
 {
     for (auto make : {makeDefaultOpenParams, makeDefaultSaveParams}) {
-        resetRawAllocationFaults();
-        rawAllocationFaults.failCountdown = 1;
+        armRawAllocationFaults(1, 0);
         PropertyValueList list = make();
-        resetRawAllocationFaults();
+        EXPECT_EQ(1, rawAllocationFaults.tripped);
         EXPECT_EQ(0, list.len);
         EXPECT_EQ(nullptr, list.val);
         EXPECT_EQ(-4, findProperty(&list, 5));

@@ -8,14 +8,23 @@
 #include <vector>
 
 #include "hostsim/platform/sim_dirs.h"
+#include "module/entry_points.h"
 #include "support/memory.h"
 #include "support/paths.h"
 
 namespace {
 
 struct Paths : ::testing::Test {
-    void SetUp() override { resetSimDirs(); }
-    void TearDown() override { resetSimDirs(); }
+    void SetUp() override
+    {
+        resetSimDirs();
+        resetLoadedModule();
+    }
+    void TearDown() override
+    {
+        resetSimDirs();
+        resetLoadedModule();
+    }
 };
 
 // Decodes into a 1024-byte buffer followed by guard bytes, and checks that
@@ -321,7 +330,7 @@ TEST_F(Paths, FailedAllocationLeavesNothing)
     for (int n : {1, 2}) {   // the record, then its text
         memoryFaultCountdown = n;
         EXPECT_EQ(nullptr, createPath("C:\\a", nullptr, 0)) << n;
-        memoryFaultCountdown = 0;
+        EXPECT_EQ(0, memoryFaultCountdown) << n;   // that allocation was made, and refused
     }
 }
 

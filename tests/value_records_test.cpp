@@ -12,6 +12,7 @@
 
 #include "host/value_records.h"
 #include "host/value_records_test_hooks.h"
+#include "module/entry_points.h"
 
 namespace {
 
@@ -253,8 +254,8 @@ struct CopyCheck {
 };
 
 struct ValueRecords : ::testing::Test {
-    void SetUp() override { resetRawAllocationFaults(); }
-    void TearDown() override { resetRawAllocationFaults(); }
+    void SetUp() override { resetLoadedModule(); }
+    void TearDown() override { resetLoadedModule(); }
 };
 
 // ---------------------------------------------------------------------------
@@ -590,7 +591,7 @@ TEST_F(ValueRecords, FaultHookRefusesTheNthAllocation)
     rawRelease(first);
     rawRelease(third);
 
-    rawAllocationFaults = RawAllocationFaults{1, 1, 0, 0};
+    armRawAllocationFaults(1, 1);
     EXPECT_EQ(nullptr, rawAllocate(1));
     EXPECT_EQ(nullptr, rawAllocateZeroed(1, 1));
     EXPECT_EQ(2, rawAllocationFaults.allocations);
@@ -603,18 +604,18 @@ TEST_F(ValueRecords, ExhaustedHeapGivesTheStatedEmptyResults)
 
     HostMemory host;
     StringList source = host.stringList({"a", "b"});
-    rawAllocationFaults = RawAllocationFaults{1, 0, 0, 0};
+    armRawAllocationFaults(1, 0);
     StringList list = copyStringList(&source);
     EXPECT_EQ(2, list.len);   // the count stays, the items are gone
     EXPECT_EQ(nullptr, list.val);
     freeStringList(&list);
 
-    rawAllocationFaults = RawAllocationFaults{1, 0, 0, 0};
+    armRawAllocationFaults(1, 0);
     PropertyValueList params = newPropertyValueList(4);
     EXPECT_EQ(0, params.len);
     EXPECT_EQ(nullptr, params.val);
 
-    rawAllocationFaults = RawAllocationFaults{1, 0, 0, 0};
+    armRawAllocationFaults(1, 0);
     TextItemList items = newTextItemList(2);
     EXPECT_EQ(0, items.len);
     EXPECT_EQ(nullptr, items.val);
@@ -633,7 +634,7 @@ TEST_F(ValueRecords, EveryAllocationOfADeepCopyMayFail)
         entries.push_back({code++, code % 3 ? nullptr : host.string("param"), value});
     PropertyValueList source{(int32_t)entries.size(), host.block(entries)};
 
-    resetRawAllocationFaults();
+    armRawAllocationFaults(0, 0);   // off: only counting the copy's allocations
     PropertyValueList whole = copyPropertyValueList(&source);
     int32_t allocations = rawAllocationFaults.allocations;
     freePropertyValueList(&whole);
@@ -642,14 +643,13 @@ TEST_F(ValueRecords, EveryAllocationOfADeepCopyMayFail)
     for (int keepFailing : {0, 1}) {
         for (int32_t n = 1; n <= allocations; n++) {
             SCOPED_TRACE("allocation " + std::to_string(n) + (keepFailing ? " onwards" : ""));
-            rawAllocationFaults = RawAllocationFaults{n, keepFailing, 0, 0};
+            armRawAllocationFaults(n, keepFailing);
             PropertyValueList copy = copyPropertyValueList(&source);
             EXPECT_EQ(1, rawAllocationFaults.tripped);
             CopyCheck check;
             check.propertyList(source, copy);
             if (keepFailing) EXPECT_GE(check.missing, 1);
             else EXPECT_EQ(1, check.missing);
-            resetRawAllocationFaults();
             freePropertyValueList(&copy);
             EXPECT_EQ(0, copy.len);
         }
@@ -666,9 +666,9 @@ TEST_F(ValueRecords, EveryAllocationOfATextItemCopyMayFail)
     items[2] = {2, 1, {}};
     TextItemList source{3, host.block(items)};
     for (int32_t n = 1; n <= 3; n++) {
-        rawAllocationFaults = RawAllocationFaults{n, 0, 0, 0};
+        armRawAllocationFaults(n, 0);
         TextItemList copy = copyTextItemList(&source);
-        resetRawAllocationFaults();
+        EXPECT_EQ(1, rawAllocationFaults.tripped) << n;
         if (n == 1) {
             EXPECT_EQ(0, copy.len);   // no block: the empty list
             EXPECT_EQ(nullptr, copy.val);

@@ -63,9 +63,34 @@ void simClearFaults(void)
     simFaults.rules.clear();
 }
 
+void simClearOpcodeFaults(void)
+{
+    simFaults.rules.clear();
+}
+
 int simRequestsSinceArmed(void)
 {
     return simFaults.counted;
+}
+
+const std::string& simFailedRequest(void)
+{
+    return simFaults.failedRequest;
+}
+
+SimHeldFault simHoldNthRequest(void)
+{
+    SimHeldFault held{simFaults.failNth, simFaults.failNthCode, simFaults.failNthOnward};
+    simFaults.failNth = 0;
+    simFaults.failNthOnward = false;
+    return held;
+}
+
+void simPutBackNthRequest(const SimHeldFault& held)
+{
+    simFaults.failNth = held.n;
+    simFaults.failNthCode = held.code;
+    simFaults.failNthOnward = held.onward;
 }
 
 int32_t simFaultFor(int32_t opcode, int32_t property)

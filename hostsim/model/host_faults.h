@@ -62,7 +62,24 @@ void simFailOpcode(int32_t opcode, int32_t code, int32_t property = -1);
 ** -1, made from now on fails, once: one step of a walk, say. */
 void simFailNthOf(int n, int32_t opcode, int32_t property, int32_t code);
 void simClearFaults(void);
+/* The faults of simFailOpcode and simFailNthOf taken away; the N-th
+** request's and the first of an opcode's stay. */
+void simClearOpcodeFaults(void);
 int  simRequestsSinceArmed(void);
+/* The log line of the N-th request once it has failed; "" before. */
+const std::string& simFailedRequest(void);
+
+/* The N-th request's fault set aside, for a scenario that first fails
+** something of its own and then arms the fault it was given where its part
+** under test begins: simHoldNthRequest takes it off (n 0: there was none),
+** simPutBackNthRequest sets it again as it was. */
+struct SimHeldFault {
+    int     n;
+    int32_t code;
+    bool    onward;
+};
+SimHeldFault simHoldNthRequest(void);
+void simPutBackNthRequest(const SimHeldFault& held);
 
 /* Used by the dispatcher: counts the request and gives the code it must
 ** fail with, or 0; and records the N-th request once it has failed (in a

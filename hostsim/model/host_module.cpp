@@ -13,6 +13,7 @@ namespace {
 
 void pushFrame(const char* entry, bool takesAnswer)
 {
+    if (simSession.frames.empty() && simSession.beforeCall) simSession.beforeCall(entry);
     SimFrame frame;
     frame.entry = entry;
     frame.bracketDepth = simSession.bracketDepth;

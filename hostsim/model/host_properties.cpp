@@ -3,6 +3,7 @@
 #include <string>
 
 #include "hostsim/model/host_catalogue.h"
+#include "hostsim/model/host_choices.h"
 #include "hostsim/model/host_dialogs.h"
 #include "hostsim/model/host_documents.h"
 #include "hostsim/model/host_errors.h"
@@ -296,9 +297,10 @@ void simOpSetStrings(SimCall* call)
     }
     SimDialogItem* item = simDialogItem(simArgInt(call, 1));
     /* A list control forgets its selection when its contents are replaced,
-    ** even by the same labels: none until the module sets one. */
+    ** even by the same labels: none until the module sets one.  A host may
+    ** keep the position instead, past the end of a shorter list too. */
     item->labels = std::move(labels);
-    item->selection = -1;
+    if (!simHostChoices().listKeepsSelection) item->selection = -1;
 }
 
 void simOpGetTextRange(SimCall* call)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hostsim/model/host_catalogue.h"
+#include "hostsim/model/host_choices.h"
 #include "hostsim/model/host_errors.h"
 #include "hostsim/model/host_faults.h"
 #include "hostsim/model/host_log.h"
@@ -58,6 +59,18 @@ void poisonBlock(SimCall* call, char letter, size_t size)
     memset(simArgPointer(call, i), SIM_POISON_BYTE, size);
 }
 
+/* What a failed openDocument or saveDocument gives in reply: 0, or as the
+** host may, still an id: the document the save was asked for, or a fresh
+** id that names nothing for an open.  The failure is in the error slot. */
+intptr_t failedOpenOrSaveReply(SimCall* call)
+{
+    if (!simHostChoices().failedOpenSaveGivesId) return 0;
+    if (call->op->opcode == 24) return simArgInt(call, 0);
+    int32_t nothing = simNewObject(SIM_DOCUMENT, -1, -1);
+    simKillObject(nothing);
+    return nothing;
+}
+
 /* Writes the words the module reads: the failure word always, the reply on
 ** success; after a failure, poison where the module must not look. */
 void writeAnswer(SimCall* call)
@@ -77,8 +90,8 @@ void writeAnswer(SimCall* call)
     }
     switch (op->failure) {
     case SIM_FAIL_SLOT:
-        /* open and save give their reply also on failure: no document */
-        request->reply = (op->opcode == 18 || op->opcode == 24) ? 0 : SIM_POISON_WORD;
+        /* open and save give their reply also on failure */
+        request->reply = (op->opcode == 18 || op->opcode == 24) ? failedOpenOrSaveReply(call) : SIM_POISON_WORD;
         break;
     case SIM_FAIL_HOST_ERROR:
         request->reply = SIM_POISON_WORD;

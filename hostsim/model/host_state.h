@@ -86,6 +86,12 @@ struct SimSession {
     ** after with the answer written.  For checks that follow what the
     ** module does to the documents; cleared by a reset. */
     std::function<void(const HostRequest* request, bool answered)> onRequest;
+    /* Told of each call into the module that no other call encloses (a
+    ** user's action, a notification, start-up), before it is made, with
+    ** the entry point's name: for a test acting as the host between the
+    ** module's calls, as a host closing a document does.  Cleared by a
+    ** reset. */
+    std::function<void(const char* entry)> beforeCall;
 };
 
 extern SimSession simSession;
