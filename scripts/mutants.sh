@@ -75,8 +75,9 @@ git -C "$repo" worktree add --detach "$tree" HEAD >/dev/null 2>&1 || {
 cd "$tree" || exit 0
 log="$scratch/log"
 
-# What the native tests need, built once whole.
-targets="tessivar_tests tessivar_sweeps"
+# What the native tests run (not the benchmarks), built once whole.
+targets="tessivar_tests tessivar_sweeps tessivar-host pecheck format_fuzz_replay path_fuzz_replay
+         lookup_fuzz_replay host_fuzz_replay"
 build() {
     cmake --build --preset debug -j "$jobs" --target $targets >"$log" 2>&1
 }

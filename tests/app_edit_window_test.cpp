@@ -366,6 +366,29 @@ TEST_F(EditWindow, LoadingOverAnUnsavedNewExpressionOffersToStoreItFirst)
     EXPECT_EQ(0, expressionDirty);
 }
 
+// "Save Expression?" that the host could not put is no answer: the new
+// expression stays in the window, on screen, and the next Close asks.
+TEST_F(EditWindow, AQuestionTheHostCouldNotPutKeepsTheNewExpression)
+{
+    start();
+    openEditor();
+    newNamed("Alpha");
+    simFailOpcode(OP_ALERT, SIM_ERR_INJECTED);
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CLOSE));
+    simClearFaults();
+    ASSERT_NE(0, editDialog());
+    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_EQ("Alpha", editName());
+
+    size_t alerts = simAlerts.alerts.size();
+    simQueueAlertAnswer(0);
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CLOSE));
+    std::vector<SimAlert> asked = alertsSince(alerts);
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ("Save Expression?", asked[0].text);
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta"}), savedNames());
+}
+
 TEST_F(EditWindow, EditCommandOnAnEmptyLibraryLoadsNothingAndNewStillWorks)
 {
     start({});
