@@ -15,11 +15,14 @@
 # marks one that changes nothing either could see, left out of the score.
 # They are applied to a scratch copy of the committed tree (a detached git
 # worktree in a temporary folder, removed at the end), built once with the
-# preset debug, then for each fault: applied, built again (only what the
-# fault touches), tested (ctest, stopping at the first failure: the batches
-# first, the long sweeps after), and reverted.  One line a fault: killed
-# (by the first failing test), survived, stale (the patch no longer
-# applies) or unbuildable; then the score.  It measures; it always exits 0.
+# preset debug, then each fault is applied, built again (only what it
+# touches), tested with ctest stopping at the first failure, and reverted.
+# The tests go in two passes: every fault through the batches of the main
+# test program and the command-line host's checks first (a minute or so a
+# fault), then the faults they left through the sweeps and the fuzz seed
+# replays (many minutes a fault).  One line a fault: killed (by the first
+# failing test), survived, stale (the patch no longer applies) or
+# unbuildable; then the score.  It measures; it always exits 0.
 # The patches are read from this checkout, the code and tests from its
 # commit: commit a new test before measuring it.
 set -u
@@ -75,22 +78,25 @@ git -C "$repo" worktree add --detach "$tree" HEAD >/dev/null 2>&1 || {
 cd "$tree" || exit 0
 log="$scratch/log"
 
-# What the native tests run (not the benchmarks), built once whole.
-targets="tessivar_tests tessivar_sweeps tessivar-host pecheck format_fuzz_replay path_fuzz_replay
-         lookup_fuzz_replay host_fuzz_replay"
+# What the native tests run (not the benchmarks), built once whole.  The
+# first pass needs only the main test program (with the host and the
+# module's library it depends on); the second, the rest.
+first_targets="tessivar_tests"
+all_targets="tessivar_tests tessivar_sweeps tessivar-host pecheck format_fuzz_replay
+             path_fuzz_replay lookup_fuzz_replay host_fuzz_replay"
 build() {
-    cmake --build --preset debug -j "$jobs" --target $targets >"$log" 2>&1
+    cmake --build --preset debug -j "$jobs" --target $1 >"$log" 2>&1
 }
-if ! cmake --preset debug >"$log" 2>&1 || ! build; then
+if ! cmake --preset debug >"$log" 2>&1 || ! build "$all_targets"; then
     echo "mutants: the unchanged tree does not build:"
     tail -20 "$log"
     exit 0
 fi
 echo "mutants: built in $(($(date +%s) - started)) s; $(echo $chosen | wc -w) faults"
 
-# The sweeps are the long tests (one a process); the batches find most
-# faults in seconds, so they go first.
-sweeps='^(AppFaults/RequestFaultSweep|AppFaults/FailedReplaceWayOut|Scenarios/ScenarioSweep|Scenarios/AllocationSweep)\.'
+# The tests of the sweeps' own program and the fuzz seed replays: the
+# second pass.  Everything else is the first.
+second='^((AppFaults|Scenarios|AppTest|FailedStore)([/.].*)?|fuzz_replay_.*)$'
 
 # The name of the first test that failed in the last ctest run.
 first_failed() {
@@ -98,55 +104,84 @@ first_failed() {
         head -1
 }
 
-# 0 when the tests pass; the first failing test's name on stdout otherwise.
+# Runs one pass's tests ($1: -E or -R, with $second): 0 when they pass; the
+# first failing test's name on stdout otherwise.
 run_tests() {
     rm -f build/debug/Testing/Temporary/LastTestsFailed.log
-    if ! ctest --preset debug -j "$jobs" --stop-on-failure -E "$sweeps" >"$log" 2>&1; then
-        first_failed
-        return 1
+    if ctest --preset debug -j "$jobs" --stop-on-failure "$1" "$second" >"$log" 2>&1; then
+        return 0
     fi
-    if ! ctest --preset debug -j "$jobs" --stop-on-failure -R "$sweeps" >"$log" 2>&1; then
-        first_failed
-        return 1
-    fi
-    return 0
+    first_failed
+    [ -s build/debug/Testing/Temporary/LastTestsFailed.log ] || echo "a test that did not report"
+    return 1
 }
 
-planted=0; killed=0; survived=0; invisible=0; stale=0; unbuildable=0
-survivors=""
-for patch in $chosen; do
-    name=$(basename "$patch" .patch)
-    t0=$(date +%s)
-    hidden=0
-    grep -q '^# invisible:' "$patch" && hidden=1
-    if ! git apply --check "$patch" >/dev/null 2>&1; then
-        result="stale"
-        stale=$((stale + 1))
-    else
-        git apply "$patch"
-        if ! build; then
-            result="unbuildable"
-            unbuildable=$((unbuildable + 1))
-        elif failing=$(run_tests); then
-            result="survived"
-            [ $hidden -eq 1 ] && result="survived (invisible)"
-        else
-            result="killed by ${failing:-a test that did not report}"
-        fi
-        git checkout -q -- .
+# One fault through one pass ($2: the targets, $3: -E or -R); the result on
+# stdout: killed by ..., survived, stale or unbuildable.
+try_fault() {
+    if ! git apply --check "$1" >/dev/null 2>&1; then
+        echo "stale"
+        return
     fi
-    case "$result" in
-    killed*)
-        if [ $hidden -eq 1 ]; then invisible=$((invisible + 1)); result="$result (invisible)"
-        else planted=$((planted + 1)); killed=$((killed + 1)); fi ;;
-    survived\ \(invisible\)) invisible=$((invisible + 1)) ;;
-    survived)
-        planted=$((planted + 1)); survived=$((survived + 1)); survivors="$survivors $name" ;;
-    esac
-    printf '%-60s %s (%d s)\n' "$name" "$result" $(($(date +%s) - t0))
+    git apply "$1"
+    if ! build "$2"; then
+        echo "unbuildable"
+    elif failing=$(run_tests "$3"); then
+        echo "survived"
+    else
+        echo "killed by $failing"
+    fi
+    git checkout -q -- .
+}
+
+report() {
+    printf '%-60s %s (%d s)\n' "$(basename "$1" .patch)" "$2" "$3"
+}
+
+results="$scratch/results"
+: >"$results"
+left=""
+for patch in $chosen; do
+    t0=$(date +%s)
+    result=$(try_fault "$patch" "$first_targets" -E)
+    if [ "$result" = survived ]; then
+        left="$left $patch"
+        report "$patch" "passed the batches; to the sweeps" $(($(date +%s) - t0))
+    else
+        echo "$patch|$result" >>"$results"
+        report "$patch" "$result" $(($(date +%s) - t0))
+    fi
+done
+for patch in $left; do
+    t0=$(date +%s)
+    result=$(try_fault "$patch" "$all_targets" -R)
+    echo "$patch|$result" >>"$results"
+    report "$patch" "$result (sweeps)" $(($(date +%s) - t0))
 done
 
+# One line a fault, in order, and the score.
 echo
+planted=0; killed=0; invisible=0; stale=0; unbuildable=0; survivors=""
+for patch in $chosen; do
+    result=$(grep -F "$patch|" "$results" | cut -d'|' -f2-)
+    hidden=""
+    grep -q '^# invisible:' "$patch" && hidden=" (invisible)"
+    report "$patch" "$result$hidden" 0 | sed 's/ (0 s)$//'
+    case "$result" in
+    stale) stale=$((stale + 1)) ;;
+    unbuildable) unbuildable=$((unbuildable + 1)) ;;
+    *)
+        if [ -n "$hidden" ]; then
+            invisible=$((invisible + 1))
+        else
+            planted=$((planted + 1))
+            case "$result" in
+            killed*) killed=$((killed + 1)) ;;
+            *) survivors="$survivors $(basename "$patch" .patch)" ;;
+            esac
+        fi ;;
+    esac
+done
 echo "score: $killed killed of $planted planted ($invisible invisible left out, $stale stale, $unbuildable unbuildable)"
 [ -n "$survivors" ] && echo "survivors:$survivors"
 echo "time: $(($(date +%s) - started)) s"
