@@ -9,6 +9,8 @@
 #   scripts/mutants.sh --file app/x.cpp     the faults planted in app/x.cpp
 #   scripts/mutants.sh --jobs 4 ...         build and test with 4 jobs (default:
 #                                           the number of cores)
+#   scripts/mutants.sh --at REV ...         the code and tests of commit REV
+#                                           (default: HEAD), to compare
 #
 # The faults are patches (tests/mutants/NN-file-what.patch) whose first lines
 # ("# ...") say what a user or the host would suffer; "# invisible: why"
@@ -31,11 +33,13 @@ repo=$(git -C "$(dirname "$0")" rev-parse --show-toplevel) || exit 0
 jobs=$(nproc)
 file=""
 words=""
+at=HEAD
 while [ $# -gt 0 ]; do
     case "$1" in
     --file) file="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
-    -h|--help) sed -n '2,26p' "$0"; exit 0 ;;
+    --at) at="$2"; shift 2 ;;
+    -h|--help) sed -n '2,30p' "$0"; exit 0 ;;
     *) words="$words $1"; shift ;;
     esac
 done
@@ -71,7 +75,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 started=$(date +%s)
-git -C "$repo" worktree add --detach "$tree" HEAD >/dev/null 2>&1 || {
+git -C "$repo" worktree add --detach "$tree" "$at" >/dev/null 2>&1 || {
     echo "mutants: cannot make a scratch worktree"
     exit 0
 }
