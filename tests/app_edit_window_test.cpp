@@ -5,6 +5,7 @@
 #include "tests/edit_window_fixture.h"
 
 #include "app/edit_window.h"
+#include "app/notices.h"
 #include "host/value_records_test_hooks.h"
 
 namespace {
@@ -364,6 +365,27 @@ TEST_F(EditWindow, LoadingOverAnUnsavedNewExpressionOffersToStoreItFirst)
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta"}), savedNames());
     EXPECT_EQ("Delta", editName());
     EXPECT_EQ(0, expressionDirty);
+}
+
+// An overwrite question the host could not put is no yes: the other
+// expression of that name stays, and the user is told the new one was not
+// stored.
+TEST_F(EditWindow, AnOverwriteQuestionTheHostCouldNotPutOverwritesNothing)
+{
+    start();
+    openEditor();
+    newNamed("Delta");
+    size_t alerts = simAlerts.alerts.size();
+    simFailFirstOf(OP_ALERT, SIM_ERR_INJECTED);
+    save();
+    simClearFaults();
+    std::vector<SimAlert> told = alertsSince(alerts);
+    ASSERT_EQ(1u, told.size());
+    EXPECT_EQ(notStoredNotice, told[0].text);
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), libraryNames());
+    EXPECT_EQ("Body of Delta", bodyOf(libraryExpressions().at(1)));
+    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_EQ("Delta", editName());
 }
 
 // "Save Expression?" that the host could not put is no answer: the new

@@ -226,6 +226,30 @@ INSTANTIATE_TEST_SUITE_P(PairedFailures, ALibraryTheHostClosedIsOpenedAgainAtThe
 
 namespace {
 
+// A replace fails and the library cannot be read again from its file: until
+// it can, a store is refused with the same notice and nothing is written;
+// once it can, the store goes through.
+TEST_F(PairedFailures, WhileTheLibraryCannotBeReadAgainAStoreIsRefused)
+{
+    start();
+    storeChanged(1, "Body of Beta", [] {
+        simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
+        simFailOpcode(OP_OPEN_DOCUMENT, SIM_ERR_INJECTED);
+    });
+    simClearFaults();
+    simFailOpcode(OP_OPEN_DOCUMENT, SIM_ERR_INJECTED);
+    size_t alerts = simAlerts.alerts.size();
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    EXPECT_EQ(std::vector<std::string>{notReplacedOldInFileNotice}, noticesSince(alerts));
+    EXPECT_EQ(std::vector<std::string>{}, savedExpressions());
+
+    simClearFaults();
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    EXPECT_EQ((std::vector<std::string>{"Alpha: Body of Alpha", "Beta: Body of Beta edited",
+                                        "Gamma: Body of Gamma"}),
+              savedExpressions());
+}
+
 // The host closes the library while it holds a store its file lacks: read
 // again from its file, the library has its names at other places than the
 // dialogs showed.  An insert goes by the name the user chose; a Done whose
