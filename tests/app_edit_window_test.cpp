@@ -486,16 +486,19 @@ TEST_F(EditWindow, AFailedInsertLeavesTheListsAsTheLibrary)
     EXPECT_EQ((std::vector<std::string>{"Beta", "Charlie", "Delta"}), savedNames());
 }
 
-// Memory running out while the edit window's name is read: the expression is
-// not stored under the empty name; it stays in the edit window to be stored.
+// Memory running out while the edit window's name is read, or the host
+// refusing its text: the expression is not stored under the empty name; it
+// stays in the edit window to be stored.
 struct UncopiedNameCase {
     const char* what;
-    int32_t* countdown;
+    int32_t* countdown;   // or null: the host refuses the request below
+    int32_t refused;
 };
 
 const UncopiedNameCase uncopiedNameCases[] = {
-    {"the name's copy", &memoryFaultCountdown},
-    {"the text items", &rawAllocationFaults.failCountdown},
+    {"the name's copy", &memoryFaultCountdown, 0},
+    {"the text items", &rawAllocationFaults.failCountdown, 0},
+    {"the host refuses the text", nullptr, OP_GET_TEXT},
 };
 
 struct ANameThatCannotBeCopiedIsNotStored : EditWindow,
@@ -508,10 +511,14 @@ TEST_P(ANameThatCannotBeCopiedIsNotStored, Case)
     openEditor();
     newNamed("Charlie");
     size_t alerts = simAlerts.alerts.size();
-    *c.countdown = 1;   // the first allocation of Save
+    if (c.countdown != nullptr)
+        *c.countdown = 1;   // the first allocation of Save
+    else
+        simFailFirstOf(c.refused, SIM_ERR_INJECTED);
     save();
     memoryFaultCountdown = 0;
     resetRawAllocationFaults();
+    simClearFaults();
     EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), names());
     expectListsMatchLibrary();
     EXPECT_TRUE(savedNames().empty());
