@@ -367,6 +367,25 @@ TEST_F(EditWindow, LoadingOverAnUnsavedNewExpressionOffersToStoreItFirst)
     EXPECT_EQ(0, expressionDirty);
 }
 
+// The host closes the edit document (a "close all") while it holds a new
+// expression not stored: that expression went with it, and the fresh window
+// the edit command opens is not asked about; nothing blank is stored.
+TEST_F(EditWindow, AWindowTheHostClosedLeavesNothingToAskAbout)
+{
+    start();
+    openEditor();
+    newNamed("Alpha");
+    simCloseDocument(editDocId);
+    size_t alerts = simAlerts.alerts.size();
+    int32_t edit = openEditor();
+    std::vector<std::string> asked;
+    for (const SimAlert& alert : alertsSince(alerts)) asked.push_back(alert.text);
+    EXPECT_EQ(std::vector<std::string>{}, asked);
+    EXPECT_EQ("Beta", editName());
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), listOf(edit).labels);
+    EXPECT_TRUE(savedNames().empty());
+}
+
 // An overwrite question the host could not put is no yes: the other
 // expression of that name stays, and the user is told the new one was not
 // stored.
