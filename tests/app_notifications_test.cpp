@@ -112,6 +112,21 @@ TEST_P(ClosingTheEditDocumentHidesItOnce, Case)
 INSTANTIATE_TEST_SUITE_P(EditNotifications, ClosingTheEditDocumentHidesItOnce,
                          ::testing::ValuesIn(closingTheEditCases), CaseNameOfWhat());
 
+// The edit document's name could not be read when it was opened: it is
+// asked for again, so the user's save of the edit document still stores the
+// expression instead and the host does not write the template.
+TEST_F(EditNotifications, ANameNotReadAtOpeningIsAskedForAgain)
+{
+    start();
+    simFailNthOf(1, OP_GET_STRING, PROP_NAME, SIM_ERR_INJECTED);
+    newFromEditor("Charlie");
+    simClearFaults();
+    std::string templateFile = readFile(editorPath);
+    EXPECT_FALSE(simUserSaveDocument(editDocId));   // the host's save is cancelled
+    EXPECT_EQ(templateFile, readFile(editorPath));
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Charlie", "Delta"}), savedNames());
+}
+
 TEST_F(EditNotifications, OtherDocumentsAreLeftToTheHost)
 {
     start();
