@@ -11,6 +11,8 @@
 #                                           the number of cores)
 #   scripts/mutants.sh --at REV ...         the code and tests of commit REV
 #                                           (default: HEAD), to compare
+#   scripts/mutants.sh --quick ...          the first pass only: a fault the
+#                                           batches pass is "passed the batches"
 #
 # The faults are patches (tests/mutants/NN-file-what.patch) whose first lines
 # ("# ...") say what a user or the host would suffer; "# invisible: why"
@@ -34,12 +36,14 @@ jobs=$(nproc)
 file=""
 words=""
 at=HEAD
+quick=0
 while [ $# -gt 0 ]; do
     case "$1" in
     --file) file="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
     --at) at="$2"; shift 2 ;;
-    -h|--help) sed -n '2,30p' "$0"; exit 0 ;;
+    --quick) quick=1; shift ;;
+    -h|--help) sed -n '2,32p' "$0"; exit 0 ;;
     *) words="$words $1"; shift ;;
     esac
 done
@@ -148,7 +152,10 @@ left=""
 for patch in $chosen; do
     t0=$(date +%s)
     result=$(try_fault "$patch" "$first_targets" -E)
-    if [ "$result" = survived ]; then
+    if [ "$result" = survived ] && [ $quick -eq 1 ]; then
+        echo "$patch|passed the batches" >>"$results"
+        report "$patch" "passed the batches" $(($(date +%s) - t0))
+    elif [ "$result" = survived ]; then
         left="$left $patch"
         report "$patch" "passed the batches; to the sweeps" $(($(date +%s) - t0))
     else
