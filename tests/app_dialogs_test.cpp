@@ -135,6 +135,24 @@ TEST_F(LibraryEditDialogs, ASelectionTheListDoesNotHoldCountsAsNone)
     EXPECT_EQ(before, simFlowText(letter));
 }
 
+// A selection the host could not report is none, not the first name (the 0
+// a failed read answers): Insert inserts nothing, Change... asks for one.
+TEST_F(LibraryEditDialogs, ASelectionTheHostCouldNotReportCountsAsNone)
+{
+    start();
+    int32_t dialog = showLibrary();
+    ASSERT_TRUE(simUserSelectListPosition(dialog, 1));
+    std::string before = simFlowText(letter);
+    simFailOpcode(OP_GET_INT, SIM_ERR_INJECTED, PROP_LIST_SELECTION);
+    ASSERT_TRUE(simUserClickItem(dialog, LIBRARY_INSERT));
+    EXPECT_EQ(before, simFlowText(letter));
+    ASSERT_TRUE(simUserClickItem(dialog, LIBRARY_CHANGE));
+    simClearFaults();
+    ASSERT_FALSE(simAlerts.alerts.empty());
+    EXPECT_EQ("Select an expression to edit.", simAlerts.alerts.back().text);
+    EXPECT_EQ(0, editDialog());
+}
+
 TEST_F(LibraryEditDialogs, NewFromTheLibraryGreysItAndOffersSaveAndCancelOnly)
 {
     start();

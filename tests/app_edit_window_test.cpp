@@ -5,6 +5,7 @@
 #include "tests/edit_window_fixture.h"
 
 #include "app/edit_window.h"
+#include "app/notices.h"
 #include "host/value_records_test_hooks.h"
 
 namespace {
@@ -366,6 +367,69 @@ TEST_F(EditWindow, LoadingOverAnUnsavedNewExpressionOffersToStoreItFirst)
     EXPECT_EQ(0, expressionDirty);
 }
 
+// The host closes the edit document (a "close all") while it holds a new
+// expression not stored: that expression went with it, and the fresh window
+// the edit command opens is not asked about; nothing blank is stored.
+TEST_F(EditWindow, AWindowTheHostClosedLeavesNothingToAskAbout)
+{
+    start();
+    openEditor();
+    newNamed("Alpha");
+    simCloseDocument(editDocId);
+    size_t alerts = simAlerts.alerts.size();
+    int32_t edit = openEditor();
+    std::vector<std::string> asked;
+    for (const SimAlert& alert : alertsSince(alerts)) asked.push_back(alert.text);
+    EXPECT_EQ(std::vector<std::string>{}, asked);
+    EXPECT_EQ("Beta", editName());
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), listOf(edit).labels);
+    EXPECT_TRUE(savedNames().empty());
+}
+
+// An overwrite question the host could not put is no yes: the other
+// expression of that name stays, and the user is told the new one was not
+// stored.
+TEST_F(EditWindow, AnOverwriteQuestionTheHostCouldNotPutOverwritesNothing)
+{
+    start();
+    openEditor();
+    newNamed("Delta");
+    size_t alerts = simAlerts.alerts.size();
+    simFailFirstOf(OP_ALERT, SIM_ERR_INJECTED);
+    save();
+    simClearFaults();
+    std::vector<SimAlert> told = alertsSince(alerts);
+    ASSERT_EQ(1u, told.size());
+    EXPECT_EQ(notStoredNotice, told[0].text);
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), libraryNames());
+    EXPECT_EQ("Body of Delta", bodyOf(libraryExpressions().at(1)));
+    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_EQ("Delta", editName());
+}
+
+// "Save Expression?" that the host could not put is no answer: the new
+// expression stays in the window, on screen, and the next Close asks.
+TEST_F(EditWindow, AQuestionTheHostCouldNotPutKeepsTheNewExpression)
+{
+    start();
+    openEditor();
+    newNamed("Alpha");
+    simFailOpcode(OP_ALERT, SIM_ERR_INJECTED);
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CLOSE));
+    simClearFaults();
+    ASSERT_NE(0, editDialog());
+    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_EQ("Alpha", editName());
+
+    size_t alerts = simAlerts.alerts.size();
+    simQueueAlertAnswer(0);
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CLOSE));
+    std::vector<SimAlert> asked = alertsSince(alerts);
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ("Save Expression?", asked[0].text);
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta"}), savedNames());
+}
+
 TEST_F(EditWindow, EditCommandOnAnEmptyLibraryLoadsNothingAndNewStillWorks)
 {
     start({});
@@ -441,16 +505,19 @@ TEST_F(EditWindow, AFailedInsertLeavesTheListsAsTheLibrary)
     EXPECT_EQ((std::vector<std::string>{"Beta", "Charlie", "Delta"}), savedNames());
 }
 
-// Memory running out while the edit window's name is read: the expression is
-// not stored under the empty name; it stays in the edit window to be stored.
+// Memory running out while the edit window's name is read, or the host
+// refusing its text: the expression is not stored under the empty name; it
+// stays in the edit window to be stored.
 struct UncopiedNameCase {
     const char* what;
-    int32_t* countdown;
+    int32_t* countdown;   // or null: the host refuses the request below
+    int32_t refused;
 };
 
 const UncopiedNameCase uncopiedNameCases[] = {
-    {"the name's copy", &memoryFaultCountdown},
-    {"the text items", &rawAllocationFaults.failCountdown},
+    {"the name's copy", &memoryFaultCountdown, 0},
+    {"the text items", &rawAllocationFaults.failCountdown, 0},
+    {"the host refuses the text", nullptr, OP_GET_TEXT},
 };
 
 struct ANameThatCannotBeCopiedIsNotStored : EditWindow,
@@ -463,9 +530,12 @@ TEST_P(ANameThatCannotBeCopiedIsNotStored, Case)
     openEditor();
     newNamed("Charlie");
     size_t alerts = simAlerts.alerts.size();
-    *c.countdown = 1;   // the first allocation of Save
+    if (c.countdown != nullptr)
+        *c.countdown = 1;   // the first allocation of Save
+    else
+        simFailFirstOf(c.refused, SIM_ERR_INJECTED);
     save();
-    EXPECT_EQ(0, *c.countdown);   // that allocation was made, and refused
+    if (c.countdown != nullptr) EXPECT_EQ(0, *c.countdown);   // that allocation was made, and refused
     EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), names());
     expectListsMatchLibrary();
     EXPECT_TRUE(savedNames().empty());

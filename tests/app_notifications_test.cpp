@@ -112,6 +112,49 @@ TEST_P(ClosingTheEditDocumentHidesItOnce, Case)
 INSTANTIATE_TEST_SUITE_P(EditNotifications, ClosingTheEditDocumentHidesItOnce,
                          ::testing::ValuesIn(closingTheEditCases), CaseNameOfWhat());
 
+// The user closes the edit document, says yes to storing its expression,
+// and the store fails: the window stays on screen with its expression and
+// its dialog, the close is cancelled, and the next close asks again.
+TEST_F(EditNotifications, ClosingAfterAFailedStoreKeepsTheWindow)
+{
+    start();
+    newFromLibrary("Charlie");
+    int32_t edit = editDialog();
+    int32_t doc = editDocId;
+    simQueueAlertAnswer(0);
+    simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
+    EXPECT_FALSE(simUserCloseDocument(doc));
+    simClearFaults();
+    EXPECT_TRUE(onScreen(doc));
+    EXPECT_EQ(edit, editDialog());
+    EXPECT_TRUE(savedNames().empty());
+    EXPECT_TRUE(simNotificationOn(NOTE_DOCUMENT_CLOSE));
+
+    size_t alerts = simAlerts.alerts.size();
+    simQueueAlertAnswer(0);
+    EXPECT_FALSE(simUserCloseDocument(doc));
+    std::vector<SimAlert> asked = alertsSince(alerts);
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ("Save Expression?", asked[0].text);
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Charlie", "Delta"}), savedNames());
+    EXPECT_FALSE(onScreen(doc));
+}
+
+// The edit document's name could not be read when it was opened: it is
+// asked for again, so the user's save of the edit document still stores the
+// expression instead and the host does not write the template.
+TEST_F(EditNotifications, ANameNotReadAtOpeningIsAskedForAgain)
+{
+    start();
+    simFailNthOf(1, OP_GET_STRING, PROP_NAME, SIM_ERR_INJECTED);
+    newFromEditor("Charlie");
+    simClearFaults();
+    std::string templateFile = readFile(editorPath);
+    EXPECT_FALSE(simUserSaveDocument(editDocId));   // the host's save is cancelled
+    EXPECT_EQ(templateFile, readFile(editorPath));
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Charlie", "Delta"}), savedNames());
+}
+
 TEST_F(EditNotifications, OtherDocumentsAreLeftToTheHost)
 {
     start();

@@ -248,6 +248,63 @@ INSTANTIATE_TEST_SUITE_P(PairedFailures, ALibraryTheHostClosedIsOpenedAgainAtThe
 
 namespace {
 
+// A replace fails and the library cannot be read again from its file: until
+// it can, a store is refused with the same notice and nothing is written;
+// once it can, the store goes through.
+TEST_F(PairedFailures, WhileTheLibraryCannotBeReadAgainAStoreIsRefused)
+{
+    start();
+    storeChanged(1, "Body of Beta", [] {
+        simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
+        simFailOpcode(OP_OPEN_DOCUMENT, SIM_ERR_INJECTED);
+    });
+    simClearFaults();
+    simFailOpcode(OP_OPEN_DOCUMENT, SIM_ERR_INJECTED);
+    size_t alerts = simAlerts.alerts.size();
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    EXPECT_EQ(std::vector<std::string>{notReplacedOldInFileNotice}, noticesSince(alerts));
+    EXPECT_EQ(std::vector<std::string>{}, savedExpressions());
+
+    simClearFaults();
+    ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
+    EXPECT_EQ((std::vector<std::string>{"Alpha: Body of Alpha", "Beta: Body of Beta edited",
+                                        "Gamma: Body of Gamma"}),
+              savedExpressions());
+}
+
+// The host closes the library while it holds a store its file lacks: read
+// again from its file, the library has its names at other places than the
+// dialogs showed.  An insert goes by the name the user chose; a Done whose
+// mark named an expression only the closed document held deletes nothing.
+TEST_F(PairedFailures, AnInsertOnALibraryReadAgainTakesTheChosenName)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithAStoreTheFileLacks());   // the file lacks Delta
+    simCloseDocument(libraryDocId);
+    simSetActiveDocument(letter);
+    simUserCommand(CMD_EXPRESSION_LIB);
+    ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 3));   // Gamma
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_INSERT));
+    EXPECT_EQ("Dear Body of Gammareader, thanks.", simFlowText(letter));
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), listOf(libraryDialog()).labels);
+}
+
+TEST_F(PairedFailures, ADoneOnALibraryReadAgainDeletesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithAStoreTheFileLacks());
+    simCloseDocument(libraryDocId);
+    simUserCommand(CMD_EXPRESSION_LIB);
+    size_t alerts = simAlerts.alerts.size();
+    simQueueModalAction(simSelectAction(2));   // Delta
+    simQueueModalAction(simClickAction(DELETE_MARK));
+    simQueueModalAction(simClickAction(DELETE_DONE));
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_DELETE));
+    std::vector<std::string> told = noticesSince(alerts);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(nothingDeletedNotice, told.back());
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), libraryNames());
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), listOf(libraryDialog()).labels);
+}
+
 // A second initialisation is handed back the library document the module
 // holds, with a store its file lacks (the save failed): the store is still
 // saved before the next one, so a replace that then fails reads back a file

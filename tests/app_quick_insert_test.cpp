@@ -1,5 +1,7 @@
 // Quick Insert as the user sees it on the status line, the keys the module
 // keeps from the host and the ones it lets through, and the insertion.
+#include <algorithm>
+
 #include "app/dialog_items.h"
 #include "tests/case_names.h"
 #include "tests/app_fixture.h"
@@ -176,6 +178,40 @@ TEST_F(QuickInsert, InsertPutsTheBodyAtTheInsertionPointAndEndsTheMode)
     EXPECT_EQ("Dear Body of Beta!reader, thanks.", simFlowText(doc));
     // The structure came along: a Para inside the letter's Para.
     EXPECT_NE(std::string::npos, simOutline(doc).find("Para(\"Body of Beta\")")) << simOutline(doc);
+}
+
+// The status line is emptied once the insert is done: while it runs (and
+// tells the user anything) the host still shows the candidate.
+TEST_F(QuickInsert, TheStatusLineIsEmptiedAfterTheInsert)
+{
+    start({"Alpha", "Beta"});
+    type("b");
+    size_t mark = simLogMark();
+    press(FN_INSERT);
+    std::vector<std::string> calls = simLogCalls(mark);
+    std::string paste = "pasteClipboard(" + std::to_string(doc) + ", 0)";
+    std::string emptied = "setString(0, " + std::to_string(doc) + ", 108, \"\")";
+    auto pasted = std::find(calls.begin(), calls.end(), paste);
+    auto cleared = std::find(calls.begin(), calls.end(), emptied);
+    ASSERT_NE(calls.end(), pasted) << simLogText(mark);
+    ASSERT_NE(calls.end(), cleared) << simLogText(mark);
+    EXPECT_LT(pasted, cleared) << simLogText(mark);
+    EXPECT_EQ(1, simLogCount("setString", mark)) << simLogText(mark);
+}
+
+// A new start forgets what was typed before: after a step, a typed text is
+// looked up afresh rather than stepping on from the last session's letter.
+TEST_F(QuickInsert, ANewStartForgetsTheLastTyping)
+{
+    start({"Bat", "Bee"});
+    type("B");
+    EXPECT_EQ("Exp: Bat", status(doc));
+    EXPECT_TRUE(press(1234));
+    ASSERT_TRUE(simUserCommand(CMD_QUICK_INSERT));
+    press(FN_NEXT_1);
+    EXPECT_EQ("Exp: Bat", status(doc));
+    type("Ba");
+    EXPECT_EQ("Exp: Bat", status(doc));
 }
 
 TEST_F(QuickInsert, TwoInsertionsInARow)

@@ -94,6 +94,12 @@ const NothingHappensCase nothingHappensCases[] = {
          simSetActiveDocument(editDocId);
      },
      true},
+    {"the library active",
+     [](int32_t) {
+         ASSERT_TRUE(simSelectText(libraryDocId, "Body of Beta"));
+         simSetActiveDocument(libraryDocId);
+     },
+     true},
 };
 
 struct NothingHappensWithoutSomethingToTake : QuickNew,
