@@ -213,7 +213,8 @@ struct LossChecker {
 
     void savedWithoutAFolder(int32_t opcode, const HostRequest* request)
     {
-        if (opcode != OP_SAVE_DOCUMENT || !isLibrary(word(request, "document"))) return;
+        if (opcode != OP_SAVE_DOCUMENT || word(request, "document") == 0 || word(request, "document") != library())
+            return;
         std::string path = text(request, "path");
         if (!inFolder(path)) fail("the library saved under a name with no folder: \"" + path + "\"");
     }
@@ -251,7 +252,7 @@ struct LossChecker {
         readAgainFromAnotherFile(opcode, request);
         windowWorkCleared(opcode, request);
         changedOverAnUnsavedStore(opcode, request);
-        if (opcode == OP_SAVE_DOCUMENT && isLibrary(word(request, "document"))) saveTriedSinceOwed = true;
+        if (opcode == OP_SAVE_DOCUMENT && word(request, "document") == library()) saveTriedSinceOwed = true;
         if (opcode == OP_COPY_SELECTION && isWindow(word(request, "document")) && windowStoreIsWork) {
             windowUnstored = true;
             workIsANewExpression = false;
@@ -296,7 +297,9 @@ struct LossChecker {
     {
         int32_t doc = word(request, "document");
         int32_t saved = (int32_t)request->reply;
-        if (!isLibrary(doc)) return;
+        // The module saves no other document: one the answers gave the edit
+        // window's id too is still the library here.
+        if (doc == 0 || doc != library()) return;
         if (!slotSucceeded(request) || saved == 0) {
             saveFailedOn = doc;
             if (holds(unsaved, doc)) {
