@@ -191,6 +191,9 @@ struct LibraryRun {
     std::map<std::string, std::set<std::string>> stored;
     std::map<std::string, int> libraryBefore;       // the library's names before a clear or paste
     std::string clippedName, clippedBody;            // what the last copy of the window held
+    int32_t closedByHost = 0;                        // the library document the host closed, if it did
+    size_t closedAt = 0;                             // the log's length then
+    std::vector<std::string> namesAtClose;           // the names that document held
 };
 
 inline LibraryRun libraryRun;
@@ -300,6 +303,9 @@ inline void hostClosesLibrary()
 {
     LibraryRun& run = libraryRun;
     int32_t doc = hostLibraryDocument();
+    run.closedByHost = doc;
+    run.closedAt = simLogMark();
+    run.namesAtClose = namesOfExpressions(libraryExpressions(doc));
     run.loss.hostClosedLibrary(doc);
     simCloseDocument(doc);
     if (!run.begun) return;
@@ -415,6 +421,20 @@ inline bool libraryWalkFailed()
     return false;
 }
 
+// Whether the host closed the library document and no request of the
+// module has named that document since (the module learns of a close only
+// from a request on the document).
+inline bool libraryCloseUnseen()
+{
+    const LibraryRun& run = libraryRun;
+    if (run.closedByHost == 0) return false;
+    for (size_t i = run.closedAt; i < simLog.entries.size(); i++) {
+        const std::vector<int32_t>& words = simLog.entries[i].ints;
+        if (std::find(words.begin(), words.end(), run.closedByHost) != words.end()) return false;
+    }
+    return true;
+}
+
 // Set by a sweep whose faults are failed allocations, not requests: whether
 // the run's allocation fault hook refused one (a name it could not copy is
 // left out of a listing).  Null: no allocation was made to fail.
@@ -455,6 +475,10 @@ inline void checkListsAgainstLibrary(bool complete)
     int32_t library = hostLibraryDocument();
     std::vector<std::string> held = library != 0 ? namesOfExpressions(libraryExpressions(library))
                                                  : std::vector<std::string>();
+    // The host closed the library and the module has not named it in a
+    // request since: it cannot know yet, and its lists still name what
+    // that document held.
+    if (library == 0 && libraryCloseUnseen()) held = libraryRun.namesAtClose;
     for (const SimDialog& dialog : simDialogs.dialogs) {
         std::vector<std::string> labels;
         if (!dialog.alive || (dialog.resource != "exprlib" && dialog.resource != "tessivar")) continue;
