@@ -504,9 +504,10 @@ inline void failedReplaceThen(bool fromLibraryDialog, void (*wayOut)(int32_t let
         simUserClickItem(shown(DIALOG_EDIT), EDIT_CHANGE);
     }
     int32_t at = 0, begin = 0, end = 0;
-    simPlaceInsertionPoint(editDocId, "Body of Beta", true);
-    simSelectionOffsets(simDocument(editDocId), &begin, &end);
-    simInsertText(simDocument(editDocId), begin, " edited", &at);
+    int32_t window = lastEditDocumentOpened();
+    simPlaceInsertionPoint(window, "Body of Beta", true);
+    simSelectionOffsets(simDocument(window), &begin, &end);
+    simInsertText(simDocument(window), begin, " edited", &at);
 
     SimHeldFault held = simHoldNthRequest();
     simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
