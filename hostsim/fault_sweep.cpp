@@ -3,6 +3,7 @@
 ** behind.  It resets the whole simulated host before every run. */
 #include "hostsim/fault_sweep.h"
 
+#include <limits.h>
 #include <link.h>
 #include <signal.h>
 #include <stdio.h>
@@ -258,32 +259,92 @@ SimFaultOutcome simFaultRun(const std::function<void()>& scenario, int n,
     return outcome;
 }
 
+namespace {
+
+/* A run's outcome into the sweep's report: counted, and kept when it had
+** problems. */
+void addOutcome(SimFaultReport* report, const SimFaultOutcome& outcome)
+{
+    report->runs++;
+    if (outcome.problems.empty()) return;
+    if (report->firstFailingN == -1) {
+        report->firstFailingN = outcome.n;
+        report->firstFailingRequest = outcome.n == 0 ? "(no fault injected)" : outcome.request;
+    }
+    report->failures.push_back(outcome);
+}
+
+/* Every run in a child of its own. */
+void sweepForkingEachRun(const std::function<void()>& scenario, const SimFaultSweepOptions& options,
+                         SimFaultReport* report)
+{
+    /* The clean run counts the requests; a scenario that arms itself counts
+    ** from there. */
+    addOutcome(report, simFaultRun(scenario, 0, options, &report->requestCount));
+    int last = options.lastN > 0 ? options.lastN : report->requestCount;
+    for (int n = options.firstN; n <= last; n++) addOutcome(report, simFaultRun(scenario, n, options, nullptr));
+}
+
+const char requestsNote[] = "requests ";
+
+/* The runs in series (simFaultRunSeries), each begun with options.reset:
+** series i is the clean run for i = 0, else the run that fails request
+** firstN + i - 1.  The clean run tells the count of requests as a note,
+** which the child that ran it also keeps as its last run; a series begun
+** again after a problem is told the last run by the parent. */
+void sweepInSeries(const std::function<void()>& scenario, const SimFaultSweepOptions& options,
+                   SimFaultReport* report)
+{
+    int last = options.lastN;   /* 0 until the clean run has counted */
+    auto nthOf = [&options](int i) { return i == 0 ? 0 : options.firstN + i - 1; };
+    auto run = [&](int i) {
+        int n = nthOf(i);
+        options.reset();
+        if (options.scenarioArms) simDisarmFaults();
+        if (n > 0 && options.persistent) simFailFromNthRequest(n, options.code);
+        else if (n > 0) simFailNthRequest(n, options.code);
+        if (options.failFirstOpcode != 0) simFailFirstOf(options.failFirstOpcode, options.code);
+        scenario();
+        if (n == 0) {
+            int requests = simRequestsSinceArmed();
+            simFaultNote(requestsNote + std::to_string(requests));
+            if (last == 0) last = requests;
+        }
+        return n < last;
+    };
+    int next = 0;
+    for (;;) {
+        int from = next;
+        for (SimFaultOutcome& outcome : simFaultRunSeries(run, from, INT_MAX, options)) {
+            next = outcome.n + 1;
+            outcome.n = nthOf(outcome.n);
+            if (outcome.n == 0) {
+                std::vector<std::string> notes;
+                for (const std::string& note : outcome.notes) {
+                    if (note.compare(0, sizeof requestsNote - 1, requestsNote) == 0)
+                        report->requestCount = atoi(note.c_str() + sizeof requestsNote - 1);
+                    else
+                        notes.push_back(note);
+                }
+                outcome.notes = notes;
+                if (last == 0) last = report->requestCount;
+            }
+            addOutcome(report, outcome);
+        }
+        if (next == from || nthOf(next) > last) return;
+    }
+}
+
+}  // namespace
+
 SimFaultReport simFaultSweep(const std::function<void()>& scenario, const SimFaultSweepOptions& options)
 {
     SimFaultReport report;
     report.requestCount = 0;
     report.runs = 0;
     report.firstFailingN = -1;
-    /* The clean run counts the requests; a scenario that arms itself counts
-    ** from there. */
-    SimFaultOutcome clean = simFaultRun(scenario, 0, options, &report.requestCount);
-    report.runs++;
-    if (!clean.problems.empty()) {
-        report.failures.push_back(clean);
-        report.firstFailingN = 0;
-        report.firstFailingRequest = "(no fault injected)";
-    }
-    int last = options.lastN > 0 ? options.lastN : report.requestCount;
-    for (int n = options.firstN; n <= last; n++) {
-        SimFaultOutcome outcome = simFaultRun(scenario, n, options, nullptr);
-        report.runs++;
-        if (outcome.problems.empty()) continue;
-        if (report.firstFailingN == -1) {
-            report.firstFailingN = n;
-            report.firstFailingRequest = outcome.request;
-        }
-        report.failures.push_back(outcome);
-    }
+    if (options.reset) sweepInSeries(scenario, options, &report);
+    else sweepForkingEachRun(scenario, options, &report);
     return report;
 }
 

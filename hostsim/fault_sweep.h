@@ -2,15 +2,19 @@
 ** made to fail, each run in a child process after a reset of the whole
 ** simulated host.
 **
-** The sweep forks one child process per run.  The module keeps module-wide
-** state from its load to its unload and offers no way to reset it, so runs
-** cannot share a process: each child starts from the parent's state (a
-** module that has not run yet) and from a copy of the parent's sandbox (so
-** what one run saves is not on the next run's disk), and a crash, a
-** sanitizer abort or a hang in one run is reported while the loop goes on.  A child runs the scenario,
-** then looks for leaks (LeakSanitizer, when linked in), and reports back the
-** request it failed, the protocol violations (an open bracket among them)
-** and the invariants the scenario named that broke.
+** Each run starts from a copy of the parent's sandbox (so what one run saves
+** is not on the next run's disk) and a fresh simulated host; a crash, a
+** sanitizer abort or a hang in one run is reported while the loop goes on.
+** A run ends with a look for leaks (LeakSanitizer, when linked in), and
+** reports back the request it failed, the protocol violations (an open
+** bracket among them) and the invariants the scenario named that broke.
+**
+** A module keeps module-wide state from its load to its unload.  Where the
+** caller can bring that state back (options.reset: the linked module's
+** reset), the runs share a child process until one has a problem or dies,
+** and the next child goes on from the run after it; a fork costs far more
+** than a run of a short scenario under the sanitizers.  Without a reset
+** every run forks a child of its own, which starts from the parent's state.
 */
 #ifndef TESSIVAR_HOSTSIM_FAULT_SWEEP_H
 #define TESSIVAR_HOSTSIM_FAULT_SWEEP_H
@@ -53,12 +57,14 @@ struct SimFaultSweepOptions {
     int     firstN = 1;
     int     lastN = 0;         /* 0: up to the count of the clean run */
     SimHostChoices choices;    /* how the host answers where it may choose, in every run */
+    std::function<void()> reset;   /* brings back what a run changes outside the simulated
+                                   ** host; set, the runs share child processes (above) */
 };
 
 /* Runs the scenario once to count its requests, then once per N with the
-** N-th request failing.  The scenario runs after simReset in each child and
-** must not reset the simulator itself; it names its invariants with
-** simCheckInvariant. */
+** N-th request failing.  The scenario runs after simReset (and the options'
+** reset) in each run and must not reset the simulator itself; it names its
+** invariants with simCheckInvariant. */
 SimFaultReport simFaultSweep(const std::function<void()>& scenario,
                              const SimFaultSweepOptions& options = SimFaultSweepOptions());
 

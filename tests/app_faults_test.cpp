@@ -40,6 +40,7 @@ void sweepScenario(size_t row, const SimHostChoices& choices = SimHostChoices{})
     SimFaultSweepOptions options;
     options.scenarioArms = true;
     options.choices = choices;
+    options.reset = resetLinkedModule;
     scenarioArmHook = simArmFaults;
     auto began = std::chrono::steady_clock::now();
     SimFaultReport report = simFaultSweep(

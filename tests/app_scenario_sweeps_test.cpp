@@ -126,6 +126,7 @@ TEST_P(ScenarioSweep, NothingLost)
     options.scenarioArms = true;
     options.persistent = c.sweep == persistent;
     options.choices = choicesFor(c.answers);
+    options.reset = resetLinkedModule;
     if (c.sweep == pairedWithASave) options.failFirstOpcode = OP_SAVE_DOCUMENT;
     scenarioArmHook = simArmFaults;
     auto began = std::chrono::steady_clock::now();

@@ -52,11 +52,16 @@ bool mentions(const SimFaultOutcome& outcome, const std::string& text)
     return false;
 }
 
-TEST(HostSimFaults, SweepReportsEachFailingRequest)
+// The same sweep, each run forked alone or runs sharing children (with a
+// reset between them): each reports the same runs, requests and problems.
+struct SweepReportsEachFailingRequest : ::testing::TestWithParam<bool> {};
+
+TEST_P(SweepReportsEachFailingRequest, WithItsRequestAndProblems)
 {
     simReset();
     SimFaultSweepOptions options;
     options.timeoutSeconds = 30;
+    if (GetParam()) options.reset = [] { simFaultNote("reset"); };
     SimFaultReport report = simFaultSweep(scenario, options);
     EXPECT_EQ(5, report.requestCount) << report.text();
     EXPECT_EQ(6, report.runs);
@@ -76,7 +81,15 @@ TEST(HostSimFaults, SweepReportsEachFailingRequest)
     EXPECT_TRUE(mentions(report.failures[2], "crash: signal 6")) << report.text();
     EXPECT_EQ(5, report.failures[3].n);
     EXPECT_FALSE(mentions(report.failures[3], "crash"));
+    // Each run was begun with the reset, and only with it.
+    for (const SimFaultOutcome& outcome : report.failures)
+        EXPECT_EQ(GetParam() ? std::vector<std::string>{"reset"} : std::vector<std::string>{}, outcome.notes);
 }
+
+INSTANTIATE_TEST_SUITE_P(HostSimFaults, SweepReportsEachFailingRequest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "RunsSharingChildren" : "EachRunForked";
+                         });
 
 // Two nested brackets, each closed: the module never asks a failed
 // endBracket again, so the host's count must not hang on its success.
