@@ -178,11 +178,11 @@ if(GTest_FOUND)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
   endfunction()
 
-  # The sweeps, in an executable of their own: each of their runs is a
-  # forked child that ends with a leak check, and the check scans every
-  # global of the executable (with UBSan, megabytes of its check sites'
-  # data).  Linking only what the sweeps use makes each check several times
-  # cheaper than in the whole suite.
+  # The sweeps, in an executable of their own: their runs, in child
+  # processes, are looked at for leaks, and the check scans every global of
+  # the executable (with UBSan, megabytes of its check sites' data).
+  # Linking only what the sweeps use makes each check several times cheaper
+  # than in the whole suite.
   set(TESSIVAR_SWEEP_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/app_allocation_sweep_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/app_faults_test.cpp

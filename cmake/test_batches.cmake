@@ -6,7 +6,7 @@
 # A test process costs more than most tests: a sanitized executable of this
 # size takes 0.15 s of processor time to start, and a second under
 # qemu-i386, where the suite's tests take milliseconds.  The long tests (the
-# sweeps, each many seconds, forking a child per run) stay one a process, so
+# sweeps, each many seconds, running in child processes) stay one a process, so
 # that ctest spreads them over the cores, the longest first (COST).
 #
 #   cmake -DEXECUTABLE=... -DEMULATOR=... -DSETTINGS=... -DOUTPUT=... -P test_batches.cmake

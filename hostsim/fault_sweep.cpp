@@ -3,7 +3,6 @@
 ** behind.  It resets the whole simulated host before every run. */
 #include "hostsim/fault_sweep.h"
 
-#include <limits.h>
 #include <link.h>
 #include <signal.h>
 #include <stdio.h>
@@ -49,9 +48,9 @@ std::string tail(const std::string& text, size_t lines)
     return text.substr(at + 1);
 }
 
-/* In the child, after a run: what went wrong in it, one "problem" line each,
-** the leak check last.  Gives whether there was any. */
-bool reportProblems(FILE* report)
+/* In the child, after a run: what went wrong in it but leaks, one "problem"
+** line each.  Gives whether there was any. */
+bool reportFaults(FILE* report)
 {
     bool any = false;
     for (const std::string& violation : simSession.violations) {
@@ -67,12 +66,25 @@ bool reportProblems(FILE* report)
         any = true;
     }
     fflush(report);
-    if (__lsan_do_recoverable_leak_check != nullptr && __lsan_do_recoverable_leak_check() != 0) {
-        fprintf(report, "problem leak (see the sanitizer report)\n");
-        fflush(report);
-        any = true;
-    }
     return any;
+}
+
+/* In the child: the leak check, a "problem" line when it found any (what
+** leaked is on the error output).  Gives whether it did. */
+bool reportLeaks(FILE* report)
+{
+    if (__lsan_do_recoverable_leak_check == nullptr || __lsan_do_recoverable_leak_check() == 0) return false;
+    fprintf(report, "problem leak (see the sanitizer report)\n");
+    fflush(report);
+    return true;
+}
+
+/* In the child, after a run: what went wrong in it, the leak check last.
+** Gives whether there was any. */
+bool reportProblems(FILE* report)
+{
+    bool faults = reportFaults(report);
+    return reportLeaks(report) || faults;
 }
 
 /* A fresh folder for a run's disk under the system temp folder; "" when
@@ -289,9 +301,8 @@ const char requestsNote[] = "requests ";
 
 /* The runs in series (simFaultRunSeries), each begun with options.reset:
 ** series i is the clean run for i = 0, else the run that fails request
-** firstN + i - 1.  The clean run tells the count of requests as a note,
-** which the child that ran it also keeps as its last run; a series begun
-** again after a problem is told the last run by the parent. */
+** firstN + i - 1.  The clean run, in a child of its own, tells the count of
+** requests as a note, so that every later child knows the last run. */
 void sweepInSeries(const std::function<void()>& scenario, const SimFaultSweepOptions& options,
                    SimFaultReport* report)
 {
@@ -305,33 +316,29 @@ void sweepInSeries(const std::function<void()>& scenario, const SimFaultSweepOpt
         else if (n > 0) simFailNthRequest(n, options.code);
         if (options.failFirstOpcode != 0) simFailFirstOf(options.failFirstOpcode, options.code);
         scenario();
-        if (n == 0) {
-            int requests = simRequestsSinceArmed();
-            simFaultNote(requestsNote + std::to_string(requests));
-            if (last == 0) last = requests;
-        }
+        if (n == 0) simFaultNote(requestsNote + std::to_string(simRequestsSinceArmed()));
         return n < last;
     };
-    int next = 0;
-    for (;;) {
+    for (SimFaultOutcome& clean : simFaultRunSeries(run, 0, 0, options)) {
+        std::vector<std::string> notes;
+        for (const std::string& note : clean.notes) {
+            if (note.compare(0, sizeof requestsNote - 1, requestsNote) == 0)
+                report->requestCount = atoi(note.c_str() + sizeof requestsNote - 1);
+            else
+                notes.push_back(note);
+        }
+        clean.notes = notes;
+        addOutcome(report, clean);
+    }
+    if (last == 0) last = report->requestCount;
+    for (int next = 1; nthOf(next) <= last;) {
         int from = next;
-        for (SimFaultOutcome& outcome : simFaultRunSeries(run, from, INT_MAX, options)) {
+        for (SimFaultOutcome& outcome : simFaultRunSeries(run, from, last - options.firstN + 1, options)) {
             next = outcome.n + 1;
             outcome.n = nthOf(outcome.n);
-            if (outcome.n == 0) {
-                std::vector<std::string> notes;
-                for (const std::string& note : outcome.notes) {
-                    if (note.compare(0, sizeof requestsNote - 1, requestsNote) == 0)
-                        report->requestCount = atoi(note.c_str() + sizeof requestsNote - 1);
-                    else
-                        notes.push_back(note);
-                }
-                outcome.notes = notes;
-                if (last == 0) last = report->requestCount;
-            }
             addOutcome(report, outcome);
         }
-        if (next == from || nthOf(next) > last) return;
+        if (next == from) return;
     }
 }
 
@@ -364,9 +371,16 @@ std::string SimFaultReport::text() const
 
 namespace {
 
+/* A series' child looks for leaks after this many runs, and after its last:
+** the leak check scans the whole heap, and costs more than a short run.
+** A leak it finds is then searched for run by run (leakSuspects). */
+const int leakCheckRuns = 64;
+
 /* In the series' child: the runs, each reported as "run <i> <offset of its
-** error output>", its notes and problems, then "end <i>". */
-[[noreturn]] void runSeriesChild(const std::function<bool(int)>& run, int first, int last,
+** error output>", its notes and problems, then "end <i>"; "checked <i>"
+** after a leak check that found none in the runs up to i.  A run with a
+** problem is checked at once, so its problems come together. */
+[[noreturn]] void runSeriesChild(const std::function<bool(int)>& run, int first, int last, int checkEvery,
                                  const SimFaultSweepOptions& options, FILE* report, const std::string& folder)
 {
     simFaultSetChildReport(report);
@@ -384,7 +398,12 @@ namespace {
         startRun(report, parentDisk, disk);
         simSetHostChoices(options.choices);
         bool goOn = run(i);
-        bool problems = reportProblems(report);
+        bool problems = reportFaults(report);
+        bool ends = problems || !goOn || i == last;
+        if (ends || (i - first + 1) % checkEvery == 0) {
+            if (reportLeaks(report)) problems = true;
+            else fprintf(report, "checked %d\n", i);
+        }
         fprintf(report, "end %d\n", i);
         fflush(report);
         if (problems || !goOn) break;
@@ -394,11 +413,13 @@ namespace {
     _exit(0);
 }
 
-}  // namespace
-
-std::vector<SimFaultOutcome> simFaultRunSeries(const std::function<bool(int)>& run, int first, int last,
-                                               const SimFaultSweepOptions& options)
+/* The runs of a series in one child, leaks looked for after every
+** checkEvery-th run; *checked is the last run known free of leaks (first - 1
+** when none is). */
+std::vector<SimFaultOutcome> runSeries(const std::function<bool(int)>& run, int first, int last, int checkEvery,
+                                       const SimFaultSweepOptions& options, int* checked)
 {
+    *checked = first - 1;
     std::vector<SimFaultOutcome> outcomes;
     FILE* report = nullptr;
     FILE* errors = nullptr;
@@ -412,7 +433,7 @@ std::vector<SimFaultOutcome> simFaultRunSeries(const std::function<bool(int)>& r
     std::string folder = makeRunFolder();
     int status = 0;
     mapWritableSegments();
-    bool waited = runInChild(errors, [&] { runSeriesChild(run, first, last, options, report, folder); },
+    bool waited = runInChild(errors, [&] { runSeriesChild(run, first, last, checkEvery, options, report, folder); },
                              &status);
     std::string errorText = readAll(errors);
     std::vector<size_t> errorStarts;
@@ -429,6 +450,8 @@ std::vector<SimFaultOutcome> simFaultRunSeries(const std::function<bool(int)>& r
             continue;
         } else if (line.compare(0, 4, "end ") == 0) {
             lastEnded = true;
+        } else if (line.compare(0, 8, "checked ") == 0) {
+            *checked = atoi(line.c_str() + 8);
         } else if (line.compare(0, 7, "failed ") == 0) {
             outcomes.back().request = line.substr(7);
         } else if (line.compare(0, 8, "problem ") == 0) {
@@ -466,4 +489,61 @@ std::vector<SimFaultOutcome> simFaultRunSeries(const std::function<bool(int)>& r
         std::filesystem::remove_all(folder, ignored);
     }
     return outcomes;
+}
+
+bool hasProblems(const std::vector<SimFaultOutcome>& outcomes)
+{
+    for (const SimFaultOutcome& outcome : outcomes)
+        if (outcome.signal != 0 || !outcome.problems.empty()) return true;
+    return false;
+}
+
+bool leaked(const SimFaultOutcome& outcome)
+{
+    for (const std::string& problem : outcome.problems)
+        if (problem.compare(0, 4, "leak") == 0) return true;
+    return false;
+}
+
+/* The runs a series left unchecked for leaks: after the last run known free
+** of them, up to the run whose check found one (when that check covered
+** more than the run), or up to the run before the one that died.  Gives
+** false when there are none to search. */
+bool leakSuspects(const std::vector<SimFaultOutcome>& outcomes, int checked, int* from, int* to)
+{
+    if (outcomes.empty()) return false;
+    const SimFaultOutcome& last = outcomes.back();
+    *from = checked + 1;
+    if (leaked(last)) {
+        *to = last.n;
+        return *from < *to;
+    }
+    *to = last.n - 1;   /* a series that ended well checked its last run */
+    return checked < last.n && *from <= *to;
+}
+
+}  // namespace
+
+std::vector<SimFaultOutcome> simFaultRunSeries(const std::function<bool(int)>& run, int first, int last,
+                                               const SimFaultSweepOptions& options)
+{
+    int checked = 0;
+    std::vector<SimFaultOutcome> outcomes = runSeries(run, first, last, leakCheckRuns, options, &checked);
+    int from = 0, to = 0;
+    if (!leakSuspects(outcomes, checked, &from, &to)) return outcomes;
+    /* Run again, each run looked at for leaks on its own: a run that leaks
+    ** ends the series there.  A leak found only in the runs together stays
+    ** on the run whose check found it. */
+    std::vector<SimFaultOutcome> again = runSeries(run, from, to, 1, options, &checked);
+    if (!hasProblems(again)) {
+        if (leaked(outcomes.back()))
+            outcomes.back().problems.push_back("the leak is in one of the runs " + std::to_string(from) + " to " +
+                                               std::to_string(to) + ", though none leaks alone");
+        return outcomes;
+    }
+    std::vector<SimFaultOutcome> spliced;
+    for (SimFaultOutcome& outcome : outcomes)
+        if (outcome.n < from) spliced.push_back(outcome);
+    for (SimFaultOutcome& outcome : again) spliced.push_back(outcome);
+    return spliced;
 }

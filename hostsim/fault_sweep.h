@@ -15,6 +15,9 @@
 ** and the next child goes on from the run after it; a fork costs far more
 ** than a run of a short scenario under the sanitizers.  Without a reset
 ** every run forks a child of its own, which starts from the parent's state.
+** Runs that share a child are looked at for leaks together, every so many
+** runs and after the last (the check scans the whole heap); a leak found
+** so is searched for run by run, and told on the run that leaked.
 */
 #ifndef TESSIVAR_HOSTSIM_FAULT_SWEEP_H
 #define TESSIVAR_HOSTSIM_FAULT_SWEEP_H
@@ -74,14 +77,14 @@ SimFaultOutcome simFaultRun(const std::function<void()>& scenario, int n,
 
 /* Runs one after another in one child process: run(i) for i = first,
 ** first + 1, ... up to last, each after simReset (and the options'
-** choices), on a fresh copy of the
-** parent's disk, and checked as a run of its own (violations, invariants,
-** brackets, leaks).  The series ends after the first run with a problem or
-** that dies, or whose run(i) gives false (nothing left to try).  A child
-** costs far more than a run of a short scenario; in exchange run(i) must
-** bring back whatever else a run changes (the linked module's state) before
-** it starts.  No request fault is injected.  Gives one outcome per run
-** begun, in order (n = i); the last tells why the series ended. */
+** choices), on a fresh copy of the parent's disk, and checked as a run of
+** its own (violations, invariants, brackets; leaks looked for together, as
+** above).  The series ends after the first run with a problem or that
+** dies, or whose run(i) gives false (nothing left to try).  A child costs
+** far more than a run of a short scenario; in exchange run(i) must bring
+** back whatever else a run changes (the linked module's state) before it
+** starts.  No request fault is injected but by run(i).  Gives one outcome
+** per run begun, in order (n = i); the last tells why the series ended. */
 std::vector<SimFaultOutcome> simFaultRunSeries(const std::function<bool(int)>& run, int first, int last,
                                                const SimFaultSweepOptions& options = SimFaultSweepOptions());
 

@@ -10,13 +10,13 @@
 // Each runs under both ways the host may answer where its catalogue leaves
 // a choice (host_choices.h): the default answers and the other ones.  Runs
 // as they are are cheap and take both, on every kind of file; each storing
-// row's two request sweeps (a run forked for every request) take one each,
+// row's two request sweeps (a run for every request) take one each,
 // in turn, so each row is swept under both without doubling the time; the
 // pair series after a failed save take both, the cut re-reads (longer) one
 // each, in turn.
 // Every run ends with the library's invariants (library_invariants.h): no
 // expression lost, none stored twice, the window's work kept or given up
-// only by the user's no.  A sweep forks a run for every request, so each
+// only by the user's no.  A sweep makes a run for every request, so each
 // storing scenario is swept on two of the three kinds of file in turn, one
 // test a sweep, so that ctest runs them side by side.
 #include <stdio.h>

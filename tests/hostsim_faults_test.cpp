@@ -45,6 +45,16 @@ void scenario()
     simCheckInvariant(simDocument(doc)->statusLine == "done", "the status line says done");
 }
 
+// Whether this build looks for leaks (LeakSanitizer linked in).
+bool leakChecked()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool mentions(const SimFaultOutcome& outcome, const std::string& text)
 {
     for (const std::string& problem : outcome.problems)
@@ -214,6 +224,49 @@ TEST(HostSimFaults, SeriesReportsEachRunAndEndsAtTheFirstProblem)
     EXPECT_TRUE(series[0].problems.empty());
     simRemoveSandbox();
 }
+
+// A series looks for leaks only now and then; a leak it finds, or one a run
+// that died kept it from looking for, is still told on the run that leaked.
+struct SeriesLeak {
+    int leakAt;    // 0: no run leaks
+    int dieAt;     // 0: no run dies
+    int lastRun;   // the series' last outcome, where leaks are looked for
+};
+
+struct SeriesFindsTheRunThatLeaked : ::testing::TestWithParam<SeriesLeak> {};
+
+TEST_P(SeriesFindsTheRunThatLeaked, AmongRunsCheckedTogether)
+{
+    static SeriesLeak c;
+    c = GetParam();
+    simReset();
+    auto run = [](int i) {
+        if (i == c.leakAt) leakSomething();
+        if (i == c.dieAt) abort();
+        return i < 100;
+    };
+    std::vector<SimFaultOutcome> series = simFaultRunSeries(run, 1, 100);
+    int leaks = leakChecked() ? 1 : 0;
+    int last = leaks ? c.lastRun : c.dieAt != 0 ? c.dieAt : 100;
+    ASSERT_EQ((size_t)last, series.size());
+    for (const SimFaultOutcome& outcome : series) {
+        bool leaked = mentions(outcome, "leak");
+        EXPECT_EQ(outcome.n == c.leakAt && leaks, leaked) << "run " << outcome.n;
+        EXPECT_EQ(outcome.n == c.dieAt && !leaked, outcome.signal == SIGABRT) << "run " << outcome.n;
+        if (!leaked && outcome.n != c.dieAt) EXPECT_TRUE(outcome.problems.empty()) << "run " << outcome.n;
+        if (leaked) EXPECT_NE(std::string::npos, outcome.errorOutput.find("leakSomething"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HostSimFaults, SeriesFindsTheRunThatLeaked,
+                         ::testing::Values(SeriesLeak{7, 0, 7}, SeriesLeak{70, 0, 70}, SeriesLeak{5, 8, 5},
+                                           SeriesLeak{0, 8, 8}, SeriesLeak{100, 0, 100}),
+                         [](const ::testing::TestParamInfo<SeriesLeak>& info) {
+                             std::string name;
+                             if (info.param.leakAt != 0) name += "LeakIn" + std::to_string(info.param.leakAt);
+                             if (info.param.dieAt != 0) name += "DeathIn" + std::to_string(info.param.dieAt);
+                             return name;
+                         });
 
 }  // namespace
 
