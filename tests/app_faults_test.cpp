@@ -4,8 +4,8 @@
 // with what each scenario's row adds about the user's documents (its check,
 // app_scenarios.h).  The scenarios are the rows of the one table that name
 // the request sweeps (SWEEP_REQUESTS) or a way out of a failed replace
-// (SWEEP_WAY_OUT); those that also name SWEEP_OTHER_ANSWERS are swept once
-// more under the host's other answers where its catalogue leaves a choice
+// (SWEEP_WAY_OUT), each swept under the host's default answers and again
+// under its other answers where its catalogue leaves a choice
 // (host_choices.h).  Then single failures where they do harm, and what the
 // user sees of them.
 #include <ctype.h>
@@ -80,15 +80,6 @@ TEST_P(FailedReplaceWayOut, KeepsBothVersions)
 
 INSTANTIATE_TEST_SUITE_P(AppFaults, FailedReplaceWayOut, ::testing::ValuesIn(scenariosFor(SWEEP_WAY_OUT)), rowName);
 
-// The rows of a sweep that are swept under the host's other answers too.
-std::vector<size_t> otherAnswerRows(unsigned use)
-{
-    std::vector<size_t> rows;
-    for (size_t row : scenariosFor(use))
-        if (appScenarios()[row].uses & SWEEP_OTHER_ANSWERS) rows.push_back(row);
-    return rows;
-}
-
 struct RequestFaultSweepOtherAnswers : AppTest, ::testing::WithParamInterface<size_t> {};
 
 TEST_P(RequestFaultSweepOtherAnswers, NothingLost)
@@ -97,7 +88,7 @@ TEST_P(RequestFaultSweepOtherAnswers, NothingLost)
 }
 
 INSTANTIATE_TEST_SUITE_P(AppFaults, RequestFaultSweepOtherAnswers,
-                         ::testing::ValuesIn(otherAnswerRows(SWEEP_REQUESTS)), rowName);
+                         ::testing::ValuesIn(scenariosFor(SWEEP_REQUESTS)), rowName);
 
 struct FailedReplaceWayOutOtherAnswers : AppTest, ::testing::WithParamInterface<size_t> {};
 
@@ -107,7 +98,7 @@ TEST_P(FailedReplaceWayOutOtherAnswers, KeepsBothVersions)
 }
 
 INSTANTIATE_TEST_SUITE_P(AppFaults, FailedReplaceWayOutOtherAnswers,
-                         ::testing::ValuesIn(otherAnswerRows(SWEEP_WAY_OUT)), rowName);
+                         ::testing::ValuesIn(scenariosFor(SWEEP_WAY_OUT)), rowName);
 
 // One request failing where it does harm, and what the user sees of it.
 

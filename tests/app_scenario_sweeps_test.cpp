@@ -8,17 +8,13 @@
 // - a failed save, then the host closing the library, and a library read
 //   again that comes back cut short (the pair series, below).
 // Each runs under both ways the host may answer where its catalogue leaves
-// a choice (host_choices.h): the default answers and the other ones.  Runs
-// as they are are cheap and take both, on every kind of file; each storing
-// row's two request sweeps (a run for every request) take one each,
-// in turn, so each row is swept under both without doubling the time; the
-// pair series after a failed save take both, the cut re-reads (longer) one
-// each, in turn.
+// a choice (host_choices.h): the default answers and the other ones.
 // Every run ends with the library's invariants (library_invariants.h): no
 // expression lost, none stored twice, the window's work kept or given up
 // only by the user's no.  A sweep makes a run for every request, so each
-// storing scenario is swept on two of the three kinds of file in turn, one
-// test a sweep, so that ctest runs them side by side.
+// storing scenario's four sweeps (persistent and paired, under each set of
+// answers) take the kinds of file in turn, one test a sweep, so that ctest
+// runs them side by side.
 #include <stdio.h>
 
 #include <algorithm>
@@ -69,9 +65,11 @@ std::vector<SweepCase> sweepCases()
     std::vector<SweepCase> cases;
     int turn = 0;
     for (size_t i : scenariosFor(SWEEP_STORING)) {
-        cases.push_back({i, (LibraryKind)(turn % 3), persistent, (HostAnswers)(turn % 2)});
-        cases.push_back({i, (LibraryKind)((turn + 1) % 3), pairedWithASave, (HostAnswers)((turn + 1) % 2)});
-        turn++;
+        for (HostAnswers answers : {defaultAnswers, otherAnswers}) {
+            cases.push_back({i, (LibraryKind)(turn % 3), persistent, answers});
+            cases.push_back({i, (LibraryKind)((turn + 1) % 3), pairedWithASave, answers});
+            turn++;
+        }
     }
     return cases;
 }
@@ -174,12 +172,9 @@ struct PairCase {
 std::vector<PairCase> pairCases()
 {
     std::vector<PairCase> cases;
-    int turn = 0;
-    for (size_t i : scenariosFor(SWEEP_STORING)) {
-        for (HostAnswers answers : {defaultAnswers, otherAnswers}) cases.push_back({i, failedSaveThenClosed, answers});
-        cases.push_back({i, closedThenReadCut, (HostAnswers)(turn % 2)});
-        turn++;
-    }
+    for (size_t i : scenariosFor(SWEEP_STORING))
+        for (PairKind pair : {failedSaveThenClosed, closedThenReadCut})
+            for (HostAnswers answers : {defaultAnswers, otherAnswers}) cases.push_back({i, pair, answers});
     return cases;
 }
 

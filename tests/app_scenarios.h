@@ -37,11 +37,6 @@ enum ScenarioUse : unsigned {
     SEED                 = 1u << 5,   // a seed of the fuzzed host (fuzz/host_fuzz_seeds)
     SEED_ODD_ANSWERS     = 1u << 6,   // one more, with odd answers where the module reads them
     SEED_OTHER_LIBRARIES = 1u << 7,   // two more, its library holding a name twice and out of order
-    // Its request sweep (or way-out sweep) once more under the host's other
-    // answers (host_choices.h): rows that save or change the lists, the
-    // shorter ones; the longer storing rows take the other answers in the
-    // scenario sweeps (app_scenario_sweeps) instead.
-    SWEEP_OTHER_ANSWERS  = 1u << 8,
 };
 
 // The uses of the first catalogue's rows: each run on the kinds of file,
@@ -777,15 +772,15 @@ inline const std::vector<AppScenario>& appScenarios()
     const std::vector<std::string> abg = {"Alpha", "Beta", "Gamma"};
     static const std::vector<AppScenario> scenarios = {
         // name, library, run, uses, the request sweeps' check
-        {"StartUp", abg, startUp, EVERY_RUN | SWEEP_REQUESTS | SWEEP_OTHER_ANSWERS, nullptr},
+        {"StartUp", abg, startUp, EVERY_RUN | SWEEP_REQUESTS, nullptr},
         {"QuickInsert", {"Alpha", "Apple", "Beta"}, quickInsert, EVERY_RUN, nullptr},
         {"InsertFromLibraryDialog", abg, insertFromLibraryDialog, EVERY_RUN | SWEEP_REQUESTS | SEED_OTHER_LIBRARIES,
          insertedAsAsked},
         {"SaveLibraryUnchanged", {"Alpha", "Beta"}, saveLibraryUnchanged, EVERY_RUN, nullptr},
         {"LibraryNewAndSave", {"Alpha", "Gamma"}, libraryNewAndSave,
-         EVERY_RUN | SWEEP_STORING | SWEEP_REQUESTS | SWEEP_OTHER_ANSWERS, newFromTheSelection},
+         EVERY_RUN | SWEEP_STORING | SWEEP_REQUESTS, newFromTheSelection},
         {"LibraryChangeAndSave", abg, libraryChangeAndSave,
-         EVERY_RUN | SWEEP_STORING | SWEEP_REQUESTS | SWEEP_OTHER_ANSWERS | SEED_OTHER_LIBRARIES, changedInPlace},
+         EVERY_RUN | SWEEP_STORING | SWEEP_REQUESTS | SEED_OTHER_LIBRARIES, changedInPlace},
         {"EditWindowNewAndSave", {"Beta", "Delta"}, editWindowNewAndSave,
          EVERY_RUN | SWEEP_STORING | SEED_OTHER_LIBRARIES, nullptr},
         {"EditWindowOverwrite", abg, editWindowOverwrite,
@@ -805,11 +800,11 @@ inline const std::vector<AppScenario>& appScenarios()
          EVERY_RUN | SWEEP_STORING | SEED_OTHER_LIBRARIES, nullptr},
 
         {"QuickInsertSession", {"Alpha", "Apple", "Beta"}, quickInsertSession, SWEEP_REQUESTS, nullptr},
-        {"SavingTheLibrary", {"Alpha", "Beta"}, savingTheLibrary, SWEEP_REQUESTS | SWEEP_OTHER_ANSWERS, nullptr},
+        {"SavingTheLibrary", {"Alpha", "Beta"}, savingTheLibrary, SWEEP_REQUESTS, nullptr},
         {"EditCommandFirstAndLast", {"Beta", "Delta"}, editCommandFirstAndLast, SWEEP_REQUESTS, firstAndLast},
         {"DeleteTwoAndDone", {"Alpha", "Beta", "Delta", "Gamma"}, deleteTwoAndDone,
-         SWEEP_REQUESTS | SWEEP_OTHER_ANSWERS, deletedAtMostTwo},
-        {"QuickNewFromTheLetter", {"Beta", "Gamma"}, quickNewFromTheLetter, SWEEP_REQUESTS | SWEEP_OTHER_ANSWERS,
+         SWEEP_REQUESTS, deletedAtMostTwo},
+        {"QuickNewFromTheLetter", {"Beta", "Gamma"}, quickNewFromTheLetter, SWEEP_REQUESTS,
          quickNewFromTheSelection},
         {"EditDocumentSavedClosedAndKeptOnScreen", {"Alpha", "Gamma"}, editDocumentSavedClosedAndKeptOnScreen,
          SWEEP_REQUESTS, editDocumentStaysOpen},
@@ -843,7 +838,7 @@ inline const std::vector<AppScenario>& appScenarios()
          SWEEP_WAY_OUT, othersKept},
         {"Cancel", abg,
          [] { failedReplaceThen(true, [](int32_t) { simUserClickItem(shown(DIALOG_EDIT), EDIT_CANCEL); }); },
-         SWEEP_WAY_OUT | SWEEP_OTHER_ANSWERS, othersKept},
+         SWEEP_WAY_OUT, othersKept},
         {"Close Editor", abg,
          [] { failedReplaceThen(false, [](int32_t) { simUserClickItem(shown(DIALOG_EDIT), EDIT_CLOSE); }); },
          SWEEP_WAY_OUT, othersKept},
@@ -852,7 +847,7 @@ inline const std::vector<AppScenario>& appScenarios()
          othersKept},
         {"notification 5", abg,
          [] { failedReplaceThen(true, [](int32_t) { simUserSaveDocument(lastEditDocumentOpened()); }); },
-         SWEEP_WAY_OUT | SWEEP_OTHER_ANSWERS, othersKept},
+         SWEEP_WAY_OUT, othersKept},
         {"notification 11", abg,
          [] { failedReplaceThen(true, [](int32_t) { simUserCloseDocument(lastEditDocumentOpened()); }); },
          SWEEP_WAY_OUT, othersKept},
