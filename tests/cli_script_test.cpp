@@ -85,6 +85,63 @@ std::string lastLine(std::string text)
     return text.substr(text.find_last_of('\n') + 1);
 }
 
+// The command-line host reading its commands from a pipe that stays open,
+// as a person's session does: started with the arguments, and with TMPDIR
+// when tmp is given; its output is read back from a second pipe.
+struct PipedHost {
+    pid_t       pid = -1;
+    int         input = -1;    // what the host reads
+    int         output = -1;   // what it writes
+    std::string out;           // what it wrote so far
+};
+
+PipedHost startPipedHost(const std::vector<std::string>& arguments, const std::string& tmp = "")
+{
+    PipedHost host;
+    int input[2], output[2];
+    if (pipe(input) != 0 || pipe(output) != 0) return host;
+    std::vector<char*> argv{(char*)buildHostPath};
+    for (const std::string& argument : arguments) argv.push_back((char*)argument.c_str());
+    argv.push_back(nullptr);
+    host.pid = fork();
+    if (host.pid == 0) {
+        dup2(input[0], 0);
+        dup2(output[1], 1);
+        close(input[1]);
+        close(output[0]);
+        if (!tmp.empty()) setenv("TMPDIR", tmp.c_str(), 1);
+        execv(buildHostPath, argv.data());
+        _exit(127);
+    }
+    close(input[0]);
+    close(output[1]);
+    host.input = input[1];
+    host.output = output[0];
+    return host;
+}
+
+// Reads what the host writes until its output holds text, or ends, or
+// stays silent for ten seconds; "" reads to the end.
+void readHostUntil(PipedHost* host, const std::string& text)
+{
+    char buffer[4096];
+    struct pollfd ready = {host->output, POLLIN, 0};
+    while ((text.empty() || host->out.find(text) == std::string::npos) && poll(&ready, 1, 10000) > 0) {
+        ssize_t got = read(host->output, buffer, sizeof buffer);
+        if (got <= 0) break;
+        host->out.append(buffer, (size_t)got);
+    }
+}
+
+// The host has read its first command once it echoes it: it then waits
+// for the next one.
+bool hostReady(PipedHost* host)
+{
+    if (write(host->input, "echo ready\n", 11) != 11) return false;
+    readHostUntil(host, "\nready\n");
+    return host->out.find("\nready\n") != std::string::npos;
+}
+
 // A script that did not queue an answer does not agree to an overwrite: the
 // question gets no, an error line says so, and the script fails.
 TEST(CliScript, AQuestionWithNothingQueuedIsAnsweredNoAndFailsTheScript)
@@ -480,45 +537,18 @@ TEST(CliScript, ASessionCutShortRemovesItsDisk)
     };
     std::string samples = std::string(buildSourceDir) + "/samples";
     for (const auto& c : signals) {
-        int input[2], output[2];
-        ASSERT_EQ(0, pipe(input));
-        ASSERT_EQ(0, pipe(output));
-        pid_t host = fork();
-        ASSERT_GE(host, 0);
-        if (host == 0) {
-            dup2(input[0], 0);
-            dup2(output[1], 1);
-            close(input[1]);
-            close(output[0]);
-            setenv("TMPDIR", disks.c_str(), 1);
-            execl(buildHostPath, buildHostPath, "--samples", samples.c_str(), (char*)nullptr);
-            _exit(127);
-        }
-        close(input[0]);
-        close(output[1]);
-        // The host reads its commands from the pipe, which stays open: it
-        // waits for the next one when the signal comes.
-        ASSERT_EQ(11, write(input[1], "echo ready\n", 11));
-        std::string out;
-        char buffer[4096];
-        struct pollfd ready = {output[0], POLLIN, 0};
-        while (out.find("\nready\n") == std::string::npos && poll(&ready, 1, 10000) > 0) {
-            ssize_t got = read(output[0], buffer, sizeof buffer);
-            if (got <= 0) break;
-            out.append(buffer, (size_t)got);
-        }
-        ASSERT_NE(std::string::npos, out.find("\nready\n")) << out;
+        // The host waits for its next command when the signal comes.
+        PipedHost host = startPipedHost({"--samples", samples}, disks);
+        ASSERT_GE(host.pid, 0);
+        ASSERT_TRUE(hostReady(&host)) << host.out;
         EXPECT_FALSE(std::filesystem::is_empty(disks)) << "the disk is there while the session runs";
-        ASSERT_EQ(0, kill(host, c.signal));
-        while (poll(&ready, 1, 10000) > 0) {   // to the end of its output
-            ssize_t got = read(output[0], buffer, sizeof buffer);
-            if (got <= 0) break;
-            out.append(buffer, (size_t)got);
-        }
+        ASSERT_EQ(0, kill(host.pid, c.signal));
+        readHostUntil(&host, "");
         int status = 0;
-        ASSERT_EQ(host, waitpid(host, &status, 0));
-        close(input[1]);
-        close(output[0]);
+        ASSERT_EQ(host.pid, waitpid(host.pid, &status, 0));
+        close(host.input);
+        close(host.output);
+        const std::string& out = host.out;
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << c.said << status;
         EXPECT_NE(std::string::npos, out.find(c.said)) << out;
         EXPECT_EQ("tessivar-host: the simulated disk was removed", lastLine(out)) << out;
@@ -623,31 +653,10 @@ TEST(CliScript, ADiskIsUsedByOneSessionAtATime)
     Folder folder;
     std::string disk = folder.path + "/disk";
     std::string samples = std::string(buildSourceDir) + "/samples";
-    int input[2], output[2];
-    ASSERT_EQ(0, pipe(input));
-    ASSERT_EQ(0, pipe(output));
-    pid_t first = fork();
+    PipedHost host = startPipedHost({"--samples", samples, "--disk", disk});
+    pid_t first = host.pid;
     ASSERT_GE(first, 0);
-    if (first == 0) {
-        dup2(input[0], 0);
-        dup2(output[1], 1);
-        close(input[1]);
-        close(output[0]);
-        execl(buildHostPath, buildHostPath, "--samples", samples.c_str(), "--disk", disk.c_str(), (char*)nullptr);
-        _exit(127);
-    }
-    close(input[0]);
-    close(output[1]);
-    ASSERT_EQ(11, write(input[1], "echo ready\n", 11));
-    std::string out;
-    char buffer[4096];
-    struct pollfd ready = {output[0], POLLIN, 0};
-    while (out.find("\nready\n") == std::string::npos && poll(&ready, 1, 10000) > 0) {
-        ssize_t got = read(output[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        out.append(buffer, (size_t)got);
-    }
-    ASSERT_NE(std::string::npos, out.find("\nready\n")) << out;
+    ASSERT_TRUE(hostReady(&host)) << host.out;
 
     HostRun second = runHost(folder, "--samples '" + samples + "' --disk disk --script /dev/null");
     EXPECT_EQ(2, second.status) << second.out;
@@ -656,16 +665,12 @@ TEST(CliScript, ADiskIsUsedByOneSessionAtATime)
               second.err);
     EXPECT_EQ("", second.out);
 
-    close(input[1]);   // the first session's input ends, and so does it
-    while (poll(&ready, 1, 10000) > 0) {
-        ssize_t got = read(output[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        out.append(buffer, (size_t)got);
-    }
-    close(output[0]);
+    close(host.input);   // the first session's input ends, and so does it
+    readHostUntil(&host, "");
+    close(host.output);
     int status = 0;
     ASSERT_EQ(first, waitpid(first, &status, 0));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << host.out;
 
     HostRun free = runHost(folder, "--samples '" + samples + "' --disk disk --script /dev/null");
     EXPECT_EQ(0, free.status) << free.out << free.err;
