@@ -61,11 +61,39 @@ struct AppTest : HostSimTest {
         ASSERT_TRUE(simStartModule());
     }
 
+    // The library document the host holds for the module; 0 when none.
+    static int32_t libraryDoc() { return hostLibraryDocument(); }
+
+    // The edit document the host holds for the module; 0 when none.
+    static int32_t editDoc() { return hostEditDocument(); }
+
+    // The labels a dialog's list shows.
+    static std::vector<std::string> listLabels(int32_t dialogId)
+    {
+        const SimDialog* dialog = simDialog(dialogId);
+        int32_t list = simDialogListItem(dialog);
+        if (list < 0) return {};
+        return dialog->items[(size_t)list].labels;
+    }
+
+    // The expressions' names as the user is shown them: the list of the
+    // delete, library or edit dialog on screen; with none on screen, the
+    // library dialog's, opened for it (command 774) and closed again.
     static std::vector<std::string> names()
     {
-        std::vector<std::string> list;
-        for (int32_t i = 0; i < expressionNames.len; i++) list.push_back(expressionNames.val[i]);
-        return list;
+        for (int32_t code : {DIALOG_DELETE, DIALOG_LIBRARY, DIALOG_EDIT}) {
+            int32_t shown = simShownDialog(code);
+            if (shown != 0) return listLabels(shown);
+        }
+        simUserCommand(CMD_EXPRESSION_LIB);
+        int32_t opened = simShownDialog(DIALOG_LIBRARY);
+        if (opened == 0) {
+            ADD_FAILURE() << "the library dialog did not open to show the names";
+            return {};
+        }
+        std::vector<std::string> labels = listLabels(opened);
+        simUserCloseDialog(opened);
+        return labels;
     }
 
     static std::string status(int32_t doc) { return simDocument(doc)->statusLine; }
