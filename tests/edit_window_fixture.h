@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/insert.h"
 #include "app/notices.h"
 #include "host/host_codes.h"
 #include "tests/app_fixture.h"
@@ -86,52 +85,6 @@ struct EditTest : AppTest {
     // The expression the edit window holds: its name and body text.
     static std::string editName() { return nameOf(simChildElements(simRootElement(editDoc())).at(0)); }
     static std::string editBody() { return bodyOf(simChildElements(simRootElement(editDoc())).at(0)); }
-
-    // Whether the window holds an expression the user would be asked about
-    // ("Save Expression?") before it goes.  The user closes the edit window
-    // while the host cannot put the question: asked, the module keeps the
-    // window as it was; not asked, the close goes through and the window is
-    // hidden.  The host's faults are as before afterwards.
-    static bool asksToSave()
-    {
-        int32_t doc = editDoc();
-        if (doc == 0) return false;
-        SimFaultStore held = simFaults;
-        simFaults = SimFaultStore{};
-        simFaults.armed = true;
-        simFaults.failFirstOpcode = OP_ALERT;
-        simFaults.failFirstCode = SIM_ERR_INJECTED;
-        size_t mark = simLogMark();
-        simUserCloseDocument(doc);
-        simFaults = held;
-        bool asked = false;
-        for (size_t i = mark; i < simLog.entries.size(); i++)
-            if (simLog.entries[i].name == "alert" && simLog.entries[i].stringArg("message") == saveExpressionQuestion)
-                asked = true;
-        return asked;
-    }
-
-    // What inserting the expression at a position of the lists puts into a
-    // fresh document, as the library dialog's Insert does; the active
-    // document and the clipboard are as before afterwards.
-    static std::string insertedAt(int32_t position)
-    {
-        int32_t active = simActiveDocument();
-        std::vector<SimFragmentNode> clipboard = simDocs.clipboard;
-        int32_t scratch = simOpenDocumentXml(letterXml, "C:\\Check\\insert.doc");
-        simSetActiveDocument(scratch);
-        simPlaceInsertionPoint(scratch, "Dear ", true);
-        runInsideModule([position] { insertExpression(position); });
-        std::string text = simFlowText(scratch);
-        simCloseDocument(scratch);
-        simSetActiveDocument(active);
-        simDocs.clipboard = clipboard;
-        const std::string before = "Dear ", after = "reader, thanks.";
-        if (text.size() < before.size() + after.size() || text.compare(0, before.size(), before) != 0 ||
-            text.compare(text.size() - after.size(), after.size(), after) != 0)
-            return "(the letter reads " + text + ")";
-        return text.substr(before.size(), text.size() - before.size() - after.size());
-    }
 
     // The names of the saved library file, in order, in the host's
     // character set (the file holds UTF-8); empty when it was never written.
