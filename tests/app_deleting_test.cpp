@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/dialog_items.h"
+#include "app/notices.h"
 #include "tests/case_names.h"
 #include "tests/edit_window_fixture.h"
 
@@ -28,6 +29,17 @@ struct Deleting : EditTest {
     {
         for (const SimDialogAction& action : actions) simQueueModalAction(action);
         ASSERT_TRUE(simUserClickItem(library, LIBRARY_DELETE));
+    }
+
+    // The delete dialog the host holds (it stays after Done or Cancel, and
+    // goes when closed by its frame): the last one shown; 0 when none.
+    static int32_t deleteDialogHeld()
+    {
+        const SimDialog* held = nullptr;
+        for (const SimDialog& dialog : simDialogs.dialogs)
+            if (dialog.alive && dialog.code == DIALOG_DELETE && (held == nullptr || dialog.shownOrder > held->shownOrder))
+                held = &dialog;
+        return held != nullptr ? held->id : 0;
     }
 
     static SimDialogAction pick(int32_t position) { return simSelectAction(position); }
@@ -71,7 +83,7 @@ TEST_P(MarkedPositionsAreThoseOfTheShortenedList, Case)
     EXPECT_EQ(c.left, savedNames());
     EXPECT_EQ(c.left, listOf(library).labels);
     EXPECT_EQ(0, simShownDialog(DIALOG_DELETE));
-    EXPECT_NE(0, deleteDialogId);
+    EXPECT_NE(0, deleteDialogHeld());
     EXPECT_TRUE(simDialogs.modalActions.empty());
 }
 
@@ -138,11 +150,11 @@ TEST_F(Deleting, TheDialogShowsTheNamesAndShrinksWithEachMark)
     deleteWith({pick(1), press(DELETE_MARK), press(DELETE_CANCEL)});
     std::vector<std::string> labels;
     for (const std::string& call : simLogCallsOf({"setStrings"}))
-        if (call.find("setStrings(" + std::to_string(deleteDialogId) + ",") == 0) labels.push_back(call);
+        if (call.find("setStrings(" + std::to_string(deleteDialogHeld()) + ",") == 0) labels.push_back(call);
     ASSERT_EQ(2u, labels.size());
     EXPECT_NE(std::string::npos, labels[0].find("[\"Alpha\", \"Beta\", \"Delta\", \"Echo\", \"Gamma\"]"));
     EXPECT_NE(std::string::npos, labels[1].find("[\"Alpha\", \"Delta\", \"Echo\", \"Gamma\"]"));
-    EXPECT_EQ("Delete Expressions", simDialog(deleteDialogId)->title);
+    EXPECT_EQ("Delete Expressions", simDialog(deleteDialogHeld())->title);
 }
 
 TEST_F(Deleting, CancelForgetsTheMarks)
@@ -168,22 +180,22 @@ TEST_F(Deleting, DoneWithoutMarksStillSaves)
 TEST_F(Deleting, RequestsOfDone)
 {
     start();
-    int32_t beta = expressionIds.val[1];
-    int32_t delta = expressionIds.val[2];
-    int32_t root = simRootElement(libraryDocId);
-    std::string L = std::to_string(libraryDocId);
+    int32_t beta = libraryExpressions().at(1);
+    int32_t delta = libraryExpressions().at(2);
+    int32_t root = simRootElement(libraryDoc());
+    std::string L = std::to_string(libraryDoc());
     deleteWith({pick(1), press(DELETE_MARK)});   // then closed by its frame: nothing deleted
     ASSERT_EQ(fiveNames, names());
     size_t mark = simLogMark();
     deleteWith({pick(1), press(DELETE_MARK), press(DELETE_DONE)});
     std::vector<std::string> calls = simLogCalls(mark);
     // From the last event, Done.
-    auto last = std::find(calls.rbegin(), calls.rend(), "dialogItemId(" + std::to_string(deleteDialogId) + ", 2)");
+    auto last = std::find(calls.rbegin(), calls.rend(), "dialogItemId(" + std::to_string(deleteDialogHeld()) + ", 2)");
     ASSERT_NE(calls.rend(), last) << simLogText(mark);
     auto at = std::prev(last.base());
     std::string R = std::to_string(root);
     std::vector<std::string> expected = {
-        "dialogItemId(" + std::to_string(deleteDialogId) + ", 2)",
+        "dialogItemId(" + std::to_string(deleteDialogHeld()) + ", 2)",
         "setStrings(" + std::to_string(library) + ", " + std::to_string(libraryList) +
             ", 1703, [\"Alpha\", \"Delta\", \"Echo\", \"Gamma\"])",
         "getId(" + L + ", " + std::to_string(beta) + ", 1622)",
@@ -204,7 +216,7 @@ TEST_F(Deleting, ClosingByTheFrameDropsTheMarksAndTheDialog)
 {
     start();
     deleteWith({pick(0), press(DELETE_MARK), simCloseAction()});
-    EXPECT_EQ(0, deleteDialogId);
+    EXPECT_EQ(0, deleteDialogHeld());
     EXPECT_EQ(fiveNames, names());
     size_t mark = simLogMark();
     deleteWith({press(DELETE_DONE)});
@@ -216,10 +228,10 @@ TEST_F(Deleting, AShowingReusesTheDialogAndStartsWithNoMarks)
 {
     start();
     deleteWith({pick(0), press(DELETE_MARK), press(DELETE_CANCEL)});
-    int32_t dialog = deleteDialogId;
+    int32_t dialog = deleteDialogHeld();
     size_t mark = simLogMark();
     deleteWith({pick(4), press(DELETE_MARK), press(DELETE_DONE)});
-    EXPECT_EQ(dialog, deleteDialogId);
+    EXPECT_EQ(dialog, deleteDialogHeld());
     EXPECT_EQ(0, simLogCount("openResource", mark));
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Echo"}), savedNames());
 }
@@ -227,18 +239,21 @@ TEST_F(Deleting, AShowingReusesTheDialogAndStartsWithNoMarks)
 TEST_F(Deleting, AnElementThatCannotBeFoundStopsWithoutSaving)
 {
     start();
-    // The second mark's expression has lost its element.
-    expressionIds.val[3] = 0;
+    // The second mark's expression has lost its element: the user took
+    // Echo out of the library document, unknown to the module.
+    int32_t echo = simObject(expressionsNamed("Echo").at(0))->index;
+    int32_t begin = simNodeOffset(echo);
+    ASSERT_EQ(SIM_OK, simDeleteRange(simDocument(libraryDoc()), begin, begin + simNodeLength(echo)));
     size_t alerts = simAlerts.alerts.size();
     deleteWith({pick(0), press(DELETE_MARK), pick(2), press(DELETE_MARK), press(DELETE_DONE)});
     std::vector<SimAlert> told = alertsSince(alerts);
     ASSERT_EQ(1u, told.size());
-    EXPECT_EQ("ERROR finding element to delete.", told[0].text);
+    EXPECT_EQ(notAllDeletedNotice, told[0].text);
     EXPECT_EQ(ALERT_NOTICE, told[0].type);
     EXPECT_TRUE(savedNames().empty());
     // The first deletion stands in the document; the lists say so.
     expectListsMatchLibrary();
-    EXPECT_EQ((std::vector<std::string>{"Beta", "Delta", "Echo", "Gamma"}), names());
+    EXPECT_EQ((std::vector<std::string>{"Beta", "Delta", "Gamma"}), names());
     EXPECT_EQ(names(), listOf(library).labels);
     EXPECT_EQ(0, simSession.bracketDepth);
 }

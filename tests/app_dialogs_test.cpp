@@ -15,6 +15,17 @@ struct LibraryEditDialogs : EditTest {
         letter = openLetter();
     }
 
+    // The edit dialog the host closed is forgotten: the edit command
+    // opens a fresh one, and no request names the closed one.
+    static void expectEditDialogOpensAfresh()
+    {
+        size_t mark = simLogMark();
+        simUserCommand(CMD_EXPRESSION_EDIT);
+        EXPECT_NE(0, editDialog());
+        EXPECT_EQ(1, simLogCount("openResource", mark));
+        EXPECT_TRUE(simLogFailures(mark).empty()) << simLogText(mark);
+    }
+
     // Command 774, and the dialog it shows.
     int32_t showLibrary()
     {
@@ -115,7 +126,7 @@ TEST_F(LibraryEditDialogs, ChangeWithoutSelectionAsksForOneAndOpensNothing)
     EXPECT_EQ("Select an expression to edit.", simAlerts.alerts.back().text);
     EXPECT_EQ(ALERT_NOTICE, simAlerts.alerts.back().type);
     EXPECT_EQ(0, editDialog());
-    EXPECT_EQ(0, editDocId);
+    EXPECT_EQ(0, lastEditDocumentOpened());
     EXPECT_EQ("11111", usable(dialog));
 }
 
@@ -176,10 +187,10 @@ TEST_F(LibraryEditDialogs, NewFromTheLibraryGreysItAndOffersSaveAndCancelOnly)
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), listOf(edit).labels);
     EXPECT_EQ(1, listOf(edit).selection);
     // The new expression, named, on screen and active.
-    EXPECT_TRUE(onScreen(editDocId));
-    EXPECT_EQ(editDocId, simActiveDocument());
+    EXPECT_TRUE(onScreen(editDoc()));
+    EXPECT_EQ(editDoc(), simActiveDocument());
     EXPECT_EQ("Delta", editName());
-    EXPECT_EQ(1, expressionDirty);
+    EXPECT_TRUE(asksToSave());
 }
 
 TEST_F(LibraryEditDialogs, SaveInMode1StoresHidesAndGivesTheLibraryBack)
@@ -197,11 +208,11 @@ TEST_F(LibraryEditDialogs, SaveInMode1StoresHidesAndGivesTheLibraryBack)
     EXPECT_EQ(names(), libraryNames());
     EXPECT_EQ(names(), savedNames());
     EXPECT_EQ(nullptr, simDialog(edit));
-    EXPECT_EQ(0, editDialogId);
-    EXPECT_FALSE(onScreen(editDocId));
+    EXPECT_FALSE(onScreen(editDoc()));
     EXPECT_EQ(library, libraryDialog());
     EXPECT_EQ("11111", usable(library));
     EXPECT_EQ(names(), listOf(library).labels);
+    expectEditDialogOpensAfresh();
 }
 
 TEST_F(LibraryEditDialogs, CancelInMode1StoresNothingAndAsksNothing)
@@ -218,10 +229,10 @@ TEST_F(LibraryEditDialogs, CancelInMode1StoresNothingAndAsksNothing)
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), libraryNames());
     EXPECT_TRUE(savedNames().empty());
     EXPECT_EQ(nullptr, simDialog(edit));
-    EXPECT_FALSE(onScreen(editDocId));
+    EXPECT_FALSE(onScreen(editDoc()));
     EXPECT_EQ("11111", usable(library));
     // Put away, not dropped: the next New... or Change... asks about it.
-    EXPECT_EQ(1, expressionDirty);
+    EXPECT_TRUE(asksToSave());
 }
 
 struct FrameCloseCase {
@@ -250,11 +261,11 @@ TEST_P(ClosingTheEditDialogByItsFrame, Case)
     EXPECT_EQ("Save Expression?", asked[0].text);
     EXPECT_EQ(ALERT_YES_NO, asked[0].type);
     EXPECT_EQ(c.stored, libraryNames().size() == 4);
-    EXPECT_FALSE(onScreen(editDocId));
-    EXPECT_EQ(0, editDialogId);
+    EXPECT_FALSE(onScreen(editDoc()));
     EXPECT_EQ(library, libraryDialog());
     EXPECT_EQ("11111", usable(library));
-    EXPECT_EQ(0, expressionDirty);
+    EXPECT_FALSE(asksToSave());
+    expectEditDialogOpensAfresh();
 }
 
 INSTANTIATE_TEST_SUITE_P(LibraryEditDialogs, ClosingTheEditDialogByItsFrame, ::testing::ValuesIn(frameCloseCases),
@@ -266,10 +277,10 @@ TEST_F(LibraryEditDialogs, ChangeFromTheLibraryLoadsTheSelectedExpression)
     int32_t library = showLibrary();
     ASSERT_TRUE(simUserSelectListPosition(library, 2));
     ASSERT_TRUE(simUserClickItem(library, LIBRARY_CHANGE));
-    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_TRUE(onScreen(editDoc()));
     EXPECT_EQ("Gamma", editName());
     EXPECT_EQ("Body of Gamma", editBody());
-    EXPECT_EQ(editDocId, simActiveDocument());
+    EXPECT_EQ(editDoc(), simActiveDocument());
     EXPECT_EQ("00000", usable(library));
     EXPECT_EQ(2, listOf(editDialog()).selection);
     // Saved unchanged: put in place of itself, no question, no new entry.
@@ -289,9 +300,9 @@ TEST_F(LibraryEditDialogs, EditCommandOpensMode0WithTheFirstExpression)
     ASSERT_NE(0, edit);
     EXPECT_EQ("111111", usable(edit));
     EXPECT_EQ(-1, listOf(edit).selection);
-    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_TRUE(onScreen(editDoc()));
     EXPECT_EQ("Alpha", editName());
-    EXPECT_EQ(editDocId, simActiveDocument());
+    EXPECT_EQ(editDoc(), simActiveDocument());
     EXPECT_TRUE(simNotificationOn(NOTE_DOCUMENT_SAVE));
     EXPECT_TRUE(simNotificationOn(NOTE_DOCUMENT_CLOSE));
 }
@@ -331,13 +342,13 @@ TEST_F(LibraryEditDialogs, Mode0CancelReloadsOrHides)
 
     simQueuePromptAnswer("Zeta");
     ASSERT_TRUE(simUserClickItem(edit, EDIT_NEW));   // unsaved
-    ASSERT_EQ(1, expressionDirty);
+    ASSERT_TRUE(asksToSave());
     simQueueAlertAnswer(1);                  // No: dropped
     ASSERT_TRUE(simUserClickItem(edit, EDIT_CANCEL));
     EXPECT_EQ("Beta", editName());
     ASSERT_EQ(alerts + 1, simAlerts.alerts.size());
     EXPECT_EQ("Save Expression?", simAlerts.alerts.back().text);
-    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_TRUE(onScreen(editDoc()));
 
     simQueuePromptAnswer("Zeta");
     ASSERT_TRUE(simUserClickItem(edit, EDIT_NEW));
@@ -345,11 +356,11 @@ TEST_F(LibraryEditDialogs, Mode0CancelReloadsOrHides)
     alerts = simAlerts.alerts.size();
     ASSERT_TRUE(simUserClickItem(edit, EDIT_CANCEL));
     EXPECT_EQ(alerts, simAlerts.alerts.size());
-    EXPECT_FALSE(onScreen(editDocId));
+    EXPECT_FALSE(onScreen(editDoc()));
     EXPECT_EQ(nullptr, simDialog(edit));
     EXPECT_EQ("Zeta", editName());
-    EXPECT_EQ(1, expressionDirty);
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), libraryNames());
+    EXPECT_TRUE(asksToSave());
 }
 
 TEST_F(LibraryEditDialogs, CloseEditorAsksOnlyForAnUnsavedNewExpression)
@@ -359,10 +370,13 @@ TEST_F(LibraryEditDialogs, CloseEditorAsksOnlyForAnUnsavedNewExpression)
     size_t alerts = simAlerts.alerts.size();
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CLOSE));
     EXPECT_EQ(alerts, simAlerts.alerts.size());
-    EXPECT_FALSE(onScreen(editDocId));
-    EXPECT_EQ(0, editDialogId);
+    EXPECT_FALSE(onScreen(editDoc()));
 
+    // The dialog closed is opened afresh.
+    size_t mark = simLogMark();
     simUserCommand(CMD_EXPRESSION_EDIT);
+    EXPECT_EQ(1, simLogCount("openResource", mark));
+    EXPECT_TRUE(simLogFailures(mark).empty()) << simLogText(mark);
     simQueuePromptAnswer("Delta");
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
     simQueueAlertAnswer(0);
@@ -370,7 +384,7 @@ TEST_F(LibraryEditDialogs, CloseEditorAsksOnlyForAnUnsavedNewExpression)
     ASSERT_EQ(alerts + 1, simAlerts.alerts.size());
     EXPECT_EQ("Save Expression?", simAlerts.alerts.back().text);
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), savedNames());
-    EXPECT_FALSE(onScreen(editDocId));
+    EXPECT_FALSE(onScreen(editDoc()));
 }
 
 TEST_F(LibraryEditDialogs, EveryEditEventEndsByMarkingTheEditDocument)
@@ -378,7 +392,7 @@ TEST_F(LibraryEditDialogs, EveryEditEventEndsByMarkingTheEditDocument)
     start();
     simUserCommand(CMD_EXPRESSION_EDIT);
     int32_t edit = editDialog();
-    std::string mark = "setInt(0, " + id(editDocId) + ", 32, 1)";
+    std::string mark = "setInt(0, " + id(editDoc()) + ", 32, 1)";
     struct Step {
         const char* what;
         std::function<bool()> act;
@@ -421,17 +435,23 @@ TEST_F(LibraryEditDialogs, OtherDialogCodesAreIgnored)
     simDialogEvent(300, 0, 0);
     simDialogEvent(304, -1, 0);
     EXPECT_TRUE(simLogCalls(mark).empty());
-    EXPECT_NE(0, libraryDialogId);
+    // The library dialog is still the module's: shown again, not opened anew.
+    int32_t dialog = libraryDialog();
+    mark = simLogMark();
+    EXPECT_EQ(dialog, showLibrary());
+    EXPECT_EQ(0, simLogCount("openResource", mark));
 }
 
 TEST_F(LibraryEditDialogs, ClosingTheLibraryDialogForgetsIt)
 {
     start();
     int32_t first = showLibrary();
+    size_t mark = simLogMark();
     ASSERT_TRUE(simUserCloseDialog(first));
-    EXPECT_EQ(0, libraryDialogId);
     int32_t second = showLibrary();
     EXPECT_NE(first, second);
+    EXPECT_EQ(1, simLogCount("openResource", mark));
+    EXPECT_TRUE(simLogFailures(mark).empty()) << simLogText(mark);
     EXPECT_EQ("11111", usable(second));
 }
 

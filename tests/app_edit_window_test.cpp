@@ -60,17 +60,17 @@ struct StoreIds {
 StoreIds storeIds(int32_t edit)
 {
     StoreIds ids;
-    ids.E = id(editDocId);
-    ids.L = id(libraryDocId);
+    ids.E = id(hostEditDocument());
+    ids.L = id(hostLibraryDocument());
     ids.D = id(edit);
     ids.list = id(editList);
-    ids.flow = requestId(0, editDocId, 422);
-    ids.root = simRootElement(editDocId);
+    ids.flow = requestId(0, hostEditDocument(), 422);
+    ids.root = simRootElement(hostEditDocument());
     ids.expression = simChildElements(ids.root).at(0);
     ids.name = simChildElements(ids.expression).at(0);
     ids.body = simChildElements(ids.expression).at(1);
-    ids.libraryFlow = requestId(0, libraryDocId, 422);
-    ids.libraryRoot = simRootElement(libraryDocId);
+    ids.libraryFlow = requestId(0, hostLibraryDocument(), 422);
+    ids.libraryRoot = simRootElement(hostLibraryDocument());
     return ids;
 }
 
@@ -98,10 +98,12 @@ TEST_P(TemplateSearchOrder, Case)
     for (const char* file : c.files) writeFile(file, editorXml);
     ASSERT_TRUE(simStartModule());
     simUserCommand(CMD_EXPRESSION_EDIT);
-    ASSERT_NE(0, editDocId);
-    EXPECT_EQ(c.opened, simDocument(editDocId)->name);
-    EXPECT_EQ(std::string(c.opened), editDocName);
+    ASSERT_NE(0, editDoc());
+    EXPECT_EQ(c.opened, simDocument(editDoc())->name);
     EXPECT_EQ("Alpha", editName());
+    // The module knows the window by that name: the user's save of it is
+    // taken as a store, and the host's own save is cancelled.
+    EXPECT_FALSE(simUserSaveDocument(editDoc()));
 }
 
 // Named after the template opened.
@@ -125,7 +127,7 @@ TEST_F(EditWindow, NoTemplateTellsTwiceAndBailsOut)
                   "the appropriate fminit directory,\nor contact Corvandel."}),
               told);
     EXPECT_EQ(bailOuts + 1, simSession.bailOuts);
-    EXPECT_EQ(0, editDocId);
+    EXPECT_EQ(0, lastEditDocumentOpened());
     EXPECT_EQ(0, simSession.bracketDepth);
 }
 
@@ -137,7 +139,7 @@ TEST_F(EditWindow, AnUnreadableTemplateGivesOnlyTheOpenError)
     simUserCommand(CMD_EXPRESSION_EDIT);
     ASSERT_EQ(alerts + 1, simAlerts.alerts.size());
     EXPECT_EQ(0u, simAlerts.alerts.back().text.find("Error opening edit window."));
-    EXPECT_EQ(0, editDocId);
+    EXPECT_EQ(0, editDoc());
 }
 
 TEST_F(EditWindow, ARootOfAnotherDefinitionIsRepairedAndReadAgain)
@@ -148,7 +150,7 @@ TEST_F(EditWindow, ARootOfAnotherDefinitionIsRepairedAndReadAgain)
           "<element def=\"Body\"/></element></element></flow></document>");
     size_t mark = simLogMark();
     openEditor();
-    int32_t root = simRootElement(editDocId);
+    int32_t root = simRootElement(editDoc());
     EXPECT_EQ("Edit Document", simDefinitionName(simElementNode(root)->definition));
     EXPECT_EQ(1, simLogCount("hostOp89", mark));
     EXPECT_EQ("Alpha", editName());
@@ -163,7 +165,7 @@ TEST_F(EditWindow, AnEmptyFlowGetsARoot)
           "<flow></flow></document>");
     size_t mark = simLogMark();
     openEditor();
-    int32_t root = simRootElement(editDocId);
+    int32_t root = simRootElement(editDoc());
     ASSERT_NE(0, root);
     EXPECT_EQ("Edit Document", simDefinitionName(simElementNode(root)->definition));
     EXPECT_EQ(1, simLogCount("newElement", mark));
@@ -185,17 +187,17 @@ TEST_F(EditWindow, NewCopiesTheActiveSelectionAndGivesItBack)
     TextRange after = simTextSelection(letter);
     EXPECT_EQ(selected.begin.offset, after.begin.offset);
     EXPECT_EQ(selected.end.offset, after.end.offset);
-    EXPECT_EQ(editDocId, simActiveDocument());
-    EXPECT_TRUE(onScreen(editDocId));
-    EXPECT_EQ(1, expressionDirty);
+    EXPECT_EQ(editDoc(), simActiveDocument());
+    EXPECT_TRUE(onScreen(editDoc()));
     // The letter's last request is hostOp51, then the edit window is made
     // active.
     std::vector<std::string> calls = simLogCalls(mark);
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ("hostOp51(" + id(letter) + ")", calls[calls.size() - 3]);
-    EXPECT_EQ("setId(0, 0, 51, " + id(editDocId) + ")", calls[calls.size() - 2]);
-    // Nothing stored until Save.
+    EXPECT_EQ("setId(0, 0, 51, " + id(editDoc()) + ")", calls[calls.size() - 2]);
+    // Nothing stored until Save, and the window's expression is asked about.
     EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), libraryNames());
+    EXPECT_TRUE(asksToSave());
 }
 
 TEST_F(EditWindow, NewFromTheEditWindowOrAnEmptySelectionCopiesNothing)
@@ -225,14 +227,15 @@ TEST_F(EditWindow, CancelledNameInMode1GoesBackToTheLibrary)
     simQueuePromptCancel();
     ASSERT_TRUE(simUserClickItem(library, LIBRARY_NEW));
     EXPECT_EQ(0, editDialog());
-    EXPECT_EQ(0, editDialogId);
-    EXPECT_FALSE(onScreen(editDocId));
+    EXPECT_FALSE(onScreen(editDoc()));
     EXPECT_EQ("11111", usable(library));
-    EXPECT_EQ(1, expressionDirty);
+    EXPECT_TRUE(asksToSave());
     // The next New... opens a fresh dialog.
     simQueuePromptAnswer("Gamma");
+    size_t mark = simLogMark();
     ASSERT_TRUE(simUserClickItem(library, LIBRARY_NEW));
     EXPECT_NE(0, editDialog());
+    EXPECT_EQ(1, simLogCount("openResource", mark));
     EXPECT_EQ("Gamma", editName());
 }
 
@@ -267,7 +270,7 @@ TEST_P(SavePutsEachNameAtItsSortedPlace, Case)
     EXPECT_EQ(c.after, savedNames());
     EXPECT_EQ(c.after, listOf(edit).labels);
     EXPECT_EQ(c.position, listOf(edit).selection);
-    EXPECT_EQ(0, expressionDirty);
+    EXPECT_FALSE(asksToSave());
 }
 
 // Named after the name stored.
@@ -281,15 +284,15 @@ TEST_F(EditWindow, SavingALoadedExpressionReplacesItWithoutAQuestion)
     start({"Beta", "Delta", "Echo"});
     int32_t edit = openEditor();
     ASSERT_TRUE(simUserDoubleClickListPosition(edit, 1));
-    int32_t old = expressionIds.val[1];
-    typeOver(editDocId, "Body of Delta", "New body");
+    int32_t old = libraryExpressions().at(1);
+    typeOver(editDoc(), "Body of Delta", "New body");
     size_t alerts = simAlerts.alerts.size();
     save();
     EXPECT_EQ(alerts, simAlerts.alerts.size());
     EXPECT_EQ((std::vector<std::string>{"Beta", "Delta", "Echo"}), names());
     expectListsMatchLibrary();
-    EXPECT_NE(old, expressionIds.val[1]);
-    EXPECT_EQ("New body", bodyOf(expressionIds.val[1]));
+    EXPECT_NE(old, libraryExpressions().at(1));
+    EXPECT_EQ("New body", bodyOf(libraryExpressions().at(1)));
     EXPECT_EQ(names(), savedNames());
     EXPECT_NE(std::string::npos, readFile(savedLibraryPath).find("New body"));
 }
@@ -298,10 +301,10 @@ TEST_F(EditWindow, RenamingALoadedExpressionStoresANewOne)
 {
     start();
     openEditor();   // Beta loaded
-    typeOver(editDocId, "Beta", "Gamma");
+    typeOver(editDoc(), "Beta", "Gamma");
     save();
     EXPECT_EQ((std::vector<std::string>{"Beta", "Delta", "Gamma"}), names());
-    EXPECT_EQ("Body of Beta", bodyOf(expressionIds.val[2]));
+    EXPECT_EQ("Body of Beta", bodyOf(libraryExpressions().at(2)));
     expectListsMatchLibrary();
 }
 
@@ -333,19 +336,18 @@ TEST_P(OverwritingANewExpressionAsksFirst, Case)
     EXPECT_EQ(ALERT_OK_CANCEL, asked[0].type);
     EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), names());
     expectListsMatchLibrary();
-    EXPECT_EQ(c.overwritten ? "reader" : "Body of Delta", bodyOf(expressionIds.val[1]));
+    EXPECT_EQ(c.overwritten ? "reader" : "Body of Delta", bodyOf(libraryExpressions().at(1)));
     EXPECT_EQ(c.overwritten, !savedNames().empty());
     // Declining the overwrite keeps the new expression unsaved: closing
     // asks about it, and only a "no" there gives it up.
-    EXPECT_EQ(c.overwritten ? 0 : 1, expressionDirty);
     alerts = simAlerts.alerts.size();
     if (!c.overwritten) simQueueAlertAnswer(1);
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CLOSE));
     asked = alertsSince(alerts);
     ASSERT_EQ(c.overwritten ? 0u : 1u, asked.size());
     if (!c.overwritten) EXPECT_EQ("Save Expression?", asked[0].text);
-    EXPECT_EQ(0, expressionDirty);
-    EXPECT_EQ(c.overwritten ? "reader" : "Body of Delta", bodyOf(expressionIds.val[1]));
+    EXPECT_FALSE(asksToSave());
+    EXPECT_EQ(c.overwritten ? "reader" : "Body of Delta", bodyOf(libraryExpressions().at(1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(EditWindow, OverwritingANewExpressionAsksFirst,
@@ -364,7 +366,7 @@ TEST_F(EditWindow, LoadingOverAnUnsavedNewExpressionOffersToStoreItFirst)
     EXPECT_EQ("Save Expression?", simAlerts.alerts.back().text);
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta"}), savedNames());
     EXPECT_EQ("Delta", editName());
-    EXPECT_EQ(0, expressionDirty);
+    EXPECT_FALSE(asksToSave());
 }
 
 // The host closes the edit document (a "close all") while it holds a new
@@ -375,7 +377,7 @@ TEST_F(EditWindow, AWindowTheHostClosedLeavesNothingToAskAbout)
     start();
     openEditor();
     newNamed("Alpha");
-    simCloseDocument(editDocId);
+    simCloseDocument(editDoc());
     size_t alerts = simAlerts.alerts.size();
     int32_t edit = openEditor();
     std::vector<std::string> asked;
@@ -403,7 +405,7 @@ TEST_F(EditWindow, AnOverwriteQuestionTheHostCouldNotPutOverwritesNothing)
     EXPECT_EQ(notStoredNotice, told[0].text);
     EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), libraryNames());
     EXPECT_EQ("Body of Delta", bodyOf(libraryExpressions().at(1)));
-    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_TRUE(onScreen(editDoc()));
     EXPECT_EQ("Delta", editName());
 }
 
@@ -418,7 +420,7 @@ TEST_F(EditWindow, AQuestionTheHostCouldNotPutKeepsTheNewExpression)
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CLOSE));
     simClearFaults();
     ASSERT_NE(0, editDialog());
-    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_TRUE(onScreen(editDoc()));
     EXPECT_EQ("Alpha", editName());
 
     size_t alerts = simAlerts.alerts.size();
@@ -435,7 +437,7 @@ TEST_F(EditWindow, EditCommandOnAnEmptyLibraryLoadsNothingAndNewStillWorks)
     start({});
     int32_t edit = openEditor();
     ASSERT_NE(0, edit);
-    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_TRUE(onScreen(editDoc()));
     EXPECT_EQ("", editName());
     EXPECT_EQ(0, simSession.bracketDepth);
     newNamed("First");
@@ -477,7 +479,7 @@ TEST_P(AFailedCopyOrPasteOnReplaceKeepsTheFileAndTellsTheUser, Case)
     expectListsMatchLibrary();
     EXPECT_EQ(names(), listOf(edit).labels);
     EXPECT_EQ("Beta", editName());
-    EXPECT_EQ(1, expressionDirty);
+    EXPECT_TRUE(asksToSave());
 
     // Saving again stores it, and the file holds both again.
     save();
@@ -500,7 +502,7 @@ TEST_F(EditWindow, AFailedInsertLeavesTheListsAsTheLibrary)
     expectListsMatchLibrary();
     EXPECT_EQ(names(), listOf(edit).labels);
     EXPECT_TRUE(savedNames().empty());
-    EXPECT_EQ(1, expressionDirty);
+    EXPECT_TRUE(asksToSave());
     save();
     EXPECT_EQ((std::vector<std::string>{"Beta", "Charlie", "Delta"}), savedNames());
 }
@@ -539,7 +541,7 @@ TEST_P(ANameThatCannotBeCopiedIsNotStored, Case)
     EXPECT_EQ((std::vector<std::string>{"Beta", "Delta"}), names());
     expectListsMatchLibrary();
     EXPECT_TRUE(savedNames().empty());
-    EXPECT_EQ(1, expressionDirty);
+    EXPECT_TRUE(asksToSave());
     std::vector<SimAlert> told = alertsSince(alerts);
     ASSERT_EQ(1u, told.size());
     EXPECT_NE(std::string::npos, told[0].text.find("still in the edit window"));
@@ -573,7 +575,7 @@ TEST_F(EditWindow, SaveRequestsForAnInsert)
     const std::string &E = ids.E, &L = ids.L, &D = ids.D, &list = ids.list;
     int32_t flow = ids.flow, root = ids.root, expression = ids.expression, name = ids.name;
     int32_t body = ids.body, libraryFlow = ids.libraryFlow, libraryRoot = ids.libraryRoot;
-    int32_t delta = expressionIds.val[1];
+    int32_t delta = libraryExpressions().at(1);
     std::string at = "{" + id(libraryRoot) + ", " + id(delta) + ", 0}";
     std::string end = "{" + id(expression) + ", 0, 0}";
     size_t mark = simLogMark();
@@ -628,7 +630,7 @@ TEST_F(EditWindow, SaveRequestsForAReplace)
     const std::string &E = ids.E, &L = ids.L, &D = ids.D, &list = ids.list;
     int32_t flow = ids.flow, root = ids.root, expression = ids.expression, name = ids.name;
     int32_t body = ids.body, libraryFlow = ids.libraryFlow, libraryRoot = ids.libraryRoot;
-    int32_t delta = expressionIds.val[1], echo = expressionIds.val[2];
+    int32_t delta = libraryExpressions().at(1), echo = libraryExpressions().at(2);
     std::string R = id(libraryRoot);
     std::string before = "{" + R + ", " + id(echo) + ", 0}";
     std::string end = "{" + id(expression) + ", 0, 0}";

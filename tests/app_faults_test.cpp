@@ -151,12 +151,12 @@ struct FailedStore : AppFaults {
             simQueuePromptAnswer("Delta");
             simUserClickItem(shown(DIALOG_LIBRARY), LIBRARY_NEW);
         }
-        std::string before = simOutline(libraryDocId);
+        std::string before = simOutline(libraryDoc());
         simFailOpcode(opcode, SIM_ERR_INJECTED);
         ASSERT_TRUE(simUserClickItem(shown(DIALOG_EDIT), EDIT_SAVE));
         simClearFaults();
 
-        EXPECT_EQ(before, simOutline(libraryDocId));
+        EXPECT_EQ(before, simOutline(libraryDoc()));
         EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), names());
         checkLibraryInvariants();
         EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
@@ -165,7 +165,7 @@ struct FailedStore : AppFaults {
         EXPECT_NE(shownTexts.end(), std::find(shownTexts.begin(), shownTexts.end(), notice));
         // The window and its dialog stay up, to save again.
         EXPECT_NE(0, shown(DIALOG_EDIT));
-        EXPECT_EQ(1, expressionDirty);
+        EXPECT_TRUE(asksToSave());
     }
 };
 
@@ -210,7 +210,7 @@ TEST_F(AppFaults, LoadThatCannotEmptyTheEditWindowKeepsItsExpression)
     simFailOpcode(OP_CLEAR_SELECTION, SIM_ERR_INJECTED);
     ASSERT_TRUE(simUserClickItem(shown(DIALOG_EDIT), EDIT_CHANGE));
     EXPECT_EQ("Edit Document(Expression(Name(\"Alpha\") Body(Para(\"Body of Alpha\"))))",
-              simOutline(editDocId));
+              simOutline(editDoc()));
     EXPECT_EQ("Tessivar could not load the expression into the edit window.", lastAlert());
 }
 

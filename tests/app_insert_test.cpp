@@ -31,8 +31,8 @@ std::string id(int32_t value)
 TEST_F(Insert, RequestsInOrder)
 {
     start({"Alpha", "Beta"});
-    int32_t lib = libraryDocId;
-    int32_t beta = expressionIds.val[1];
+    int32_t lib = libraryDoc();
+    int32_t beta = libraryExpressions(lib).at(1);
     std::vector<int32_t> parts = simChildElements(beta);
     ASSERT_EQ(2u, parts.size());
     int32_t textObject = simDocument(doc)->textObject;
@@ -126,17 +126,24 @@ TEST_F(Insert, GivingUp)
     }
 }
 
-// The lists no longer match the library at a position: nothing is inserted
-// and the console names both names.
+// The lists no longer match the library at a position (the user renamed
+// Beta in the library document itself): nothing is inserted and the console
+// names both names.
 TEST_F(Insert, CrossCheckNamesBothNames)
 {
     start({"Alpha", "Beta"});
-    release(expressionNames.val[1]);
-    expressionNames.val[1] = stringDuplicate("Gamma");
+    SimDocument* library = simDocument(libraryDoc());
+    ASSERT_TRUE(simSelectText(libraryDoc(), "Beta"));   // the name, before "Body of Beta"
+    int32_t begin = 0, end = 0, after = 0;
+    ASSERT_TRUE(simSelectionOffsets(library, &begin, &end));
+    ASSERT_EQ(SIM_OK, simDeleteRange(library, begin, end));
+    ASSERT_EQ(SIM_OK, simInsertText(library, begin, "Gamma", &after));
+    ASSERT_EQ("Gamma", expressionNameOf(libraryExpressions(libraryDoc()).at(1)));
+    simSetActiveDocument(doc);
     insert(1);
     EXPECT_EQ((std::vector<std::string>{"ERROR finding correct expression."}), simAlertTexts());
     std::string console = simConsoleText();
-    EXPECT_NE(std::string::npos, console.find("elementName: Beta\nexpressionNames.val[1]: Gamma\n"))
+    EXPECT_NE(std::string::npos, console.find("elementName: Gamma\nexpressionNames.val[1]: Beta\n"))
         << console;
     EXPECT_EQ("Dear reader, thanks.", simFlowText(doc));
 }

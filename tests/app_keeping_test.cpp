@@ -51,7 +51,7 @@ TEST_F(Keeping, AFailedReplacePutsTheOldExpressionBackAndKeepsTheNewOne)
     simUserCommand(CMD_EXPRESSION_LIB);
     ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 1));
     ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_CHANGE));
-    typeAfter(editDocId, "Body of Beta", " edited");
+    typeAfter(editDoc(), "Body of Beta", " edited");
     simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
     size_t alerts = simAlerts.alerts.size();
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
@@ -63,10 +63,10 @@ TEST_F(Keeping, AFailedReplacePutsTheOldExpressionBackAndKeepsTheNewOne)
     EXPECT_EQ("Body of Beta", bodyOf(expressionsNamed("Beta").at(0)));
     expectListsMatchLibrary();
     EXPECT_NE(0, editDialog());
-    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_TRUE(onScreen(editDoc()));
     EXPECT_EQ("Body of Beta edited", editBody());
     EXPECT_EQ("00000", usable(libraryDialog()));
-    EXPECT_EQ(1, expressionDirty);
+    EXPECT_TRUE(asksToSave());
 
     // The next save of the library, for whatever reason, writes Beta.
     simQueueAlertAnswer(1);   // "Save Expression?": no
@@ -89,7 +89,7 @@ TEST_F(Keeping, ADoneOnALibraryThatLostAnExpressionDeletesForGoodOrSaysNothingWa
     simUserCommand(CMD_EXPRESSION_LIB);
     ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 1));
     ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_CHANGE));
-    typeAfter(editDocId, "Body of Beta", " edited");
+    typeAfter(editDoc(), "Body of Beta", " edited");
     simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
     simFailOpcode(OP_CLOSE_OBJECT, SIM_ERR_INJECTED);
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
@@ -147,8 +147,8 @@ const WayOutCase wayOutCases[] = {
          simUserClickItem(Keeping::libraryDialog(), LIBRARY_NEW);
      },
      1, false},
-    {"the edit document saved (5)", true, [](Keeping*) { simUserSaveDocument(editDocId); }, -1, true},
-    {"the edit document closed (11)", true, [](Keeping*) { simUserCloseDocument(editDocId); }, 0, true},
+    {"the edit document saved (5)", true, [](Keeping*) { simUserSaveDocument(Keeping::editDoc()); }, -1, true},
+    {"the edit document closed (11)", true, [](Keeping*) { simUserCloseDocument(Keeping::editDoc()); }, 0, true},
     {"a load by double-click", false,
      [](Keeping*) { simUserDoubleClickListPosition(Keeping::editDialog(), 2); }, 0, true},
     {"New", false,
@@ -185,7 +185,7 @@ TEST_P(EveryWayOutOfAFailedReplaceKeepsTheExpression, Case)
         ASSERT_TRUE(simUserSelectListPosition(editDialog(), 1));
         ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CHANGE));
     }
-    typeAfter(editDocId, "Body of Beta", " edited");
+    typeAfter(editDoc(), "Body of Beta", " edited");
     simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
     simClearFaults();
@@ -203,7 +203,7 @@ TEST_P(EveryWayOutOfAFailedReplaceKeepsTheExpression, Case)
     }
 
     if (simShownDialog(DIALOG_EDIT) != 0) simUserCloseDialog(editDialog());
-    if (expressionDirty) simQueueAlertAnswer(1);
+    if (asksToSave()) simQueueAlertAnswer(1);
     writeLibraryAsItIs();
     std::vector<std::string> saved = savedExpressions();
     EXPECT_NE(saved.end(), std::find(saved.begin(), saved.end(),
@@ -274,7 +274,7 @@ TEST_P(AnUnsavedNewExpressionIsAskedAboutBeforeItIsReplaced, YesStoresIt)
     simUserCommand(CMD_EXPRESSION_EDIT);
     simQueuePromptAnswer("Theta");
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
-    ASSERT_EQ(1, expressionDirty);
+    ASSERT_TRUE(asksToSave());
     simQueueAlertAnswer(0);
     size_t alerts = simAlerts.alerts.size();
     GetParam().replace();
@@ -316,7 +316,7 @@ TEST_P(RenamingOntoAnotherExpressionAsksBeforeOverwritingIt, Case)
     simUserCommand(CMD_EXPRESSION_LIB);
     ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 1));
     ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_CHANGE));
-    retype(editDocId, "Beta", c.name);
+    retype(editDoc(), "Beta", c.name);
     ASSERT_EQ(c.name, editName());
     if (c.answer >= 0) simQueueAlertAnswer(c.answer);
     size_t alerts = simAlerts.alerts.size();
@@ -349,13 +349,13 @@ TEST_F(Keeping, AnEmptyEditWindowCountsAsStored)
     simUserCommand(CMD_EXPRESSION_EDIT);
     simQueuePromptAnswer("Zeta");
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
-    std::vector<int32_t> held = simChildElements(simRootElement(editDocId));
+    std::vector<int32_t> held = simChildElements(simRootElement(editDoc()));
     ASSERT_EQ(1u, held.size());
     int32_t node = simObject(held[0])->index;
     int32_t begin = simNodeOffset(node);
-    ASSERT_EQ(SIM_OK, simDeleteRange(simDocument(editDocId), begin, begin + simNodeLength(node)));
-    ASSERT_NE(0, simRootElement(editDocId));
-    ASSERT_TRUE(simChildElements(simRootElement(editDocId)).empty());
+    ASSERT_EQ(SIM_OK, simDeleteRange(simDocument(editDoc()), begin, begin + simNodeLength(node)));
+    ASSERT_NE(0, simRootElement(editDoc()));
+    ASSERT_TRUE(simChildElements(simRootElement(editDoc())).empty());
 
     int32_t edit = editDialog();
     simQueueAlertAnswer(0);
@@ -363,9 +363,9 @@ TEST_F(Keeping, AnEmptyEditWindowCountsAsStored)
     ASSERT_TRUE(simUserClickItem(edit, EDIT_CLOSE));
     EXPECT_EQ(1u, alertsSince(alerts).size());   // the question, no notice
     EXPECT_EQ(nullptr, simDialog(edit));
-    EXPECT_FALSE(onScreen(editDocId));
-    EXPECT_EQ(0, expressionDirty);
+    EXPECT_FALSE(onScreen(editDoc()));
     EXPECT_TRUE(savedNames().empty());
+    EXPECT_FALSE(asksToSave());
 }
 
 // A load over an unsaved new expression whose store fails loads nothing:
@@ -381,11 +381,11 @@ TEST_F(Keeping, AFailedStoreLoadsNothingAfterwards)
     ASSERT_TRUE(simUserDoubleClickListPosition(editDialog(), 2));
     simClearFaults();
     EXPECT_EQ("Zeta", editName());
-    EXPECT_EQ(1, expressionDirty);
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), libraryNames());
     EXPECT_EQ(
         "Tessivar could not store the expression.\nIt is still in the edit window: save it again to store it.",
         simAlerts.alerts.back().text);
+    EXPECT_TRUE(asksToSave());
 }
 
 // New over the letter's selection pastes it into the body only when both
@@ -404,7 +404,7 @@ TEST_P(NewPastesTheSelectionOnlyWithTheCopyAndTheBodyEnd, Case)
     simQueuePromptAnswer("Zeta");
     simArmFaults();
     ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_NEW));
-    ASSERT_EQ("Edit Document(Expression(Name(\"Zeta\") Body(\"reader\")))", simOutline(editDocId));
+    ASSERT_EQ("Edit Document(Expression(Name(\"Zeta\") Body(\"reader\")))", simOutline(editDoc()));
     int copyAt = 0, bodyEndAt = 0, addTextAt = 0;
     for (const SimLogEntry& entry : simLog.entries) {
         int n = entry.sequence - (simRequestCount() - simRequestsSinceArmed());
@@ -423,7 +423,7 @@ TEST_P(NewPastesTheSelectionOnlyWithTheCopyAndTheBodyEnd, Case)
     simFailNthRequest(copyFails ? copyAt : bodyEndAt, SIM_ERR_INJECTED);
     ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_NEW));
     simClearFaults();
-    EXPECT_EQ("Edit Document(Expression(Name(\"Zeta\") Body()))", simOutline(editDocId));
+    EXPECT_EQ("Edit Document(Expression(Name(\"Zeta\") Body()))", simOutline(editDoc()));
     EXPECT_EQ("Dear reader, thanks.", simFlowText(letter));
 }
 
@@ -482,14 +482,14 @@ TEST_P(DecliningTheOverwriteKeepsTheNewExpressionAndStopsWhatWantedItsPlace, Cas
     simSetActiveDocument(letter);
     simQueuePromptAnswer("Beta");
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
-    ASSERT_EQ(1, expressionDirty);
+    ASSERT_TRUE(asksToSave());
     simQueueAlertAnswer(0);   // "Save Expression?": yes
     simQueueAlertAnswer(1);   // the overwrite: Cancel
     size_t alerts = simAlerts.alerts.size();
     c.replace(this);
     EXPECT_EQ((std::vector<std::string>{"Save Expression?", "This will overwrite the <Beta> expression"}),
               questionsSince(alerts));
-    EXPECT_EQ(1, expressionDirty);
+    EXPECT_TRUE(asksToSave());
     EXPECT_EQ("Beta", editName());
     EXPECT_EQ("reader", editBody());
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), libraryNames());
@@ -502,8 +502,8 @@ TEST_P(DecliningTheOverwriteKeepsTheNewExpressionAndStopsWhatWantedItsPlace, Cas
     alerts = simAlerts.alerts.size();
     ASSERT_TRUE(simUserCloseDialog(editDialog()));
     EXPECT_EQ(std::vector<std::string>{"Save Expression?"}, questionsSince(alerts));
-    EXPECT_EQ(0, expressionDirty);
     expectNoInvariantBroken();
+    EXPECT_FALSE(asksToSave());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keeping, DecliningTheOverwriteKeepsTheNewExpressionAndStopsWhatWantedItsPlace,
@@ -521,11 +521,11 @@ TEST_F(Keeping, DecliningTheOverwriteInTheLibrarysEditWindowKeepsItUp)
     simQueueAlertAnswer(1);
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
     EXPECT_NE(0, editDialog());
-    EXPECT_TRUE(onScreen(editDocId));
-    EXPECT_EQ(1, expressionDirty);
+    EXPECT_TRUE(onScreen(editDoc()));
+    EXPECT_TRUE(asksToSave());
     EXPECT_EQ(std::vector<std::string>{}, savedNames());
 
-    retype(editDocId, "Gamma", "Delta");
+    retype(editDoc(), "Gamma", "Delta");
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
     EXPECT_EQ(0, editDialog());
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), savedNames());
@@ -547,11 +547,11 @@ TEST_F(Keeping, AQuickNewKeptToSaveUnderAnotherNameIsOnScreenAndSaysSo)
     size_t alerts = simAlerts.alerts.size();
     simUserCommand(CMD_QUICK_NEW);
     EXPECT_EQ(std::vector<std::string>{quickNewKeptNotice}, noticesSince(alerts));
-    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_TRUE(onScreen(editDoc()));
     EXPECT_EQ("Beta", editName());
     EXPECT_EQ("thanks", editBody());
-    EXPECT_EQ(1, expressionDirty);
     expectNoInvariantBroken();
+    EXPECT_TRUE(asksToSave());
 }
 
 // A new Beta kept in the hidden window (the edit dialog closed by its frame,
@@ -568,19 +568,19 @@ TEST_F(Keeping, TheEditDialogOffersSaveOnlyWithTheWindowOnScreen)
     simQueueAlertAnswer(0);   // "Save Expression?": yes
     simQueueAlertAnswer(1);   // the overwrite: Cancel
     ASSERT_TRUE(simUserCloseDialog(editDialog()));
-    ASSERT_FALSE(onScreen(editDocId));
-    ASSERT_EQ(1, expressionDirty);
+    ASSERT_FALSE(onScreen(editDoc()));
+    ASSERT_TRUE(asksToSave());
 
     simUserCommand(CMD_EXPRESSION_LIB);
     simQueueAlertAnswer(0);
     simQueueAlertAnswer(1);
     ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_NEW));
     ASSERT_NE(0, editDialog());
-    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_TRUE(onScreen(editDoc()));
     EXPECT_EQ("Beta", editName());
     EXPECT_EQ("reader", editBody());
-    EXPECT_EQ(1, expressionDirty);
     expectNoInvariantBroken();
+    EXPECT_TRUE(asksToSave());
 }
 
 }  // namespace

@@ -50,10 +50,10 @@ struct LibraryFiles : KeepingTest {
 
     static void appendToBody(const std::string& body, const std::string& text)
     {
-        ASSERT_TRUE(simPlaceInsertionPoint(editDocId, body, true));
+        ASSERT_TRUE(simPlaceInsertionPoint(editDoc(), body, true));
         int32_t begin = 0, end = 0, placed = 0;
-        ASSERT_TRUE(simSelectionOffsets(simDocument(editDocId), &begin, &end));
-        ASSERT_EQ(SIM_OK, simInsertText(simDocument(editDocId), begin, text, &placed));
+        ASSERT_TRUE(simSelectionOffsets(simDocument(editDoc()), &begin, &end));
+        ASSERT_EQ(SIM_OK, simInsertText(simDocument(editDoc()), begin, text, &placed));
     }
 
 };
@@ -214,7 +214,7 @@ TEST_P(AFailedReplaceAfterTheLoadedExpressionWasDeletedAsksAgain, Case)
     ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_DELETE));
     ASSERT_EQ((std::vector<std::string>{"Ba: second Ba", "Ca: Ca body"}), savedExpressions());
 
-    if (std::string(c.firstName) != "Ba") retype(editDocId, "Ba", c.firstName);
+    if (std::string(c.firstName) != "Ba") retype(editDoc(), "Ba", c.firstName);
     simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
     simQueueAlertAnswer(0);
     size_t alerts = simAlerts.alerts.size();
@@ -224,7 +224,7 @@ TEST_P(AFailedReplaceAfterTheLoadedExpressionWasDeletedAsksAgain, Case)
               questionsSince(alerts));
     EXPECT_EQ(std::vector<std::string>{notReplacedKeptOldNotice}, noticesSince(alerts));
 
-    if (std::string(c.firstName) != "Ba") retype(editDocId, c.firstName, "Ba");
+    if (std::string(c.firstName) != "Ba") retype(editDoc(), c.firstName, "Ba");
     simQueueAlertAnswer(1);
     alerts = simAlerts.alerts.size();
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));

@@ -1,5 +1,6 @@
 // The library store: saving to the user's copy, the lookups the rest of the
 // module relies on, the separator rule, and the lists when the walk fails.
+#include "app/dialog_items.h"
 #include "tests/case_names.h"
 #include "tests/app_fixture.h"
 
@@ -18,24 +19,30 @@ TEST_F(Library, SaveGoesToTheUserCopyAndAdoptsTheSavedId)
 {
     startWith({"Alpha", "Beta"});
     simSession.newIdOnSave = true;
-    int32_t before = libraryDocId;
+    int32_t before = libraryDoc();
     size_t mark = simLogMark();
     runInside(saveLibrary);
     EXPECT_EQ((std::vector<std::string>{"getString(0, 0, 47)", "getString(0, 0, 89)",
                                         "saveDocument(" + std::to_string(before) +
                                             ", \"C:\\\\Home\\\\vorn.lib\", params[15])"}),
               simLogCalls(mark));
-    EXPECT_NE(before, libraryDocId);
-    EXPECT_EQ(libraryDocId, simFindDocumentByName("C:\\Home\\vorn.lib"));
+    // The saved document's new id is the one the next save names.
+    int32_t saved = simFindDocumentByName("C:\\Home\\vorn.lib");
+    EXPECT_NE(before, saved);
+    mark = simLogMark();
+    runInside(saveLibrary);
+    EXPECT_EQ(1, simLogCount("saveDocument", mark));
+    EXPECT_EQ(0u, simLogCalls(mark).back().find("saveDocument(" + std::to_string(saved) + ", "))
+        << simLogText(mark);
     EXPECT_TRUE(simAlertTexts().empty());
-    std::string saved = readFile("C:\\Home\\vorn.lib");
-    EXPECT_NE(std::string::npos, saved.find("Alpha"));
-    EXPECT_NE(std::string::npos, saved.find("Beta"));
+    std::string written = readFile("C:\\Home\\vorn.lib");
+    EXPECT_NE(std::string::npos, written.find("Alpha"));
+    EXPECT_NE(std::string::npos, written.find("Beta"));
 
     // The next start-up finds the user's copy first.
     newSession();
     installLibrary("C:\\Host\\fminit\\exprlib.tpl", {"Shipped"});
-    writeFile("C:\\Home\\vorn.lib", saved);
+    writeFile("C:\\Home\\vorn.lib", written);
     ASSERT_TRUE(simStartModule());
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta"}), names());
 }
@@ -60,7 +67,7 @@ TEST_P(SaveFailures, Case)
 {
     const SaveFailuresCase& c = GetParam();
     startWith({"Alpha"});
-    int32_t before = libraryDocId;
+    int32_t before = libraryDoc();
     c.arrange();
     size_t mark = simLogMark();
     runInside(saveLibrary);
@@ -68,8 +75,12 @@ TEST_P(SaveFailures, Case)
     EXPECT_EQ((std::vector<std::string>{"Tessivar is unable to save the expression library."}),
               simAlertTexts())
         << c.what;
-    EXPECT_EQ(before, libraryDocId) << c.what;
     EXPECT_EQ(0, simSession.bailOuts) << c.what;
+    // The module still works on the document it had: an insertion reads
+    // the library there.
+    mark = simLogMark();
+    EXPECT_EQ("Body of Alpha", insertedAt(0)) << c.what;
+    EXPECT_NE(std::string::npos, simLogText(mark).find("getId(" + std::to_string(before) + ", ")) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, SaveFailures, ::testing::ValuesIn(saveFailuresCases), CaseNameOfWhat());
@@ -125,21 +136,21 @@ TEST_F(Library, Lookups)
 TEST_F(Library, EmptyLibraryLookups)
 {
     startWith({});
-    EXPECT_EQ(0, expressionNames.len);
-    EXPECT_EQ(0, expressionIds.len);
-    EXPECT_NE(0, templateExpressionId);
+    EXPECT_EQ(std::vector<std::string>{}, names());
     EXPECT_EQ(0, findNamePosition("anything"));
     EXPECT_EQ(-1, findByPrefix(""));
+    expectNewGivesTheBlankTemplate();
 }
 
 TEST_F(Library, SelectElementSelectsExactlyThatElement)
 {
     startWith({"Alpha", "Beta"});
-    int32_t lib = libraryDocId;
+    int32_t lib = libraryDoc();
     int32_t root = simRootElement(lib);
+    std::vector<int32_t> held = libraryExpressions(lib);
     for (int i = 0; i < 2; i++) {
-        int32_t e = expressionIds.val[i];
-        int32_t next = i == 0 ? expressionIds.val[1] : 0;
+        int32_t e = held.at((size_t)i);
+        int32_t next = i == 0 ? held.at(1) : 0;
         size_t mark = simLogMark();
         runInside([&] { selectElement(lib, e); });
         std::string R = std::to_string(root), E = std::to_string(e), N = std::to_string(next);
@@ -156,9 +167,8 @@ TEST_F(Library, SelectElementSelectsExactlyThatElement)
 TEST_F(Library, NameWithoutTextIsTheEmptyName)
 {
     startWith({"", "Beta"});
-    ASSERT_EQ(2, expressionNames.len);
-    ASSERT_NE(nullptr, expressionNames.val[0]);
-    EXPECT_STREQ("", expressionNames.val[0]);
+    EXPECT_EQ((std::vector<std::string>{"", "Beta"}), names());
+    expectEachPositionInserts();
 }
 
 // The second walk of the library: a step to the next expression that fails
@@ -194,8 +204,8 @@ TEST_P(AnUnreadableNameIsLeftOutTheRestListed, Case)
     simFailNthRequest(c.n, SIM_ERR_INJECTED);
     ASSERT_TRUE(simStartModule());
     simClearFaults();
-    EXPECT_EQ(expressionNames.len, expressionIds.len);
     EXPECT_EQ(c.listed, names()) << simLogText();
+    expectEachPositionInserts();
     bool toldOnConsole = simConsoleText().find("cannot be read; it is left out of the lists.\n") !=
                          std::string::npos;
     EXPECT_EQ(!c.savedAfterDelta.empty(), toldOnConsole) << simConsoleText();
@@ -247,7 +257,7 @@ TEST_P(ANameThatCannotBeCopiedIsLeftOut, Case)
     runInside(buildExpressionLists);
     EXPECT_EQ(0, *c.countdown);   // that allocation was made, and refused
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Gamma"}), names());
-    ASSERT_EQ(2, expressionIds.len);
+    expectEachPositionInserts();
     checkLibraryInvariants(false);
     EXPECT_EQ(std::vector<std::string>{}, simSession.invariantFailures);
 }

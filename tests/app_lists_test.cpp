@@ -1,3 +1,4 @@
+// Reads the module's lists on purpose: these test the lists' own structure.
 // The expression lists: each lookup against the plain scan from the top, on
 // random lists in byte order, holding a name twice, with names that differ
 // only in case or accent, and out of order; the lists as stores and
@@ -15,6 +16,14 @@
 #include "support/strings.h"
 
 namespace {
+
+// The module's lists as they stand, for the tests of their own structure.
+std::vector<std::string> listedNames()
+{
+    std::vector<std::string> list;
+    for (int32_t i = 0; i < expressionNames.len; i++) list.push_back(expressionNames.val[i]);
+    return list;
+}
 
 // The plain scans from the top, kept here as the reference.
 int32_t scanNamePosition(const std::vector<std::string>& names, const char* name)
@@ -221,7 +230,7 @@ TEST_F(ListsTest, StoresAtOnePlaceOverrunTheRoomOnThatSide)
     for (Place place : {TOP, BOTTOM, MIDDLE, ENDS_IN_TURN}) {
         SCOPED_TRACE("place " + std::to_string(place));
         listNames({"m0", "m1", "m2"});
-        std::vector<std::string> names = AppTest::names();
+        std::vector<std::string> names = listedNames();
         std::vector<int32_t> ids(expressionIds.val, expressionIds.val + expressionIds.len);
         for (int32_t step = 0; step < 600; step++) {
             int32_t n = (int32_t)names.size();
@@ -239,7 +248,7 @@ TEST_F(ListsTest, StoresAtOnePlaceOverrunTheRoomOnThatSide)
                 names.insert(names.begin() + at, name);
                 ids.insert(ids.begin() + at, 100 + step);
             }
-            ASSERT_EQ(names, AppTest::names()) << "step " << step;
+            ASSERT_EQ(names, listedNames()) << "step " << step;
             ASSERT_EQ(ids, std::vector<int32_t>(expressionIds.val, expressionIds.val + expressionIds.len));
             expectRoomFor(403);
             if (HasFailure()) return;
@@ -274,7 +283,7 @@ TEST_F(ListsTest, StoresAndRemovalsKeepTheListsAndTheirAnswers)
                 names.erase(names.begin() + at);
                 ids.erase(ids.begin() + at);
             }
-            ASSERT_EQ(names, AppTest::names());
+            ASSERT_EQ(names, listedNames());
             ASSERT_EQ(ids, std::vector<int32_t>(expressionIds.val, expressionIds.val + expressionIds.len));
             expectRoomFor(most);
             ASSERT_EQ(strictlyAscending(names) ? 1 : 0, expressionListsOrdered) << shown(names);
@@ -323,7 +332,7 @@ TEST_P(DoneInOnePass, GivesWhatTakingTheMarksOutOneAtATimeGives)
     simUserCommand(CMD_EXPRESSION_LIB);
     int32_t libraryDialogShown = libraryDialog();
 
-    std::vector<std::string> names = AppTest::names();
+    std::vector<std::string> names = listedNames();
     ASSERT_EQ((size_t)namesMarked, names.size());
     std::vector<int32_t> ids(expressionIds.val, expressionIds.val + expressionIds.len);
     std::vector<int32_t> deleted;
@@ -339,7 +348,7 @@ TEST_P(DoneInOnePass, GivesWhatTakingTheMarksOutOneAtATimeGives)
     size_t mark = simLogMark();
     ASSERT_TRUE(simUserClickItem(libraryDialogShown, LIBRARY_DELETE));
 
-    EXPECT_EQ(names, AppTest::names());
+    EXPECT_EQ(names, listedNames());
     EXPECT_EQ(ids, std::vector<int32_t>(expressionIds.val, expressionIds.val + expressionIds.len));
     expectListsMatchLibrary();
     EXPECT_EQ(names, savedNames());

@@ -54,17 +54,17 @@ TEST_P(SavingTheEditDocumentStoresTheExpressionInstead, Case)
     int32_t edit = editDialog();
     std::string templateFile = readFile(editorPath);
     size_t alerts = simAlerts.alerts.size();
-    EXPECT_FALSE(simUserSaveDocument(editDocId));   // the host's save is cancelled
+    EXPECT_FALSE(simUserSaveDocument(editDoc()));   // the host's save is cancelled
 
     EXPECT_EQ(alerts, simAlerts.alerts.size());
     EXPECT_EQ(templateFile, readFile(editorPath));
     EXPECT_EQ((std::vector<std::string>{"Beta", "Charlie", "Delta"}), savedNames());
     expectListsMatchLibrary();
     if (c.mode == 0) {
-        EXPECT_TRUE(onScreen(editDocId));
+        EXPECT_TRUE(onScreen(editDoc()));
         EXPECT_EQ(edit, editDialog());
     } else {
-        EXPECT_FALSE(onScreen(editDocId));
+        EXPECT_FALSE(onScreen(editDoc()));
         EXPECT_EQ(nullptr, simDialog(edit));
         EXPECT_EQ("11111", usable(libraryDialog()));
     }
@@ -90,7 +90,7 @@ TEST_P(ClosingTheEditDocumentHidesItOnce, Case)
     start();
     newFromLibrary("Charlie");
     int32_t edit = editDialog();
-    int32_t doc = editDocId;
+    int32_t doc = editDoc();
     size_t alerts = simAlerts.alerts.size();
     simQueueAlertAnswer(c.answer);
     EXPECT_FALSE(simUserCloseDocument(doc));   // cancelled: hidden instead
@@ -104,9 +104,9 @@ TEST_P(ClosingTheEditDocumentHidesItOnce, Case)
     EXPECT_FALSE(onScreen(doc));
     EXPECT_EQ(nullptr, simDialog(edit));
     EXPECT_EQ("11111", usable(libraryDialog()));
-    EXPECT_EQ(0, expressionDirty);
     EXPECT_FALSE(simNotificationOn(NOTE_DOCUMENT_CLOSE));
     EXPECT_TRUE(simNotificationOn(NOTE_DOCUMENT_SAVE));
+    EXPECT_FALSE(asksToSave());
 }
 
 INSTANTIATE_TEST_SUITE_P(EditNotifications, ClosingTheEditDocumentHidesItOnce,
@@ -120,7 +120,7 @@ TEST_F(EditNotifications, ClosingAfterAFailedStoreKeepsTheWindow)
     start();
     newFromLibrary("Charlie");
     int32_t edit = editDialog();
-    int32_t doc = editDocId;
+    int32_t doc = editDoc();
     simQueueAlertAnswer(0);
     simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED);
     EXPECT_FALSE(simUserCloseDocument(doc));
@@ -150,7 +150,7 @@ TEST_F(EditNotifications, ANameNotReadAtOpeningIsAskedForAgain)
     newFromEditor("Charlie");
     simClearFaults();
     std::string templateFile = readFile(editorPath);
-    EXPECT_FALSE(simUserSaveDocument(editDocId));   // the host's save is cancelled
+    EXPECT_FALSE(simUserSaveDocument(editDoc()));   // the host's save is cancelled
     EXPECT_EQ(templateFile, readFile(editorPath));
     EXPECT_EQ((std::vector<std::string>{"Beta", "Charlie", "Delta"}), savedNames());
 }
@@ -164,32 +164,32 @@ TEST_F(EditNotifications, OtherDocumentsAreLeftToTheHost)
     EXPECT_TRUE(simUserCloseDocument(letter));
     EXPECT_EQ(nullptr, simDocument(letter));
     EXPECT_TRUE(simLogCalls(mark).empty()) << simLogText(mark);
-    EXPECT_EQ(1, expressionDirty);
-    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_TRUE(onScreen(editDoc()));
+    EXPECT_TRUE(asksToSave());
 }
 
 TEST_F(EditNotifications, HostFunction2314HasTheEditDocumentOnScreen)
 {
     start();
     newFromEditor("Charlie");
-    std::string E = std::to_string(editDocId);
+    std::string E = std::to_string(editDoc());
 
     // On screen: left alone.
     size_t mark = simLogMark();
     ASSERT_TRUE(simUserFunction(FN_KEEP_ON_SCREEN));
     EXPECT_EQ((std::vector<std::string>{"getInt(0, " + E + ", 110)"}), simLogCalls(mark));
-    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_TRUE(onScreen(editDoc()));
 
     // Hidden: shown for the function, hidden again after it.
     simQueueAlertAnswer(1);                            // "Save Expression?" no
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CLOSE));
-    ASSERT_FALSE(onScreen(editDocId));
+    ASSERT_FALSE(onScreen(editDoc()));
     mark = simLogMark();
     ASSERT_TRUE(simUserFunction(FN_KEEP_ON_SCREEN));
     EXPECT_EQ((std::vector<std::string>{"getInt(0, " + E + ", 110)", "setInt(0, " + E + ", 110, 1)",
                                         "setInt(0, " + E + ", 110, 0)"}),
               simLogCalls(mark));
-    EXPECT_FALSE(onScreen(editDocId));
+    EXPECT_FALSE(onScreen(editDoc()));
 }
 
 TEST_F(EditNotifications, An43WithoutIts42NeverHidesTheEditDocument)
@@ -202,11 +202,11 @@ TEST_F(EditNotifications, An43WithoutIts42NeverHidesTheEditDocument)
     simUserFunction(FN_INSERT);
     ASSERT_TRUE(simNotificationOn(NOTE_FUNCTION_BEFORE));
     simNotify(NOTE_FUNCTION_AFTER, 0, nullptr, FN_KEEP_ON_SCREEN);
-    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_TRUE(onScreen(editDoc()));
     simNotify(NOTE_FUNCTION_BEFORE, 0, nullptr, FN_KEEP_ON_SCREEN);
     simNotify(NOTE_FUNCTION_AFTER, 0, nullptr, FN_KEEP_ON_SCREEN);
     simNotify(NOTE_FUNCTION_AFTER, 0, nullptr, FN_KEEP_ON_SCREEN);
-    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_TRUE(onScreen(editDoc()));
 }
 
 TEST_F(EditNotifications, BeforeTheEditWindowExistsNothingIsAsked)
@@ -262,7 +262,7 @@ TEST_P(AnEditDocumentTheHostClosedIsOpenedAfreshAtTheNextNeed, Case)
         simQueuePromptAnswer("Charlie");
         ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
     }
-    int32_t dead = editDocId;
+    int32_t dead = editDoc();
     if (c.death == renamedThenClosed) {
         ASSERT_TRUE(simUserSaveDocument(dead, "C:\\Home\\mine.doc"));
         ASSERT_TRUE(simUserCloseDocument(dead));
@@ -315,20 +315,20 @@ TEST_P(AnEditDocumentTheHostClosedIsOpenedAfreshAtTheNextNeed, Case)
     std::vector<std::string> told;
     for (const SimAlert& shown : alertsSince(alerts)) told.push_back(shown.text);
     EXPECT_EQ(c.alerts, told);
-    ASSERT_NE(nullptr, simDocument(editDocId));
+    ASSERT_NE(nullptr, simDocument(editDoc()));
     if (!expectedName.empty()) {
         EXPECT_EQ(expectedName, editName());
-        EXPECT_TRUE(onScreen(editDocId));
-        EXPECT_EQ(editDocId, simActiveDocument());
+        EXPECT_TRUE(onScreen(editDoc()));
+        EXPECT_EQ(editDoc(), simActiveDocument());
     }
     if (!expectedSaved.empty()) EXPECT_EQ(expectedSaved, savedNames());
     expectListsMatchLibrary();
 
     // Its notifications name the fresh document again.
-    std::string E = std::to_string(editDocId);
+    std::string E = std::to_string(editDoc());
     simUserCommand(CMD_EXPRESSION_EDIT);
-    ASSERT_FALSE(simUserCloseDocument(editDocId));
-    EXPECT_NE(nullptr, simDocument(editDocId));
+    ASSERT_FALSE(simUserCloseDocument(editDoc()));
+    EXPECT_NE(nullptr, simDocument(editDoc()));
 
     // Once it is there, a need makes no request that fails, nor asks
     // after the document.

@@ -55,10 +55,10 @@ struct PairedFailures : KeepingTest {
         if (editDialog() == 0) simUserCommand(CMD_EXPRESSION_EDIT);
         ASSERT_TRUE(simUserSelectListPosition(editDialog(), position));
         ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_CHANGE));
-        ASSERT_TRUE(simPlaceInsertionPoint(editDocId, body, true));
+        ASSERT_TRUE(simPlaceInsertionPoint(editDoc(), body, true));
         int32_t begin = 0, end = 0, placed = 0;
-        ASSERT_TRUE(simSelectionOffsets(simDocument(editDocId), &begin, &end));
-        ASSERT_EQ(SIM_OK, simInsertText(simDocument(editDocId), begin, " edited", &placed));
+        ASSERT_TRUE(simSelectionOffsets(simDocument(editDoc()), &begin, &end));
+        ASSERT_EQ(SIM_OK, simInsertText(simDocument(editDoc()), begin, " edited", &placed));
         beforeSave();
         ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
     }
@@ -75,7 +75,7 @@ TEST_F(PairedFailures, AFailedSaveThenAFailedReplaceKeepsTheFirstStore)
     size_t alerts = simAlerts.alerts.size();
     storeNew("Delta");
     EXPECT_EQ(std::vector<std::string>{unableToSave}, noticesSince(alerts));
-    EXPECT_EQ(0, expressionDirty);
+    EXPECT_FALSE(asksToSave());
 
     storeChanged(1, "Body of Beta", [] { simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED); });
     simClearFaults();
@@ -83,9 +83,9 @@ TEST_F(PairedFailures, AFailedSaveThenAFailedReplaceKeepsTheFirstStore)
                                         "Gamma: Body of Gamma"}),
               savedExpressions());
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), libraryNames());
-    EXPECT_EQ(1, expressionDirty);
     EXPECT_EQ("Body of Beta edited", editBody());
     expectNoInvariantBroken();
+    EXPECT_TRUE(asksToSave());
 }
 
 // A library save that fails while the host still hands back an id is a
@@ -125,7 +125,7 @@ TEST_F(PairedFailures, WhileTheLibraryCannotBeSavedAStoreIsRefused)
                   "save.\nIt is still in the edit window: save it again to store it."}),
               noticesSince(alerts));
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), libraryNames());
-    EXPECT_EQ(1, expressionDirty);
+    EXPECT_TRUE(asksToSave());
     EXPECT_EQ("Epsilon", editName());
 
     simClearFaults();
@@ -133,8 +133,8 @@ TEST_F(PairedFailures, WhileTheLibraryCannotBeSavedAStoreIsRefused)
     EXPECT_EQ((std::vector<std::string>{"Alpha: Body of Alpha", "Beta: Body of Beta", "Delta: ", "Epsilon: ",
                                         "Gamma: Body of Gamma"}),
               savedExpressions());
-    EXPECT_EQ(0, expressionDirty);
     expectNoInvariantBroken();
+    EXPECT_FALSE(asksToSave());
 }
 
 // Directory 89 cannot be read: a save is refused rather than written to
@@ -160,7 +160,7 @@ TEST_F(PairedFailures, AFolderThatCannotBeReadLosesNothing)
     storeChanged(1, "Body of Beta", [] { simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED); });
     simClearFaults();
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), libraryNames());
-    EXPECT_EQ(1, expressionDirty);
+    EXPECT_TRUE(asksToSave());
 
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_SAVE));
     EXPECT_EQ((std::vector<std::string>{"Alpha: Body of Alpha", "Beta: Body of Beta edited", "Delta: ",
@@ -225,14 +225,14 @@ TEST_P(ALibraryTheHostClosedIsOpenedAgainAtTheNextNeed, Case)
     start();
     simSetActiveDocument(letter);
     simUserCommand(CMD_EXPRESSION_EDIT);   // the edit window, opened before the close
-    int32_t closed = libraryDocId;
+    int32_t closed = libraryDoc();
     simCloseDocument(closed);
     size_t alerts = simAlerts.alerts.size();
     c.need(this);
     EXPECT_EQ(c.notices, noticesSince(alerts));
-    EXPECT_NE(closed, libraryDocId);
     EXPECT_EQ(c.saved, savedExpressions());
     if (!c.letter.empty()) EXPECT_EQ(c.letter, simFlowText(letter));
+    EXPECT_NE(closed, libraryReadByInsert());
     expectListsMatchLibrary();
     if (!c.notices.empty()) {
         c.need(this);
@@ -279,7 +279,7 @@ TEST_F(PairedFailures, WhileTheLibraryCannotBeReadAgainAStoreIsRefused)
 TEST_F(PairedFailures, AnInsertOnALibraryReadAgainTakesTheChosenName)
 {
     ASSERT_NO_FATAL_FAILURE(startWithAStoreTheFileLacks());   // the file lacks Delta
-    simCloseDocument(libraryDocId);
+    simCloseDocument(libraryDoc());
     simSetActiveDocument(letter);
     simUserCommand(CMD_EXPRESSION_LIB);
     ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 3));   // Gamma
@@ -291,7 +291,7 @@ TEST_F(PairedFailures, AnInsertOnALibraryReadAgainTakesTheChosenName)
 TEST_F(PairedFailures, ADoneOnALibraryReadAgainDeletesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(startWithAStoreTheFileLacks());
-    simCloseDocument(libraryDocId);
+    simCloseDocument(libraryDoc());
     simUserCommand(CMD_EXPRESSION_LIB);
     size_t alerts = simAlerts.alerts.size();
     simQueueModalAction(simSelectAction(2));   // Delta
@@ -312,9 +312,9 @@ TEST_F(PairedFailures, ADoneOnALibraryReadAgainDeletesNothing)
 TEST_F(PairedFailures, ASecondInitialisationKeepsAStoreItsFileLacks)
 {
     ASSERT_NO_FATAL_FAILURE(startWithAStoreTheFileLacks());
-    int32_t held = libraryDocId;
+    int32_t held = libraryDoc();
     ASSERT_EQ(0, simInitialize(1));
-    ASSERT_EQ(held, libraryDocId);
+    ASSERT_EQ(held, libraryReadByInsert());
 
     storeChanged(1, "Body of Beta", [] { simFailOpcode(OP_PASTE_CLIPBOARD, SIM_ERR_INJECTED); });
     simClearFaults();
@@ -332,13 +332,13 @@ TEST_F(PairedFailures, ASecondInitialisationKeepsAStoreItsFileLacks)
 TEST_F(PairedFailures, ASecondInitialisationThatCannotOpenTheLibraryKeepsTheOneHeld)
 {
     ASSERT_NO_FATAL_FAILURE(startWithAStoreTheFileLacks());
-    int32_t held = libraryDocId;
+    int32_t held = libraryDoc();
     size_t alerts = simAlerts.alerts.size();
     simFailOpcode(OP_OPEN_DOCUMENT, SIM_ERR_INJECTED);
     simInitialize(1);
     simClearFaults();
     EXPECT_EQ(std::vector<std::string>{"Error opening expression library.\n"}, noticesSince(alerts));
-    EXPECT_EQ(held, libraryDocId);
+    EXPECT_EQ(held, libraryReadByInsert());
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), libraryNames());
 
     storeNew("Epsilon");
@@ -355,13 +355,13 @@ TEST_F(PairedFailures, ASecondInitialisationThatCannotOpenTheLibraryKeepsTheOneH
 TEST_F(PairedFailures, ASecondInitialisationClosesTheLibraryItDoesNotKeep)
 {
     ASSERT_NO_FATAL_FAILURE(startWithAStoreTheFileLacks());
-    int32_t held = libraryDocId;
+    int32_t held = libraryDoc();
     installLibrary(savedLibraryPath, {"Zeta"});
     size_t mark = simLogMark();
     ASSERT_EQ(0, simInitialize(1));
-    EXPECT_EQ(held, libraryDocId);
     EXPECT_EQ(0, simFindDocumentByName(savedLibraryPath));
     EXPECT_EQ(1, simLogCount("closeObject", mark));
+    EXPECT_EQ(held, libraryReadByInsert());
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}), libraryNames());
     expectNoInvariantBroken();
 }
@@ -375,13 +375,23 @@ TEST_F(PairedFailures, AnInsertWhoseLibraryCannotBeOpenedAgainInsertsNothing)
     simSetActiveDocument(letter);
     simUserCommand(CMD_EXPRESSION_LIB);
     ASSERT_TRUE(simUserSelectListPosition(libraryDialog(), 2));
-    simCloseDocument(libraryDocId);
+    simCloseDocument(libraryDoc());
     simFailOpcode(OP_OPEN_DOCUMENT, SIM_ERR_INJECTED);
+    size_t clicked = simLogMark();
     ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_INSERT));
     simClearFaults();
     EXPECT_EQ("Dear reader, thanks.", simFlowText(letter));
-    EXPECT_EQ(0, expressionNames.len);
-    EXPECT_EQ(1, libraryIncomplete);
+    EXPECT_EQ(std::vector<std::string>{}, listOf(libraryDialog()).labels) << simLogText(clicked);
+    // Not read whole, the library is read again from its file before the
+    // next change, which stops there: Done deletes nothing, says so, and
+    // writes nothing over the file; the dialog lists what was read.
+    size_t mark = simLogMark();
+    simQueueModalAction(simClickAction(DELETE_DONE));
+    ASSERT_TRUE(simUserClickItem(libraryDialog(), LIBRARY_DELETE));
+    EXPECT_EQ(1, simLogCount("openDocument", mark)) << simLogText(mark);
+    EXPECT_EQ(nothingDeletedNotice, simAlerts.alerts.back().text);
+    EXPECT_TRUE(savedNames().empty());
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Gamma"}), listOf(libraryDialog()).labels);
 }
 
 // Kappa is stored while the library cannot be saved; a new expression

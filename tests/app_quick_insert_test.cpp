@@ -24,6 +24,10 @@ struct QuickInsert : AppTest {
     // One key: true when the host carried it out, false when the module kept it.
     bool type(const char* text) { return simUserTypeText(text); }
     bool press(int32_t function) { return simUserFunction(function); }
+
+    // Whether the mode is on as the host knows it: the module hears of the
+    // user's mouse actions only while it is.
+    static bool modeOn() { return simNotificationOn(NOTE_MOUSE_ACTION); }
 };
 
 TEST_F(QuickInsert, StartShowsThePromptAndAsksForKeys)
@@ -46,7 +50,7 @@ TEST_F(QuickInsert, NoActiveDocumentNothingHappens)
     ASSERT_TRUE(simUserCommand(CMD_QUICK_INSERT));
     EXPECT_EQ((std::vector<std::string>{"getId(0, 0, 51)"}), simLogCalls(mark));
     EXPECT_TRUE(simAlertTexts().empty());
-    EXPECT_EQ(0, quickInsertActive);
+    EXPECT_FALSE(modeOn());
 
     // A mode already running keeps its document when the command comes
     // again with no active document.
@@ -115,8 +119,7 @@ TEST_F(QuickInsert, NoNamesStepsReadNothing)
     start({});
     for (int32_t function : {FN_NEXT_1, FN_PREVIOUS_1, FN_NEXT_2, FN_PREVIOUS_2}) {
         EXPECT_FALSE(press(function));
-        EXPECT_EQ("Exp: ", status(doc));
-        EXPECT_EQ(-1, quickIndex);
+        EXPECT_EQ("Exp: ", status(doc));   // no name is a candidate
     }
     EXPECT_FALSE(type("a"));
     EXPECT_EQ("Exp: ", status(doc));
@@ -130,10 +133,10 @@ TEST_F(QuickInsert, OtherFunctionsEndTheModeAndAreCarriedOut)
 {
     start({"Alpha"});
     EXPECT_TRUE(press(FN_IGNORED));   // passed to the host, mode goes on
-    EXPECT_EQ(1, quickInsertActive);
+    EXPECT_TRUE(modeOn());
     EXPECT_EQ("Exp: ", status(doc));
     EXPECT_TRUE(press(1234));         // ends the mode, carried out
-    EXPECT_EQ(0, quickInsertActive);
+    EXPECT_FALSE(modeOn());
     EXPECT_EQ("", status(doc));
     EXPECT_FALSE(simNotificationOn(44));
     // Typing now goes to the document.
@@ -170,7 +173,7 @@ TEST_F(QuickInsert, InsertPutsTheBodyAtTheInsertionPointAndEndsTheMode)
     EXPECT_FALSE(press(FN_INSERT));
     EXPECT_EQ("Dear Body of Betareader, thanks.", simFlowText(doc));
     EXPECT_EQ("", status(doc));
-    EXPECT_EQ(0, quickInsertActive);
+    EXPECT_FALSE(modeOn());
     // The insertion point stands right behind the inserted content.
     TextRange selection = simTextSelection(doc);
     EXPECT_EQ(selection.begin.offset, selection.end.offset);
@@ -289,7 +292,7 @@ TEST_P(TheKeysFollowTheShownNameWhenTheListsMove, Case)
         simUserClickItem(simShownDialog(DIALOG_LIBRARY), LIBRARY_DELETE);
     }
     ASSERT_EQ(c.names, names());
-    ASSERT_EQ(1, quickInsertActive);
+    ASSERT_TRUE(modeOn());
 
     simSetActiveDocument(doc);
     if (c.step != 0) EXPECT_FALSE(press(c.step));
@@ -297,7 +300,8 @@ TEST_P(TheKeysFollowTheShownNameWhenTheListsMove, Case)
     EXPECT_FALSE(press(FN_INSERT));
     EXPECT_EQ(std::string("Dear ") + c.inserted + "reader, thanks.", simFlowText(doc));
     EXPECT_EQ("", status(doc));
-    EXPECT_EQ(0, quickInsertActive);
+    EXPECT_FALSE(modeOn());
+    EXPECT_TRUE(type("!"));   // keys go to the document again
 }
 
 INSTANTIATE_TEST_SUITE_P(QuickInsert, TheKeysFollowTheShownNameWhenTheListsMove,

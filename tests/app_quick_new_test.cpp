@@ -26,26 +26,27 @@ TEST_F(QuickNew, StoresTheSelectionUnderTheTypedName)
     size_t alerts = simAlerts.alerts.size();
     size_t mark = simLogMark();
     simUserCommand(CMD_QUICK_NEW);
+    std::vector<std::string> calls = simLogCalls(mark);
 
     EXPECT_EQ(alerts, simAlerts.alerts.size());
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta", "Delta"}), names());
     expectListsMatchLibrary();
-    EXPECT_EQ("reader", bodyOf(expressionIds.val[0]));
+    EXPECT_EQ("reader", bodyOf(libraryExpressions().at(0)));
     EXPECT_EQ(names(), savedNames());
     EXPECT_NE(std::string::npos, readFile(savedLibraryPath).find("reader"));
     // The edit window was opened for it, hidden, and stays hidden; the
     // letter stays the active document with its selection.
-    EXPECT_FALSE(onScreen(editDocId));
+    EXPECT_FALSE(onScreen(editDoc()));
     EXPECT_EQ("Alpha", editName());
     EXPECT_EQ(letter, simActiveDocument());
     TextRange after = simTextSelection(letter);
     EXPECT_EQ(selected.begin.offset, after.begin.offset);
     EXPECT_EQ(selected.end.offset, after.end.offset);
-    EXPECT_EQ(0, expressionDirty);
-    std::vector<std::string> calls = simLogCalls(mark);
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ("hostOp51(" + std::to_string(letter) + ")", calls.back());
-    EXPECT_EQ(0, simLogCount("setId", mark));   // the active document is left alone
+    for (const std::string& call : calls)   // the active document is left alone
+        EXPECT_NE(0u, call.find("setId(")) << call;
+    EXPECT_FALSE(asksToSave());
 }
 
 // The name answered in the host's set ("Été") is saved as the same
@@ -70,7 +71,7 @@ TEST_F(QuickNew, AnOpenEditWindowShowsTheNewExpressionAndItsListSelectsIt)
     ASSERT_TRUE(simSelectText(letter, "thanks"));
     simQueuePromptAnswer("Charlie");
     simUserCommand(CMD_QUICK_NEW);
-    EXPECT_TRUE(onScreen(editDocId));
+    EXPECT_TRUE(onScreen(editDoc()));
     EXPECT_EQ("Charlie", editName());
     EXPECT_EQ("thanks", editBody());
     EXPECT_EQ(1, listOf(edit).selection);
@@ -90,14 +91,14 @@ const NothingHappensCase nothingHappensCases[] = {
     {"the edit window active",
      [](int32_t) {
          simUserCommand(CMD_EXPRESSION_EDIT);
-         ASSERT_TRUE(simSelectText(editDocId, "Body of Beta"));
-         simSetActiveDocument(editDocId);
+         ASSERT_TRUE(simSelectText(hostEditDocument(), "Body of Beta"));
+         simSetActiveDocument(hostEditDocument());
      },
      true},
     {"the library active",
      [](int32_t) {
-         ASSERT_TRUE(simSelectText(libraryDocId, "Body of Beta"));
-         simSetActiveDocument(libraryDocId);
+         ASSERT_TRUE(simSelectText(hostLibraryDocument(), "Body of Beta"));
+         simSetActiveDocument(hostLibraryDocument());
      },
      true},
 };
@@ -142,8 +143,13 @@ TEST_F(QuickNew, ACancelledNameChangesNothing)
     EXPECT_EQ((std::vector<std::string>{"getId(0, 0, 51)", "getTextRange(0, " + std::to_string(letter) + ", 109)",
                                         "promptString(\"Enter a short name for expression\", \"\")"}),
               simLogCalls(mark));
-    EXPECT_EQ(0, editDocId);
-    EXPECT_EQ(0, expressionDirty);
+    EXPECT_EQ(0, lastEditDocumentOpened());
+    // Nothing was left to ask about: the edit command opens the window
+    // without a question.
+    size_t alerts = simAlerts.alerts.size();
+    simUserCommand(CMD_EXPRESSION_EDIT);
+    EXPECT_EQ(std::vector<SimAlert>{}.size(), alertsSince(alerts).size());
+    EXPECT_FALSE(asksToSave());
 }
 
 TEST_F(QuickNew, AnExistingNameAsksAndDecliningStoresNothing)
@@ -159,14 +165,14 @@ TEST_F(QuickNew, AnExistingNameAsksAndDecliningStoresNothing)
     EXPECT_EQ("This will overwrite the <Delta> expression", asked[0].text);
     EXPECT_EQ(ALERT_OK_CANCEL, asked[0].type);
     EXPECT_EQ(quickNewKeptNotice, asked[1].text);
-    EXPECT_EQ("Body of Delta", bodyOf(expressionIds.val[1]));
+    EXPECT_EQ("Body of Delta", bodyOf(libraryExpressions().at(1)));
     EXPECT_TRUE(savedNames().empty());
     // The new expression stays in the edit window, still to be stored: what
     // replaces it asks first.
     EXPECT_EQ("Delta", editName());
     EXPECT_EQ("reader", editBody());
-    EXPECT_EQ(1, expressionDirty);
     EXPECT_EQ(0, simSession.bracketDepth);
+    EXPECT_TRUE(asksToSave());
 }
 
 // An unsaved new expression in the edit window is asked about before Quick
@@ -196,7 +202,7 @@ TEST_P(AsksBeforeReplacingAnUnsavedExpression, Case)
     simUserCommand(CMD_EXPRESSION_EDIT);
     simQueuePromptAnswer("Zulu");
     ASSERT_TRUE(simUserClickItem(editDialog(), EDIT_NEW));
-    ASSERT_EQ(1, expressionDirty);
+    ASSERT_TRUE(asksToSave());
     simSetActiveDocument(letter);
     ASSERT_TRUE(simSelectText(letter, "reader"));
     simQueuePromptAnswer("Alpha");
@@ -210,7 +216,7 @@ TEST_P(AsksBeforeReplacingAnUnsavedExpression, Case)
     EXPECT_EQ("Save Expression?", simAlerts.alerts[alerts].text);
     EXPECT_EQ(c.saved, savedNames());
     EXPECT_EQ(c.window, editName());
-    EXPECT_EQ(c.pasteFails ? 1 : 0, expressionDirty);
+    EXPECT_EQ(c.pasteFails, asksToSave());
 }
 
 INSTANTIATE_TEST_SUITE_P(QuickNew, AsksBeforeReplacingAnUnsavedExpression,

@@ -77,19 +77,20 @@ TEST_F(Startup, RequestsInOrderAndTheBannerInSixPieces)
     std::vector<std::string> menuItems = simMenuContents("SpecialMenu");
     for (const char* item : {"ExpressionEdit", "ExpressionLib", "Separator2"})
         EXPECT_EQ(1, std::count(menuItems.begin(), menuItems.end(), item)) << item;
-    EXPECT_EQ(lib, libraryDocId);
     EXPECT_EQ(0, simDocument(lib)->visible);   // the library is never shown
+    // The document opened is the one the module reads expressions from.
+    size_t mark = simLogMark();
+    EXPECT_EQ("Body of Alpha", insertedAt(0));
+    EXPECT_NE(std::string::npos, simLogText(mark).find("getId(" + L + ", " + A + ", ")) << simLogText(mark);
 }
 
 TEST_F(Startup, ListsHoldTheExpressionsInDocumentOrderWithoutTheTemplate)
 {
     startWith({"Alpha", "Zeta", "alpha"});   // byte order: capitals first
     EXPECT_EQ((std::vector<std::string>{"Alpha", "Zeta", "alpha"}), names());
-    ASSERT_EQ(3, expressionIds.len);
-    int32_t root = simRootElement(libraryDocId);
-    std::vector<int32_t> children = simChildElements(root);
-    EXPECT_EQ(children[0], templateExpressionId);
-    for (int i = 0; i < 3; i++) EXPECT_EQ(children[i + 1], expressionIds.val[i]);
+    expectEachPositionInserts();
+    // The first child, left out, is the blank template New copies.
+    expectNewGivesTheBlankTemplate();
 }
 
 // Which file wins: the user's copy, then fminit under directory 90, then
@@ -160,12 +161,10 @@ TEST_F(Startup, NoLibraryBothMessagesBailOutAndStartUpGoesOn)
               simAlertTexts());
     EXPECT_EQ(1, simSession.bailOuts);
     EXPECT_EQ(0, simLogCount("openDocument"));
-    EXPECT_EQ(0, libraryDocId);
-    EXPECT_EQ(0, expressionNames.len);
-    EXPECT_EQ(0, expressionIds.len);
     EXPECT_EQ(4, simLogCount("defineAndAddCommand") + simLogCount("defineCommand"));
     EXPECT_TRUE(simNotificationOn(42));
     EXPECT_TRUE(simNotificationOn(43));
+    EXPECT_EQ(std::vector<std::string>{}, names());
 }
 
 // Also where the host hands back an id from the open that failed.
@@ -181,7 +180,11 @@ TEST_F(Startup, UnreadableAsADocumentGivesOnlyTheOpeningError)
         ASSERT_TRUE(simStartModule());
         EXPECT_EQ((std::vector<std::string>{"Error opening expression library.\n"}), simAlertTexts());
         EXPECT_EQ(1, simSession.bailOuts);
-        EXPECT_EQ(0, libraryDocId);
+        // Nothing is taken for the library: none is listed, and no request
+        // names the id a failed open handed back.
+        size_t mark = simLogMark();
+        EXPECT_EQ(std::vector<std::string>{}, names());
+        EXPECT_EQ(std::vector<std::string>{}, simLogFailures(mark)) << simLogText(mark);
     }
 }
 
@@ -296,7 +299,7 @@ TEST_F(Startup, UnusualNamesLoad)
     std::string accented = "\x80pfel \xE9t\xE9";   // raw bytes of the host's character set
     startWith({"", "Same", "Same", accented, longName, "Aardvark"});
     EXPECT_EQ((std::vector<std::string>{"", "Same", "Same", accented, longName, "Aardvark"}), names());
-    EXPECT_EQ(6, expressionIds.len);
+    expectEachPositionInserts();
 }
 
 }  // namespace
@@ -311,7 +314,7 @@ TEST_F(Startup, SecondInitialisationRebuildsTheLists)
     installLibrary("C:\\Home\\vorn.lib", {"Gamma"});
     ASSERT_EQ(0, simInitialize(1));
     EXPECT_EQ((std::vector<std::string>{"Gamma"}), names());
-    EXPECT_EQ(1, expressionIds.len);
+    expectEachPositionInserts();
 }
 
 }  // namespace

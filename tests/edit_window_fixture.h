@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/notices.h"
 #include "host/host_codes.h"
 #include "tests/app_fixture.h"
 
@@ -59,9 +60,7 @@ struct EditTest : AppTest {
     // blank template.
     static std::vector<int32_t> libraryExpressions()
     {
-        std::vector<int32_t> children = simChildElements(simRootElement(libraryDocId));
-        if (!children.empty()) children.erase(children.begin());
-        return children;
+        return ::libraryExpressions(hostLibraryDocument());
     }
 
     static std::string nameOf(int32_t expression)
@@ -84,8 +83,8 @@ struct EditTest : AppTest {
     }
 
     // The expression the edit window holds: its name and body text.
-    static std::string editName() { return nameOf(simChildElements(simRootElement(editDocId)).at(0)); }
-    static std::string editBody() { return bodyOf(simChildElements(simRootElement(editDocId)).at(0)); }
+    static std::string editName() { return nameOf(simChildElements(simRootElement(editDoc())).at(0)); }
+    static std::string editBody() { return bodyOf(simChildElements(simRootElement(editDoc())).at(0)); }
 
     // The names of the saved library file, in order, in the host's
     // character set (the file holds UTF-8); empty when it was never written.
@@ -109,17 +108,19 @@ struct EditTest : AppTest {
         return list;
     }
 
-    // The lists agree with the library document: same names, same order,
-    // each id the element of its name.
+    // What the user is shown of the lists agrees with the library document:
+    // every dialog's list names its expressions in document order, and
+    // inserting at each position puts that expression's body in place.
     static void expectListsMatchLibrary()
     {
         std::vector<int32_t> elements = libraryExpressions();
-        ASSERT_EQ(expressionNames.len, expressionIds.len);
-        ASSERT_EQ(elements.size(), (size_t)expressionIds.len);
-        for (int32_t i = 0; i < expressionIds.len; i++) {
-            EXPECT_EQ(elements[(size_t)i], expressionIds.val[i]) << i;
-            EXPECT_EQ(nameOf(elements[(size_t)i]), expressionNames.val[i]) << i;
-        }
+        std::vector<std::string> held;
+        for (int32_t e : elements) held.push_back(nameOf(e));
+        EXPECT_EQ(held, names());
+        for (int32_t code : {DIALOG_DELETE, DIALOG_LIBRARY, DIALOG_EDIT})
+            if (simShownDialog(code) != 0) EXPECT_EQ(held, listLabels(simShownDialog(code))) << "dialog " << code;
+        for (size_t i = 0; i < elements.size(); i++)
+            EXPECT_EQ(bodyOf(elements[i]), insertedAt((int32_t)i)) << "position " << i;
     }
 
     static std::vector<SimAlert> alertsSince(size_t from)

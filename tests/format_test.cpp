@@ -1,3 +1,4 @@
+// Reads the module's own output on purpose: this tests the formatter itself.
 // The formatting engine against the C library's snprintf, its bounded form,
 // and the specs it refuses to hand over.
 #include <gtest/gtest.h>
