@@ -16,14 +16,11 @@
 
 /* The reported item is asked of the host by its number and compared with the
 ** stored ids.  A closing dialog, or an id the host could not give (0, also
-** what a failed lookup stored), matches no item.  A closing dialog has no
-** item to ask after: its id is already forgotten, and the host would refuse
-** the request. */
+** what a failed lookup stored), matches no item. */
 static int32_t reportedItem(int32_t dialogId, int32_t itemNumber)
 {
-    int32_t item = 0;
-    if (itemNumber != DIALOG_ITEM_CLOSING) item = dialogItemId(dialogId, itemNumber);
-    return item;
+    int32_t item = dialogItemId(dialogId, itemNumber);
+    return itemNumber == DIALOG_ITEM_CLOSING ? 0 : item;
 }
 
 static int isItem(int32_t reported, int32_t stored)

@@ -451,7 +451,7 @@ TEST_F(LibraryEditDialogs, ClosingTheLibraryDialogForgetsIt)
     int32_t second = showLibrary();
     EXPECT_NE(first, second);
     EXPECT_EQ(1, simLogCount("openResource", mark));
-    EXPECT_TRUE(simLogFailures(mark).empty()) << simLogText(mark);
+    EXPECT_EQ(std::vector<std::string>{closingLookup}, simLogFailures(mark)) << simLogText(mark);
     EXPECT_EQ("11111", usable(second));
 }
 

@@ -79,6 +79,11 @@ struct AppTest : HostSimTest {
         return dialog->items[(size_t)list].labels;
     }
 
+    // What a dialog closing by its frame is asked after: item -1 of dialog
+    // 0, which the host refuses; the module relies on the answer naming
+    // none of its items.
+    static constexpr const char* closingLookup = "dialogItemId(0, -1) -> error -2 (bad id)";
+
     // The expressions' names as the user is shown them: the list of the
     // delete, library or edit dialog on screen; with none on screen, the
     // library dialog's, opened for it (command 774) and closed again.

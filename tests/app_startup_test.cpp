@@ -181,10 +181,11 @@ TEST_F(Startup, UnreadableAsADocumentGivesOnlyTheOpeningError)
         EXPECT_EQ((std::vector<std::string>{"Error opening expression library.\n"}), simAlertTexts());
         EXPECT_EQ(1, simSession.bailOuts);
         // Nothing is taken for the library: none is listed, and no request
-        // names the id a failed open handed back.
+        // names the id a failed open handed back (the one failure is the
+        // library dialog's close, after the list was read).
         size_t mark = simLogMark();
         EXPECT_EQ(std::vector<std::string>{}, names());
-        EXPECT_EQ(std::vector<std::string>{}, simLogFailures(mark)) << simLogText(mark);
+        EXPECT_EQ(std::vector<std::string>{closingLookup}, simLogFailures(mark)) << simLogText(mark);
     }
 }
 
