@@ -58,7 +58,8 @@ settings() {
     options=(-DCMAKE_CROSSCOMPILING_EMULATOR=qemu-i386 -DTESSIVAR_SANITIZERS=undefined)
     exclude+="|$dying_output"
   fi
-  options+=("-DTESSIVAR_TEST_EXCLUDE=$exclude")
+  # The benchmarks, never run by the test command, compile in the other build.
+  options+=("-DTESSIVAR_TEST_EXCLUDE=$exclude" -DTESSIVAR_BENCH=OFF)
 }
 
 build() {
