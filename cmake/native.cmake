@@ -186,7 +186,8 @@ if(GTest_FOUND)
   set(TESSIVAR_SWEEP_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/app_allocation_sweep_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/app_faults_test.cpp
-    ${CMAKE_SOURCE_DIR}/tests/app_scenario_sweeps_test.cpp)
+    ${CMAKE_SOURCE_DIR}/tests/app_scenario_sweeps_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/sweeps_sanitizer_options.cpp)
   file(GLOB TESSIVAR_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
   list(REMOVE_ITEM TESSIVAR_TEST_SOURCES ${TESSIVAR_SWEEP_SOURCES})
 
