@@ -134,17 +134,15 @@ struct AppTest : HostSimTest {
     {
         int32_t doc = editDoc();
         if (doc == 0) return false;
-        SimFaultStore held = simFaults;
-        simFaults = SimFaultStore{};
-        simFaults.armed = true;
-        simFaults.failFirstOpcode = OP_ALERT;
-        simFaults.failFirstCode = SIM_ERR_INJECTED;
+        SimFaultStore held = simSetFaultsAside();
+        simArmFaults();
+        simFailFirstOf(OP_ALERT, SIM_ERR_INJECTED);
         size_t mark = simLogMark();
         if (simNotificationOn(NOTE_DOCUMENT_CLOSE))
             simUserCloseDocument(doc);
         else
             simUserCommand(CMD_EXPRESSION_EDIT);
-        simFaults = held;
+        simPutFaultsBack(held);
         bool asked = false;
         for (size_t i = mark; i < simLog.entries.size(); i++)
             if (simLog.entries[i].name == "alert" && simLog.entries[i].stringArg("message") == saveExpressionQuestion)

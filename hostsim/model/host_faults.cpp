@@ -27,6 +27,18 @@ void simDisarmFaults(void)
     simFaults.armed = false;
 }
 
+SimFaultStore simSetFaultsAside(void)
+{
+    SimFaultStore held = simFaults;
+    simFaults = SimFaultStore{};
+    return held;
+}
+
+void simPutFaultsBack(const SimFaultStore& held)
+{
+    simFaults = held;
+}
+
 void simFailNthRequest(int n, int32_t code)
 {
     simFaults.failNth = n;

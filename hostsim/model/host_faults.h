@@ -81,6 +81,11 @@ struct SimHeldFault {
 SimHeldFault simHoldNthRequest(void);
 void simPutBackNthRequest(const SimHeldFault& held);
 
+/* Every fault set aside (none armed, as after a reset), for a look the
+** test takes in the middle of a run, and put back as it was after it. */
+SimFaultStore simSetFaultsAside(void);
+void simPutFaultsBack(const SimFaultStore& held);
+
 /* Used by the dispatcher: counts the request and gives the code it must
 ** fail with, or 0; and records the N-th request once it has failed (in a
 ** sweep's child at once, so a crash right after still names it). */
